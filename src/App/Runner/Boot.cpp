@@ -1,0 +1,46 @@
+#include "App/Runner/Boot.h"
+
+#include "Engine/Application.h"
+#include "Engine/Log.h"
+#include "Engine/Paths.h"
+#include "Engine/PreferenceStore.h"
+#include "Engine/Resources.h"
+#include "Engine/Scene.h"
+#include "Engine/Time.h"
+#include "Engine/World.h"
+#include "Scenes/SceneCatalog.h"
+
+#ifndef SLIDEPAINT_SOURCE_DIR
+#define SLIDEPAINT_SOURCE_DIR ""
+#endif
+
+namespace App {
+
+bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
+    using namespace Engine;
+    if (virtualClock) Time::SetClock(std::make_shared<VirtualClock>());
+    else Time::SetClock(std::make_shared<MonotonicClock>());
+
+    if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
+    if (!options.resources.empty()) Resources::SetRoot(options.resources);
+    else if (!Resources::FindRoot(options.executable, SLIDEPAINT_SOURCE_DIR))
+        Log::Error("Assets/Resources was not found near the working directory or the executable; "
+                   "give it with --resources DIR.");
+
+    PreferenceStore::Load();
+    for (const std::string& assignment : options.prefs) PreferenceStore::SetOverride(assignment);
+    Application::AddQuitListener([] { PreferenceStore::Save(); });
+
+    Scenes::RegisterAll();
+    const std::string first = options.scene.empty() ? SceneManager::SceneName(0) : options.scene;
+    if (!SceneManager::IsRegistered(first)) {
+        error = "unknown scene \"" + first + "\"";
+        return false;
+    }
+    SceneManager::LoadSceneNow(first);
+    return true;
+}
+
+void Shutdown() { Engine::World::Clear(); }
+
+} // namespace App

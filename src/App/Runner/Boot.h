@@ -1,0 +1,17 @@
+// Start-up shared by the desktop window and the headless runner: folders, resources,
+// preferences, the scene catalogue and the first scene.
+#pragma once
+
+#include <string>
+
+#include "App/Runner/LaunchOptions.h"
+
+namespace App {
+
+// Sets everything up and loads the first scene. On failure (an unknown scene) returns false
+// with a message in `error`; missing resources are logged and the game goes on.
+bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error);
+// Tears the world down after the last frame.
+void Shutdown();
+
+} // namespace App

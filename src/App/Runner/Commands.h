@@ -1,0 +1,30 @@
+// The runner's command table: one entry per command, all in Commands.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+class ScriptRunner;
+
+// Thrown by a command for a bad argument; the runner reports it with the line number.
+struct UsageError {
+    std::string message;
+};
+
+struct Command {
+    const char* name;
+    const char* usage;
+    // Returns false to end the script (quit).
+    std::function<bool(ScriptRunner& runner, const std::vector<std::string>& args)> run;
+};
+
+const std::vector<Command>& CommandTable();
+const Command* FindCommand(const std::string& name);
+
+// One line of JSON describing the running game (used by `dump state`).
+std::string DescribeState();
+
+} // namespace App

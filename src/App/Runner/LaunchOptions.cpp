@@ -1,0 +1,50 @@
+#include "App/Runner/LaunchOptions.h"
+
+#include <string_view>
+
+namespace App {
+
+const char* UsageText() {
+    return "usage: slidepaint [--headless] [--scene NAME] [--data-dir DIR] [--resources DIR]\n"
+           "                  [--pref key=value]... [--script FILE]\n"
+           "  --headless   run without a window on the virtual clock, reading runner commands\n"
+           "               from --script FILE or standard input\n"
+           "  --script     (without --headless) run the commands in the real window\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error) {
+    LaunchOptions options;
+    options.executable = argc > 0 ? argv[0] : "";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = "option " + std::string(option) + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (option == "--headless") options.headless = true;
+        else if (option == "--help" || option == "-h") options.help = true;
+        else if (option == "--scene") { if (!value(options.scene)) return std::nullopt; }
+        else if (option == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
+        else if (option == "--resources") { if (!value(options.resources)) return std::nullopt; }
+        else if (option == "--script") { if (!value(options.script)) return std::nullopt; }
+        else if (option == "--pref") {
+            std::string assignment;
+            if (!value(assignment)) return std::nullopt;
+            if (assignment.find('=') == std::string::npos || assignment.front() == '=') {
+                error = "--pref needs key=value, got \"" + assignment + "\"";
+                return std::nullopt;
+            }
+            options.prefs.push_back(assignment);
+        } else {
+            error = "unknown option " + std::string(option);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace App

@@ -1,0 +1,56 @@
+#include "App/Runner/ScriptRunner.h"
+
+#include <exception>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "App/Runner/Commands.h"
+
+namespace App {
+namespace {
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line.substr(0, line.find('#')));
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err)
+    : _host(std::move(host)), _out(out), _err(err) {}
+
+ExitStatus ScriptRunner::Run(std::istream& script) {
+    int lineNumber = 0;
+    for (std::string line; std::getline(script, line);) {
+        if (!RunLine(line, ++lineNumber)) break;
+    }
+    return _status;
+}
+
+bool ScriptRunner::RunLine(const std::string& line, int lineNumber) {
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty()) return true;
+    const Command* command = FindCommand(words.front());
+    if (!command) {
+        _err << "line " << lineNumber << ": unknown command \"" << words.front() << "\"\n";
+        _status = ExitStatus::Usage;
+        return false;
+    }
+    words.erase(words.begin());
+    try {
+        const bool goOn = command->run(*this, words);
+        _out.flush();
+        if (!goOn) _quit = true;
+        return goOn;
+    } catch (const UsageError& error) {
+        _err << "line " << lineNumber << ": " << error.message << " (usage: " << command->usage << ")\n";
+        _status = ExitStatus::Usage;
+    } catch (const std::exception& error) {
+        _err << "line " << lineNumber << ": internal failure: " << error.what() << "\n";
+        _status = ExitStatus::Internal;
+    }
+    return false;
+}
+
+} // namespace App

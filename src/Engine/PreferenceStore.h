@@ -1,0 +1,35 @@
+// The engine's key-value store (int, float, text), kept as "prefs.json" in the persistent data
+// folder. Values given on the command line with --pref key=value lie over the stored ones for
+// this run only and are never written back. Reading a key of another type gives the default,
+// except that an int reads as a float.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+class PreferenceStore {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool HasKey(const std::string& key);
+
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // "key=value": an integer text becomes an int, another number a float, the rest text.
+    // False (and nothing set) when there is no "=" or the key is empty.
+    static bool SetOverride(const std::string& assignment);
+    static void ClearOverrides();
+
+    // Reads prefs.json from the persistent data folder (missing: empty; unreadable: logged,
+    // empty). Writes it back with Save (also done when the application quits).
+    static void Load();
+    static void Save();
+};
+
+} // namespace Engine

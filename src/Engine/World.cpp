@@ -1,0 +1,371 @@
+#include "Engine/World.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Engine/Component.h"
+#include "Engine/Log.h"
+#include "Engine/Scene.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+
+namespace Engine {
+namespace {
+
+struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double at = 0.0;
+};
+
+struct WorldState {
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<Component*> components;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<Ref<Component>> pendingCreation;
+    std::vector<Ref<SceneObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    int buildDepth = 0;
+    bool compactObjects = false;
+};
+
+WorldState& State() {
+    static WorldState state;
+    return state;
+}
+
+} // namespace
+
+struct WorldInternal {
+static bool Runs(const Component* component) {
+    return component && component->IsActiveAndEnabled();
+}
+
+static void Create(Component& component) {
+    component._created = true;
+    component.OnCreate();
+    Refresh(component);
+}
+
+// Brings a component's enable state in line with its flags and its object's activity,
+// running OnCreate/OnEnable/OnDisable as needed.
+static void Refresh(Component& component) {
+    const SceneObject& object = component.Object();
+    const bool objectActive = !component._destroyed && object.ActiveInHierarchy();
+    if (objectActive && !component._created) {
+        if (State().buildDepth == 0) Create(component);
+        return;
+    }
+    const bool shouldBeLive = component._created && component._enabled && objectActive;
+    if (shouldBeLive && !component._live) {
+        component._live = true;
+        component.OnEnable();
+    } else if (!shouldBeLive && component._live) {
+        component._live = false;
+        component.OnDisable();
+    }
+    if (!objectActive) World::StopRoutines(component);
+}
+
+static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into) {
+    into.push_back(&object);
+    for (Transform* child : object.Transform().Children()) CollectSubtree(child->Object(), into);
+}
+
+static void FinishRoutine(RoutineState& state) {
+    if (state.finished) return;
+    state.finished = true;
+    if (state.handle) state.handle.destroy();
+    state.handle = {};
+}
+
+static void Resume(const std::shared_ptr<RoutineState>& state) {
+    auto& promise = state->handle.promise();
+    promise.wait = {};
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& error) {
+            Log::Error(std::string("A routine failed: ") + error.what());
+        } catch (...) {
+            Log::Error("A routine failed with an unknown error");
+        }
+        FinishRoutine(*state);
+    } else if (state->handle.done() || state->stopRequested) {
+        FinishRoutine(*state);
+    } else {
+        promise.wait.frame = Time::frameCount;
+    }
+}
+
+static bool IsDue(const RoutineWait& wait, bool endOfFrame) {
+    using Kind = RoutineWait::Kind;
+    if (endOfFrame) return wait.kind == Kind::EndOfFrame;
+    if (wait.kind == Kind::EndOfFrame || Time::frameCount <= wait.frame) return false;
+    switch (wait.kind) {
+    case Kind::None:
+    case Kind::NextFrame: return true;
+    case Kind::ScaledSeconds: return Time::time >= wait.until;
+    case Kind::RealSeconds: return Time::realtimeSinceStartup >= wait.until;
+    case Kind::Poll: return !wait.keepWaiting || !wait.keepWaiting();
+    case Kind::EndOfFrame: return false;
+    }
+    return false;
+}
+
+static void DestroyNow(SceneObject& root) {
+    WorldState& state = State();
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (SceneObject* object : subtree) {
+        object->_destroyPending = true;
+        for (const auto& owned : object->Components()) {
+            Component& component = *owned;
+            if (component._live) {
+                component._live = false;
+                component.OnDisable();
+            }
+            World::StopRoutines(component);
+            component._destroyed = true;
+            if (component._created) component.OnDestroy();
+        }
+    }
+    if (Transform* parent = root.Transform().Parent()) parent->DetachChild(&root.Transform());
+    // Forget the components first, then free the objects children first.
+    for (SceneObject* object : subtree)
+        for (const auto& owned : object->Components()) std::replace(state.components.begin(), state.components.end(), owned.get(), static_cast<Component*>(nullptr));
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* object = *it;
+        auto found = std::find_if(state.objects.begin(), state.objects.end(),
+                                  [object](const auto& owned) { return owned.get() == object; });
+        if (found != state.objects.end()) found->reset();
+    }
+    state.compactObjects = true;
+}
+
+static void ProcessDestroyQueues() {
+    WorldState& state = State();
+    while (!state.componentDestroyQueue.empty() || !state.destroyQueue.empty()) {
+        auto components = std::move(state.componentDestroyQueue);
+        state.componentDestroyQueue.clear();
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            if (!component) continue;
+            if (component->_live) {
+                component->_live = false;
+                component->OnDisable();
+            }
+            World::StopRoutines(*component);
+            if (component->_created) component->OnDestroy();
+            std::replace(state.components.begin(), state.components.end(), component, static_cast<Component*>(nullptr));
+            auto& owned = component->Object()._components;
+            std::erase_if(owned, [component](const auto& entry) { return entry.get() == component; });
+        }
+        auto objects = std::move(state.destroyQueue);
+        state.destroyQueue.clear();
+        for (const Ref<SceneObject>& ref : objects)
+            if (SceneObject* object = ref.Get()) DestroyNow(*object);
+    }
+}
+
+static void Compact() {
+    WorldState& state = State();
+    std::erase(state.components, nullptr);
+    std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
+    if (state.compactObjects) {
+        std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
+        state.compactObjects = false;
+    }
+}
+
+template <class Callback>
+static void ForEachRunning(Callback callback) {
+    auto& components = State().components;
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components[i];
+        if (Runs(component) && component->_started) callback(*component);
+    }
+}
+
+};
+
+using I = WorldInternal;
+
+const std::vector<std::unique_ptr<SceneObject>>& World::Objects() { return State().objects; }
+const std::vector<Component*>& World::Components() { return State().components; }
+
+void World::Clear() {
+    WorldState& state = State();
+    std::vector<SceneObject*> roots;
+    for (const auto& object : state.objects)
+        if (object && !object->Transform().Parent()) roots.push_back(object.get());
+    for (SceneObject* root : roots) I::DestroyNow(*root);
+    I::ProcessDestroyQueues();
+    for (const auto& routine : state.routines) I::FinishRoutine(*routine);
+    state = WorldState{};
+}
+
+SceneObject* World::NewObject(std::string name, Scene* scene) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
+    SceneObject* raw = object.get();
+    State().objects.push_back(std::move(object));
+    return raw;
+}
+
+void World::OnComponentAttached(Component* component) {
+    WorldState& state = State();
+    state.components.push_back(component);
+    if (state.buildDepth > 0) {
+        state.pendingCreation.emplace_back(component);
+        return;
+    }
+    I::Refresh(*component);
+}
+
+void World::BeginBuild() { ++State().buildDepth; }
+
+void World::EndBuild() {
+    WorldState& state = State();
+    if (--state.buildDepth > 0) return;
+    while (!state.pendingCreation.empty()) {
+        auto pending = std::move(state.pendingCreation);
+        state.pendingCreation.clear();
+        for (const Ref<Component>& ref : pending)
+            if (Component* component = ref.Get(); component && !component->_created) I::Refresh(*component);
+    }
+}
+
+void World::SetActive(SceneObject& object, bool active) {
+    if (object._activeSelf == active) return;
+    object._activeSelf = active;
+    std::vector<SceneObject*> subtree;
+    I::CollectSubtree(object, subtree);
+    for (SceneObject* member : subtree) {
+        // Copy: callbacks may add components to the object.
+        std::vector<Ref<Component>> components;
+        for (const auto& owned : member->Components()) components.emplace_back(owned.get());
+        for (const Ref<Component>& ref : components)
+            if (Component* component = ref.Get()) I::Refresh(*component);
+    }
+}
+
+void World::SetEnabled(Component& component, bool enabled) {
+    if (component._enabled == enabled) return;
+    component._enabled = enabled;
+    I::Refresh(component);
+}
+
+void World::RequestDestroy(SceneObject& object, float delay) {
+    if (delay > 0.0f) {
+        State().delayedDestroys.push_back({Ref<SceneObject>(&object), Time::time + delay});
+        return;
+    }
+    std::vector<SceneObject*> subtree;
+    I::CollectSubtree(object, subtree);
+    for (SceneObject* member : subtree) member->_destroyPending = true;
+    State().destroyQueue.emplace_back(&object);
+}
+
+void World::RequestDestroy(Component& component) {
+    component._destroyed = true;
+    State().componentDestroyQueue.emplace_back(&component);
+}
+
+void World::MoveToScene(SceneObject& object, Scene* scene) {
+    std::vector<SceneObject*> subtree;
+    I::CollectSubtree(object, subtree);
+    for (SceneObject* member : subtree) member->_scene = scene;
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.IsValid()) return {};
+    if (owner._destroyed || !owner.Object().ActiveInHierarchy() || owner.Object().IsBeingDestroyed()) {
+        Log::Warning("A routine could not start because the object \"" + owner.Object().Name() + "\" is inactive.");
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->owner = &owner;
+    owner._routines.push_back(state);
+    State().routines.push_back(state);
+    I::Resume(state);
+    return RoutineHandle(state);
+}
+
+void World::StopRoutines(Component& owner) {
+    auto routines = std::move(owner._routines);
+    owner._routines.clear();
+    for (const auto& routine : routines) StopRoutine(routine);
+}
+
+void World::StopRoutine(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished) return;
+    if (state->running) {
+        state->stopRequested = true;
+        return;
+    }
+    I::FinishRoutine(*state);
+}
+
+void World::RunStarts() {
+    auto& components = State().components;
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components[i];
+        if (!I::Runs(component) || component->_started) continue;
+        component->_started = true;
+        component->OnStart();
+    }
+}
+
+void World::RunFixedUpdates() {
+    I::ForEachRunning([](Component& component) { component.OnFixedUpdate(); });
+}
+
+void World::RunUpdates() {
+    I::ForEachRunning([](Component& component) { component.OnUpdate(); });
+}
+
+void World::RunLateUpdates() {
+    I::ForEachRunning([](Component& component) { component.OnLateUpdate(); });
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    auto& routines = State().routines;
+    const size_t count = routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> routine = routines[i];
+        if (routine->finished || routine->running) continue;
+        if (routine->owner->Object().IsBeingDestroyed()) continue;
+        if (I::IsDue(routine->handle.promise().wait, endOfFrame)) I::Resume(routine);
+    }
+}
+
+void World::FinishFrame() {
+    WorldState& state = State();
+    auto delayed = std::move(state.delayedDestroys);
+    state.delayedDestroys.clear();
+    for (DelayedDestroy& entry : delayed) {
+        if (!entry.object) continue;
+        if (Time::time >= entry.at) RequestDestroy(*entry.object, 0.0f);
+        else state.delayedDestroys.push_back(std::move(entry));
+    }
+    I::ProcessDestroyQueues();
+    I::Compact();
+}
+
+void World::UnloadSceneObjects(Scene* persistent) {
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& object : State().objects)
+        if (object && !object->Transform().Parent() && object->GetScene() != persistent) roots.emplace_back(object.get());
+    for (const Ref<SceneObject>& root : roots)
+        if (root) I::DestroyNow(*root);
+    I::ProcessDestroyQueues();
+    I::Compact();
+}
+
+} // namespace Engine

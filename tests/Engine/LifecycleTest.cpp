@@ -1,0 +1,189 @@
+// The order in which the frame loop calls components, and what creation, deactivation and
+// destruction do to them.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "Engine/Component.h"
+#include "Engine/Find.h"
+#include "Engine/Scene.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Templates.h"
+#include "Engine/Time.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string label) : _label(std::move(label)) {}
+    void OnCreate() override { Record("create"); }
+    void OnEnable() override { Record("enable"); }
+    void OnStart() override { Record("start"); }
+    void OnFixedUpdate() override { Record("fixed"); }
+    void OnUpdate() override { Record("update"); }
+    void OnLateUpdate() override { Record("late"); }
+    void OnDisable() override { Record("disable"); }
+    void OnDestroy() override { Record("destroy"); }
+
+private:
+    void Record(const char* what) { g_calls.push_back(_label + ":" + what); }
+    std::string _label;
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, FixedStepsComeBeforeUpdatesAndStartBeforeTheFirstStep) {
+    SceneObject* object = SceneObject::Create("a");
+    object->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:create", "a:enable"}));
+    g_calls.clear();
+    // 1/60 s frames against 0.02 s fixed steps: the first frame has none, the second one.
+    RunFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:start", "a:update", "a:late", "a:fixed", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, PhysicsStageRunsBetweenFixedUpdatesAndUpdates) {
+    SceneObject::Create("a")->AddComponent<Recorder>("a");
+    Application::SetStageHook(FrameStage::Physics, [] { g_calls.push_back("physics"); });
+    Application::SetStageHook(FrameStage::Tweens, [] { g_calls.push_back("tweens"); });
+    RunFrames(2);
+    Application::SetStageHook(FrameStage::Physics, nullptr);
+    Application::SetStageHook(FrameStage::Tweens, nullptr);
+    const std::vector<std::string> second(g_calls.end() - 5, g_calls.end());
+    EXPECT_EQ(second, (std::vector<std::string>{"a:fixed", "physics", "a:update", "tweens", "a:late"}));
+}
+
+TEST_F(LifecycleTest, TemplateHoldsCreationHooksUntilTheTreeExistsAndKeepsCreationOrder) {
+    int siblingsSeen = -1;
+    struct Probe : Component {
+        int* seen;
+        explicit Probe(int* into) : seen(into) {}
+        void OnCreate() override { *seen = static_cast<int>(Object().Components().size()); }
+    };
+    Instantiate(
+        [&](SceneObject& root) {
+            root.AddComponent<Probe>(&siblingsSeen);
+            root.AddComponent<Recorder>("first");
+            SceneObject* child = SceneObject::Create("child");
+            child->Transform().SetParent(&root.Transform());
+            child->AddComponent<Recorder>("second");
+        },
+        "tree");
+    EXPECT_EQ(siblingsSeen, 2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first:create", "first:enable", "second:create", "second:enable"}));
+}
+
+TEST_F(LifecycleTest, ComponentMadeInactiveIsCreatedOnFirstActivation) {
+    SceneObject* object = SceneObject::Create("a");
+    object->SetActive(false);
+    object->AddComponent<Recorder>("a");
+    RunFrames(2);
+    EXPECT_TRUE(g_calls.empty());
+    object->SetActive(true);
+    RunFrames(1);
+    // Two frames of scaled time were banked while it slept: this frame has a fixed step.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:fixed", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesRefs) {
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child");
+    child->Transform().SetParent(&parent->Transform());
+    Recorder* recorder = child->AddComponent<Recorder>("child");
+    Ref<SceneObject> parentRef(parent);
+    Ref<Recorder> childRef(recorder);
+    RunFrames(1);
+    g_calls.clear();
+
+    Destroy(parent);
+    EXPECT_TRUE(parentRef) << "the object lives until the end of the frame";
+    EXPECT_EQ(FindObject("child"), nullptr) << "an object being destroyed is not found";
+    RunFrames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child:disable", "child:destroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
+    Ref<SceneObject> object(SceneObject::Create("a"));
+    Destroy(object.Get(), 0.5f);
+    RunFrames(29);
+    EXPECT_TRUE(object);
+    RunFrames(2);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndCreatesTheWholeSceneBeforeAnyStart) {
+    SceneManager::Register("One", [] {
+        SceneObject::Create("stays")->AddComponent<Recorder>("stays");
+        SceneObject::Create("goes")->AddComponent<Recorder>("goes");
+    });
+    SceneManager::Register("Two", [] {
+        SceneObject::Create("x")->AddComponent<Recorder>("x");
+        SceneObject::Create("y")->AddComponent<Recorder>("y");
+    });
+    SceneManager::LoadSceneNow("One");
+    DontDestroyOnLoad(FindObject("stays"));
+    RunFrames(1);
+    g_calls.clear();
+
+    SceneManager::LoadScene("Two");
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "One") << "the load waits for the end of the frame";
+    RunFrames(2);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Two");
+    EXPECT_NE(FindObject("stays"), nullptr);
+    EXPECT_EQ(FindObject("goes"), nullptr);
+    const std::vector<std::string> expected{
+        "stays:fixed", "goes:fixed", "stays:update", "goes:update", "stays:late", "goes:late",
+        // the first frame ends with the load
+        "goes:disable", "goes:destroy", "x:create", "x:enable", "y:create", "y:enable",
+        "x:start", "y:start", "stays:fixed", "x:fixed", "y:fixed", "stays:update", "x:update", "y:update",
+        "stays:late", "x:late", "y:late"};
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child");
+    child->Transform().SetParent(&parent->Transform());
+    child->AddComponent<Recorder>("child");
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child:disable", "child:enable"}));
+}
+
+TEST_F(LifecycleTest, SearchesSkipInactiveObjectsUnlessAsked) {
+    SceneObject* object = SceneObject::Create("a");
+    object->SetTag("Cell");
+    Recorder* recorder = object->AddComponent<Recorder>("a");
+    object->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), recorder);
+    EXPECT_EQ(FindWithTag("Cell"), nullptr);
+    object->SetActive(true);
+    EXPECT_EQ(FindObjectsWithTag("Cell").size(), 1u);
+}
+
+TEST_F(LifecycleTest, VirtualClockAdvancesExactlyOneSixtiethPerFrame) {
+    RunFrames(60);
+    EXPECT_EQ(Time::frameCount, 60);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 1.0, 1e-9);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 60.0f);
+    Time::timeScale = 0.5f;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 120.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 1.0f / 60.0f);
+}
