@@ -6,6 +6,8 @@
 
 #include "Engine/Component.h"
 #include "Engine/Input.h"
+#include "Engine/Physics.h"
+#include "Engine/Tween.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
@@ -74,6 +76,11 @@ void Application::Frame() {
     SceneManager::CarryOutPendingLoad();
 }
 
+void Application::InstallModules() {
+    Physics::Install();
+    Tween::Install();
+}
+
 void Application::SetStageHook(FrameStage stage, std::function<void()> hook) {
     State().hooks[static_cast<int>(stage)] = std::move(hook);
 }
@@ -131,6 +138,9 @@ void Application::ResetForTests() {
     state.fixedAccumulator = 0.0;
     Time::SetClock(std::make_shared<VirtualClock>());
     targetFrameRate = -1;
+    Tween::KillAll();
+    Physics::Reset();
+    InstallModules();
 }
 
 } // namespace Engine

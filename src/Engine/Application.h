@@ -26,6 +26,8 @@ class Application {
 public:
     static void Frame();
 
+    // Puts the physics step and the tween update into their stages (done at boot).
+    static void InstallModules();
     // Installs the work of a stage owned by another engine module (one hook per stage).
     static void SetStageHook(FrameStage stage, std::function<void()> hook);
 

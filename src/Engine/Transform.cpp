@@ -12,6 +12,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    ++changeCount;
 }
 
 Quaternion Transform::Rotation() const {
@@ -20,6 +21,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& rotation) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
+    ++changeCount;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -42,6 +44,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();
+    ++changeCount;
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);

@@ -16,16 +16,29 @@ class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
 
+    // Grows whenever any transform anywhere is changed or re-parented; caches of world
+    // positions (the physics grid) compare it to know when they are stale.
+    static inline unsigned long long changeCount = 0;
+
     SceneObject& Object() const { return _owner; }
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& position) { _localPosition = position; }
+    void SetLocalPosition(const Vector3& position) {
+        _localPosition = position;
+        ++changeCount;
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const Quaternion& rotation) {
+        _localRotation = rotation;
+        ++changeCount;
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        _localScale = scale;
+        ++changeCount;
+    }
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(_localRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);

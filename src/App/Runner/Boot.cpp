@@ -18,6 +18,7 @@ namespace App {
 
 bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     using namespace Engine;
+    Application::InstallModules();
     if (virtualClock) Time::SetClock(std::make_shared<VirtualClock>());
     else Time::SetClock(std::make_shared<MonotonicClock>());
 

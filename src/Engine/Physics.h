@@ -1,0 +1,89 @@
+// Planar physics: bodies and box colliders in the x-y plane (z is ignored).
+//
+// A BoxCollider (centre, size, trigger flag) takes its object's world scale and its rotation
+// about z. A Rigidbody is dynamic (moved by its velocity, stopped by solid colliders, never
+// pushed off its plane) or kinematic (moved only by code); an object without one is static.
+//
+// Each physics step (in the fixed step, after OnFixedUpdate):
+//   1. every dynamic body moves by velocity x dt, swept against the solid colliders of other
+//      objects, and stops touching the first one it meets, without penetration;
+//   2. every pair of colliders with at least one body is tested; a solid pair that touches, or
+//      a pair with a trigger that overlaps, and that did not in the previous step, is reported
+//      once to both objects (OnContact / OnTriggerEnter; OnTriggerExit when the overlap ends).
+// Reports are gathered first and delivered after the step, never from inside it. Disabling a
+// collider forgets its pairs, so enabling it again reports the contacts present at that moment
+// anew. Queries skip triggers unless asked and see current transforms. A uniform grid keeps
+// queries and pair tests near constant time per collider.
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "Engine/Component.h"
+#include "Engine/Math.h"
+
+namespace Engine {
+
+class Rigidbody;
+
+class BoxCollider : public Component {
+public:
+    Vector3 center{0.0f};
+    Vector3 size{1.0f};
+    bool isTrigger = false;
+
+    // The attached body (on this object), if any.
+    Rigidbody* AttachedBody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class Rigidbody : public Component {
+public:
+    bool isKinematic = false;
+    Vector3 velocity{0.0f};
+
+    // Moves the body (and its object) to a position; for dynamic bodies this is a teleport.
+    void MovePosition(const Vector3& position);
+    Vector3 Position() const;
+};
+
+struct RaycastHit {
+    Vector3 point{0.0f};
+    Vector3 normal{0.0f};
+    float distance = 0.0f;
+    BoxCollider* collider = nullptr;
+};
+
+// A layer mask: bit n set for layer n.
+using LayerMask = unsigned int;
+inline constexpr LayerMask AllLayers = ~0u;
+
+enum class TriggerQuery { Ignore, Collide };
+
+class Physics {
+public:
+    // Nearest hit along the ray within maxDistance (infinite by default), or nothing.
+    static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                             float maxDistance = std::numeric_limits<float>::infinity(),
+                                             LayerMask layerMask = AllLayers, TriggerQuery triggers = TriggerQuery::Ignore);
+    // Every hit along the ray, nearest first, passed to the callback; return false to stop.
+    static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           const std::function<bool(const RaycastHit&)>& callback, LayerMask layerMask = AllLayers,
+                           TriggerQuery triggers = TriggerQuery::Ignore);
+    // Colliders whose footprint meets the circle of that radius around the centre (x, y).
+    static std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask = AllLayers,
+                                                   TriggerQuery triggers = TriggerQuery::Ignore);
+
+    // One physics step of dt seconds (the frame loop calls it with Time::fixedDeltaTime).
+    static void Step(float dt);
+    // Installs Step into the frame loop's physics stage.
+    static void Install();
+    // Forgets every pair seen (tests).
+    static void Reset();
+};
+
+} // namespace Engine

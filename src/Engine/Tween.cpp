@@ -1,0 +1,228 @@
+#include "Engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/Random.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+
+namespace Engine {
+
+struct TweenState {
+    Ref<SceneObject> owner;
+    bool hasOwner = false;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    bool started = false;
+    bool realTime = false;
+    bool finished = false;
+    Ease ease = Ease::OutQuad;
+    std::function<void()> onStart;      // captures start values when the tween begins
+    std::function<void(float)> apply;   // progress 0..1, already eased
+    std::function<void()> onComplete;
+};
+
+namespace {
+
+std::vector<std::shared_ptr<TweenState>>& Active() {
+    static std::vector<std::shared_ptr<TweenState>> tweens;
+    return tweens;
+}
+
+float Eased(Ease ease, float t) {
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InQuad: return t * t;
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::OutCubic: {
+        const float u = t - 1.0f;
+        return u * u * u + 1.0f;
+    }
+    case Ease::OutBack: {
+        constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;
+        const float u = t - 1.0f;
+        return 1.0f + c3 * u * u * u + c1 * u * u;
+    }
+    }
+    return t;
+}
+
+Tween Make(SceneObject* owner, float duration, std::function<void()> onStart, std::function<void(float)> apply) {
+    auto state = std::make_shared<TweenState>();
+    state->owner = owner;
+    state->hasOwner = owner != nullptr;
+    state->duration = std::max(duration, 0.0f);
+    state->onStart = std::move(onStart);
+    state->apply = std::move(apply);
+    Active().push_back(state);
+    return Tween(state);
+}
+
+void Finish(TweenState& state, bool complete) {
+    if (state.finished) return;
+    state.finished = true;
+    if (!complete) return;
+    if (!state.started && state.onStart) state.onStart();
+    state.started = true;
+    if (state.apply) state.apply(1.0f);
+    if (state.onComplete) state.onComplete();
+}
+
+bool OwnerGone(const TweenState& state) { return state.hasOwner && !state.owner; }
+
+} // namespace
+
+Tween& Tween::SetEase(Ease ease) {
+    if (_state) _state->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (_state) _state->delay = std::max(seconds, 0.0f);
+    return *this;
+}
+
+Tween& Tween::SetUpdateRealTime(bool realTime) {
+    if (_state) _state->realTime = realTime;
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (_state) _state->onComplete = std::move(callback);
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (_state) Finish(*_state, complete && !OwnerGone(*_state));
+}
+
+bool Tween::IsActive() const { return _state && !_state->finished && !OwnerGone(*_state); }
+
+Tween Tween::MoveAxis(Transform& transform, Axis axis, float to, float duration) {
+    Ref<SceneObject> owner(&transform.Object());
+    auto from = std::make_shared<float>(0.0f);
+    const int index = static_cast<int>(axis);
+    return Make(
+        &transform.Object(), duration, [owner, from, index] { *from = owner->Transform().Position()[index]; },
+        [owner, from, index, to](float t) {
+            Vector3 position = owner->Transform().Position();
+            position[index] = *from + (to - *from) * t;
+            owner->Transform().SetPosition(position);
+        });
+}
+
+Tween Tween::Scale(Transform& transform, float to, float duration) {
+    Ref<SceneObject> owner(&transform.Object());
+    auto from = std::make_shared<Vector3>(1.0f);
+    return Make(
+        &transform.Object(), duration, [owner, from] { *from = owner->Transform().LocalScale(); },
+        [owner, from, to](float t) { owner->Transform().SetLocalScale(*from + (Vector3(to) - *from) * t); });
+}
+
+Tween Tween::ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+    Ref<SceneObject> owner(&transform.Object());
+    auto from = std::make_shared<Vector3>(1.0f);
+    // One random offset per shake; the direction turns by up to `randomness` degrees each time.
+    const int shakes = std::max(1, static_cast<int>(std::round(vibrato * std::max(duration, 0.01f))));
+    auto offsets = std::make_shared<std::vector<Vector3>>();
+    float angle = Random::Range(0.0f, 360.0f);
+    for (int i = 0; i < shakes; ++i) {
+        angle += 180.0f + Random::Range(-randomness, randomness);
+        const float amount = fadeOut ? strength * (1.0f - static_cast<float>(i) / shakes) : strength;
+        const float radians = angle * Math::Deg2Rad;
+        offsets->push_back(Vector3(std::cos(radians), std::sin(radians), std::cos(radians * 0.5f)) * amount);
+    }
+    Tween tween = Make(
+        &transform.Object(), duration, [owner, from] { *from = owner->Transform().LocalScale(); },
+        [owner, from, offsets](float t) {
+            if (t >= 1.0f) {
+                owner->Transform().SetLocalScale(*from);
+                return;
+            }
+            const float at = t * static_cast<float>(offsets->size());
+            const size_t index = std::min(static_cast<size_t>(at), offsets->size() - 1);
+            const Vector3 previous = index == 0 ? Vector3(0.0f) : (*offsets)[index - 1];
+            const float within = at - static_cast<float>(index);
+            owner->Transform().SetLocalScale(*from + previous + ((*offsets)[index] - previous) * within);
+        });
+    tween.SetEase(Ease::Linear);
+    return tween;
+}
+
+Tween Tween::DelayedCall(float delay, std::function<void()> callback) {
+    Tween tween = Make(nullptr, 0.0f, nullptr, nullptr);
+    tween.SetDelay(delay).OnComplete(std::move(callback));
+    return tween;
+}
+
+Tween Tween::Value(SceneObject* owner, float from, float to, float duration, std::function<void(float)> setter) {
+    return Make(owner, duration, nullptr, [from, to, setter = std::move(setter)](float t) { setter(from + (to - from) * t); });
+}
+
+int Tween::KillAllOf(const SceneObject& owner, bool complete) {
+    int killed = 0;
+    for (const auto& state : std::vector(Active()))
+        if (!state->finished && state->hasOwner && state->owner.Get() == &owner) {
+            Finish(*state, complete);
+            ++killed;
+        }
+    return killed;
+}
+
+int Tween::KillAll(bool complete) {
+    int killed = 0;
+    for (const auto& state : std::vector(Active()))
+        if (!state->finished) {
+            Finish(*state, complete && !OwnerGone(*state));
+            ++killed;
+        }
+    Active().clear();
+    return killed;
+}
+
+int Tween::ActiveCount() {
+    return static_cast<int>(std::count_if(Active().begin(), Active().end(),
+                                          [](const auto& state) { return !state->finished && !OwnerGone(*state); }));
+}
+
+void Tween::Update(float scaledDelta, float realDelta) {
+    // Tweens made by callbacks during this pass start on the next one.
+    const std::vector<std::shared_ptr<TweenState>> tweens = Active();
+    for (const auto& state : tweens) {
+        if (state->finished) continue;
+        if (OwnerGone(*state)) {
+            state->finished = true;
+            continue;
+        }
+        float dt = state->realTime ? realDelta : scaledDelta;
+        if (state->delay > 0.0f) {
+            const float used = std::min(state->delay, dt);
+            state->delay -= used;
+            dt -= used;
+            if (state->delay > 0.0f) continue;
+        }
+        if (!state->started) {
+            state->started = true;
+            if (state->onStart) state->onStart();
+        }
+        state->elapsed += dt;
+        const float t = state->duration > 0.0f ? std::min(state->elapsed / state->duration, 1.0f) : 1.0f;
+        if (state->apply) state->apply(t >= 1.0f ? 1.0f : Eased(state->ease, t));
+        if (t >= 1.0f && !state->finished) {
+            state->finished = true;
+            if (state->onComplete) state->onComplete();
+        }
+    }
+    std::erase_if(Active(), [](const auto& state) { return state->finished; });
+}
+
+void Tween::Install() {
+    Application::SetStageHook(FrameStage::Tweens, [] { Update(Time::deltaTime, Time::unscaledDeltaTime); });
+}
+
+} // namespace Engine

@@ -1,0 +1,158 @@
+// Planar physics: sweeping bodies against solids, contact and trigger reports, and queries.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "Engine/Physics.h"
+#include "Engine/SceneObject.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Listener : Component {
+    int contacts = 0, enters = 0, exits = 0;
+    std::vector<std::string> others;
+    void OnContact(Component& other) override {
+        ++contacts;
+        others.push_back(other.Object().Name());
+    }
+    void OnTriggerEnter(Component& other) override {
+        ++enters;
+        others.push_back(other.Object().Name());
+    }
+    void OnTriggerExit(Component&) override { ++exits; }
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    SceneObject* Box(const std::string& name, Vector3 position, Vector3 size = Vector3(1.0f), bool trigger = false) {
+        SceneObject* object = SceneObject::Create(name);
+        object->Transform().SetPosition(position);
+        auto* collider = object->AddComponent<BoxCollider>();
+        collider->size = size;
+        collider->isTrigger = trigger;
+        object->AddComponent<Listener>();
+        return object;
+    }
+    Rigidbody* Body(SceneObject* object, Vector3 velocity, bool kinematic = false) {
+        auto* body = object->AddComponent<Rigidbody>();
+        body->velocity = velocity;
+        body->isKinematic = kinematic;
+        return body;
+    }
+    static Listener& Heard(SceneObject* object) { return *object->GetComponent<Listener>(); }
+};
+
+} // namespace
+
+TEST_F(PhysicsTest, DynamicBodyStopsTouchingTheFirstSolidAndBothHearOnce) {
+    SceneObject* piece = Box("piece", {0, 0, -1}, Vector3(0.9f));
+    Rigidbody* body = Body(piece, {20, 0, 0});
+    SceneObject* wall = Box("wall", {5, 0, 0});
+    SceneObject* farWall = Box("far wall", {9, 0, 0});
+    for (int i = 0; i < 20; ++i) Physics::Step(0.02f);
+
+    // Touching: the piece's right face meets the wall's left face at x = 4.5.
+    EXPECT_NEAR(piece->Transform().Position().x, 4.5f - 0.45f, 1e-3f);
+    EXPECT_EQ(piece->Transform().Position().z, -1.0f) << "never pushed off its plane";
+    EXPECT_EQ(body->velocity, Vector3(0.0f));
+    EXPECT_EQ(Heard(piece).contacts, 1);
+    EXPECT_EQ(Heard(wall).contacts, 1);
+    EXPECT_EQ(Heard(farWall).contacts, 0);
+    EXPECT_EQ(Heard(piece).others, (std::vector<std::string>{"wall"}));
+}
+
+TEST_F(PhysicsTest, FastBodyDoesNotTunnelThroughAThinWall) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, {100, 0, 0});
+    Box("thin", {1.5f, 0, 0}, Vector3(0.05f, 1, 1));
+    Physics::Step(0.02f);
+    EXPECT_LT(piece->Transform().Position().x + 0.45f, 1.5f - 0.025f + 1e-3f);
+}
+
+TEST_F(PhysicsTest, BodyPassesAlongsideNeighboursItDoesNotTouch) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, {10, 0, 0});
+    for (int x = 0; x < 5; ++x) Box("above", {static_cast<float>(x), 1, 0});
+    for (int i = 0; i < 10; ++i) Physics::Step(0.02f);
+    EXPECT_NEAR(piece->Transform().Position().x, 2.0f, 1e-4f);
+    EXPECT_EQ(Heard(piece).contacts, 0);
+}
+
+TEST_F(PhysicsTest, TriggersReportEnterOnceAndExitWhenTheOverlapEnds) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, {10, 0, 0});
+    SceneObject* cell = Box("cell", {1, 0, 0}, Vector3(0.5f), true);
+    for (int i = 0; i < 5; ++i) Physics::Step(0.02f); // x = 1: overlapping
+    EXPECT_EQ(Heard(cell).enters, 1);
+    EXPECT_EQ(Heard(piece).enters, 1);
+    for (int i = 0; i < 10; ++i) Physics::Step(0.02f); // x = 3: gone past
+    EXPECT_EQ(Heard(cell).enters, 1);
+    EXPECT_EQ(Heard(cell).exits, 1);
+}
+
+TEST_F(PhysicsTest, ReEnablingAColliderReportsThePresentContactAgain) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, {0, 0, 0}, true);
+    Box("cell", {0, 0, 0}, Vector3(1.0f), true);
+    Physics::Step(0.02f);
+    Physics::Step(0.02f);
+    EXPECT_EQ(Heard(piece).enters, 1);
+    auto* collider = piece->GetComponent<BoxCollider>();
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    Physics::Step(0.02f);
+    EXPECT_EQ(Heard(piece).enters, 2);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestSolidSkippingTriggersAndMaskedLayers) {
+    Box("cell", {2, 0, 0}, Vector3(1.0f), true);
+    SceneObject* masked = Box("masked", {3, 0, 0});
+    masked->SetLayer(5);
+    Box("wall", {6, 0, 0});
+    Box("behind", {8, 0, 0});
+    const auto hit = Physics::Raycast({0, 0, -1}, {1, 0, 0}, std::numeric_limits<float>::infinity(), ~(1u << 5));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->Object().Name(), "wall");
+    EXPECT_NEAR(hit->point.x, 5.5f, 1e-5f);
+    EXPECT_EQ(hit->point.z, -1.0f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 5.0f, ~(1u << 5)));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+}
+
+TEST_F(PhysicsTest, RotatedWallHasARotatedFootprint) {
+    SceneObject* wall = Box("wall", {0, 0, 0}, Vector3(4, 1, 1));
+    wall->Transform().SetEulerAngles({0, 0, 90});
+    EXPECT_EQ(Physics::OverlapSphere({0, 1.8f, 0}, 0.1f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({1.8f, 0, 0}, 0.1f).empty());
+    const auto hit = Physics::Raycast({-3, 1.5f, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, -0.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, OverlapSphereCountsTouchingAndIgnoresTriggersUnlessAsked) {
+    Box("wall", {1, 0, 0});
+    Box("cell", {-1, 0, 0}, Vector3(1.0f), true);
+    EXPECT_EQ(Physics::OverlapSphere({0.35f, 0, 0}, 0.15f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({0.3f, 0, 0}, 0.15f).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({-0.4f, 0, 0}, 0.15f).empty());
+    EXPECT_EQ(Physics::OverlapSphere({-0.4f, 0, 0}, 0.15f, AllLayers, TriggerQuery::Collide).size(), 1u);
+}
+
+TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
+    SceneObject* wall = Box("wall", {5, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+    wall->Transform().SetPosition({5, 3, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+    wall->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {1, 0, 0}));
+}
+
+TEST_F(PhysicsTest, StepRunsInTheFrameLoopsFixedSteps) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, {1, 0, 0});
+    RunFrames(60); // one second of 0.02 s steps
+    EXPECT_NEAR(piece->Transform().Position().x, 1.0f, 0.021f);
+}
