@@ -1,0 +1,67 @@
+// The headless runner as a player of scripts: its commands, clock and exit statuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunProcess.h"
+
+namespace {
+
+std::string DataDirOption() {
+    static const auto folder = std::filesystem::temp_directory_path() / ("slidepaint-runner-" + std::to_string(::getpid()));
+    return "--headless --data-dir " + folder.string();
+}
+
+nlohmann::json LastState(const std::string& out) {
+    const auto start = out.rfind("{\"scene\"");
+    return start == std::string::npos ? nlohmann::json() : nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
+}
+
+} // namespace
+
+TEST(Runner, FramesWaitAndBackgroundMoveTheVirtualClock) {
+    const ProcessResult run = RunGame(DataDirOption(), "frames 30 # half a second\nwait 0.5\ndump state\n"
+                                                       "background 90\nframes 1\ndump state\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto first = nlohmann::json::parse(run.out.substr(0, run.out.find('\n')));
+    EXPECT_EQ(first["scene"], "Start");
+    EXPECT_EQ(first["frame"], 60);
+    EXPECT_NEAR(first["realtime"].get<double>(), 1.0, 1e-9);
+    const auto second = LastState(run.out);
+    EXPECT_EQ(second["frame"], 61) << "no frames run in the background";
+    EXPECT_NEAR(second["realtime"].get<double>(), 91.0 + 1.0 / 60.0, 1e-6);
+    EXPECT_LT(second["time"].get<double>(), 1.4) << "a stay in the background is not one giant game step";
+}
+
+TEST(Runner, BadLinesStopTheScriptWithStatusTwoNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\nfly away\n", "line 2: unknown command \"fly\""},
+        {"frames\n", "line 1: expected 1 argument"},
+        {"\n# only a comment\nframes -3\n", "line 3: \"-3\" is not a whole number"},
+        {"wait soon\n", "line 1: \"soon\" is not a number of seconds"},
+        {"key Banana\n", "line 1: unknown key \"Banana\""},
+        {"dump everything\n", "line 1: unknown dump"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = RunGame(DataDirOption(), c.script);
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.script << " gave: " << run.err;
+    }
+}
+
+TEST(Runner, BadOptionsAndUnknownScenesAreUsageErrors) {
+    EXPECT_EQ(RunGame("--headless --scene Nowhere", "").status, 2);
+    EXPECT_EQ(RunGame("--headless --pref novalue", "").status, 2);
+    EXPECT_EQ(RunGame("--headless --bogus", "").status, 2);
+    const ProcessResult ok = RunGame(DataDirOption() + " --pref player_speed=3", "key F1\nquit\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+TEST(Runner, ScriptEndingWithoutQuitStillSucceeds) {
+    const ProcessResult run = RunGame(DataDirOption(), "frames 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
