@@ -63,6 +63,7 @@ private:
     bool _started = false;   // OnStart has run
     bool _live = false;      // OnEnable ran without a matching OnDisable
     bool _destroyed = false; // destruction requested or done
+    size_t _registryIndex = 0; // place in the world's component list
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 

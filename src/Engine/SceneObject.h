@@ -70,6 +70,7 @@ private:
     bool _activeSelf = true;
     bool _destroyPending = false;
     Scene* _scene = nullptr;
+    size_t _registryIndex = 0; // place in the world's object list
     Engine::Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -136,13 +136,8 @@ static void DestroyNow(SceneObject& root) {
     if (Transform* parent = root.Transform().Parent()) parent->DetachChild(&root.Transform());
     // Forget the components first, then free the objects children first.
     for (SceneObject* object : subtree)
-        for (const auto& owned : object->Components()) std::replace(state.components.begin(), state.components.end(), owned.get(), static_cast<Component*>(nullptr));
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        SceneObject* object = *it;
-        auto found = std::find_if(state.objects.begin(), state.objects.end(),
-                                  [object](const auto& owned) { return owned.get() == object; });
-        if (found != state.objects.end()) found->reset();
-    }
+        for (const auto& owned : object->Components()) ForgetComponent(*owned);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) state.objects[(*it)->_registryIndex].reset();
     state.compactObjects = true;
 }
 
@@ -160,7 +155,7 @@ static void ProcessDestroyQueues() {
             }
             World::StopRoutines(*component);
             if (component->_created) component->OnDestroy();
-            std::replace(state.components.begin(), state.components.end(), component, static_cast<Component*>(nullptr));
+            ForgetComponent(*component);
             auto& owned = component->Object()._components;
             std::erase_if(owned, [component](const auto& entry) { return entry.get() == component; });
         }
@@ -171,12 +166,20 @@ static void ProcessDestroyQueues() {
     }
 }
 
+static void ForgetComponent(Component& component) {
+    auto& components = State().components;
+    if (component._registryIndex < components.size() && components[component._registryIndex] == &component)
+        components[component._registryIndex] = nullptr;
+}
+
 static void Compact() {
     WorldState& state = State();
     std::erase(state.components, nullptr);
+    for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
     std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
     if (state.compactObjects) {
         std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
+        for (size_t i = 0; i < state.objects.size(); ++i) state.objects[i]->_registryIndex = i;
         state.compactObjects = false;
     }
 }
@@ -212,12 +215,14 @@ void World::Clear() {
 SceneObject* World::NewObject(std::string name, Scene* scene) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
     SceneObject* raw = object.get();
+    raw->_registryIndex = State().objects.size();
     State().objects.push_back(std::move(object));
     return raw;
 }
 
 void World::OnComponentAttached(Component* component) {
     WorldState& state = State();
+    component->_registryIndex = state.components.size();
     state.components.push_back(component);
     if (state.buildDepth > 0) {
         state.pendingCreation.emplace_back(component);
