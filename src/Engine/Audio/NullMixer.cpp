@@ -1,0 +1,84 @@
+#include "Engine/Audio/NullMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Audio/AudioFileInfo.h"
+#include "Engine/Time.h"
+
+namespace Engine {
+namespace {
+PlayedSound Record(const AudioVoice& voice, bool oneShot) {
+    return PlayedSound{voice.clip ? voice.clip->Name() : std::string(), oneShot, voice.EffectiveVolume(), voice.loop,
+                       voice.mute, voice.source, Time::realtimeSinceStartup};
+}
+} // namespace
+
+std::shared_ptr<AudioClip> NullMixer::LoadClip(const std::string& name, const std::filesystem::path& file,
+                                               std::string& error) {
+    const auto info = ReadAudioFileInfo(file, error);
+    if (!info) return nullptr;
+    return std::make_shared<AudioClip>(name, info->Length(), info->frequency, info->channels, file);
+}
+
+void NullMixer::Play(const AudioVoice& voice) {
+    if (!voice.clip) return;
+    _voices[voice.source] = Playing{voice, Time::realtimeSinceStartup};
+    _played.push_back(Record(voice, false));
+}
+
+void NullMixer::PlayOneShot(const AudioVoice& voice) {
+    if (!voice.clip) return;
+    std::erase_if(_oneShots, [this](const Playing& playing) { return !StillPlaying(playing); });
+    AudioVoice shot = voice;
+    shot.loop = false;
+    _oneShots.push_back(Playing{shot, Time::realtimeSinceStartup});
+    _played.push_back(Record(shot, true));
+}
+
+void NullMixer::Update(const AudioVoice& voice) {
+    if (auto found = _voices.find(voice.source); found != _voices.end()) {
+        AudioVoice& own = found->second.voice;
+        own.volume = voice.volume;
+        own.pitch = voice.pitch;
+        own.pan = voice.pan;
+        own.loop = voice.loop;
+        own.mute = voice.mute;
+    }
+    for (Playing& shot : _oneShots) {
+        if (shot.voice.source != voice.source) continue;
+        shot.voice.volume = voice.volume;
+        shot.voice.pan = voice.pan;
+        shot.voice.mute = voice.mute;
+    }
+}
+
+void NullMixer::Stop(std::uint64_t source) {
+    _voices.erase(source);
+    std::erase_if(_oneShots, [source](const Playing& playing) { return playing.voice.source == source; });
+}
+
+bool NullMixer::StillPlaying(const Playing& playing) const {
+    if (playing.voice.loop) return true;
+    const float pitch = std::fabs(playing.voice.pitch);
+    if (pitch == 0.0f) return true; // a stalled voice neither advances nor ends
+    return (Time::realtimeSinceStartup - playing.startedAt) * pitch < playing.voice.clip->Length();
+}
+
+bool NullMixer::IsPlaying(std::uint64_t source) const { return VoiceOf(source) != nullptr; }
+
+const AudioVoice* NullMixer::VoiceOf(std::uint64_t source) const {
+    auto found = _voices.find(source);
+    if (found == _voices.end() || !StillPlaying(found->second)) return nullptr;
+    return &found->second.voice;
+}
+
+void NullMixer::Clear() {
+    _played.clear();
+    _voices.clear();
+    _oneShots.clear();
+}
+
+NullMixer* NullMixer::Installed() { return dynamic_cast<NullMixer*>(&AudioBackend::Current()); }
+
+} // namespace Engine
