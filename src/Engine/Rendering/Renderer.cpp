@@ -1,0 +1,18 @@
+#include "Engine/Rendering/Renderer.h"
+
+namespace Engine {
+
+void Renderer::SetSharedMaterial(MaterialPtr material) {
+    _material = std::move(material);
+    _ownsMaterial = false;
+}
+
+const MaterialPtr& Renderer::GetMaterial() {
+    if (!_ownsMaterial) {
+        _material = _material ? _material->Clone() : Material::Create("Default (Instance)");
+        _ownsMaterial = true;
+    }
+    return _material;
+}
+
+} // namespace Engine

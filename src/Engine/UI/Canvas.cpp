@@ -1,0 +1,59 @@
+#include "Engine/UI/Canvas.h"
+
+#include <algorithm>
+
+#include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Graphic.h"
+
+namespace Engine {
+namespace {
+
+void Collect(const SceneObject& object, const Canvas& owner, std::vector<Component*>& out) {
+    if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
+    if (Canvas* nested = object.GetComponent<Canvas>(); nested && nested != &owner) return;
+    for (const auto& component : object.Components()) {
+        Component* element = component.get();
+        if (element->IsDestroyed()) continue;
+        if (dynamic_cast<Graphic*>(element) || dynamic_cast<Button*>(element)) out.push_back(element);
+    }
+    for (Transform* child : object.Transform().Children()) Collect(child->Object(), owner, out);
+}
+
+} // namespace
+
+float Canvas::ScaleFactor() {
+    const float byWidth = static_cast<float>(Screen::width) / ReferenceWidth;
+    const float byHeight = static_cast<float>(Screen::height) / ReferenceHeight;
+    return std::max(0.0f, std::min(byWidth, byHeight));
+}
+
+Rect Canvas::ScreenRect() { return {0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
+
+bool Canvas::IsShown() const {
+    if (!IsActiveAndEnabled() || Object().IsBeingDestroyed()) return false;
+    for (const Engine::Transform* at = Transform().Parent(); at; at = at->Parent())
+        for (Canvas* above : at->Object().GetComponents<Canvas>())
+            if (!above->Enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::Of(const SceneObject& object) { return object.GetComponentInParent<Canvas>(); }
+
+std::vector<Component*> Canvas::Elements() const {
+    std::vector<Component*> elements;
+    if (Object().ActiveInHierarchy()) Collect(Object(), *this, elements);
+    return elements;
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder() {
+    std::vector<Canvas*> shown;
+    for (Canvas* canvas : All())
+        if (canvas->IsShown()) shown.push_back(canvas);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return shown;
+}
+
+} // namespace Engine

@@ -1,0 +1,50 @@
+// A canvas: the root of a piece of interface drawn over the world. Its elements are the
+// objects below it (down to a nested canvas, which takes its own subtree). Canvases draw in
+// increasing sortingOrder, equal orders in creation order, and hit tests go the other way, so
+// the highest canvas answers first. A disabled canvas (Component::SetEnabled(false)) is
+// neither drawn nor hit, and neither is anything under it.
+// Layout works in reference units: the interface is authored for 1080 × 1920 and scaled to the
+// screen by ScaleFactor(), chosen so that the whole reference area fits on the screen (a
+// portrait phone is matched on its width, a wide window on its height).
+#pragma once
+
+#include <vector>
+
+#include "Engine/Component.h"
+#include "Engine/Rendering/LiveList.h"
+#include "Engine/UI/Rect.h"
+
+namespace Engine {
+
+class Canvas : public Component {
+public:
+    static constexpr float ReferenceWidth = 1080.0f;
+    static constexpr float ReferenceHeight = 1920.0f;
+
+    int sortingOrder = 0;
+
+    // Screen pixels per reference unit for the current Engine::Screen.
+    static float ScaleFactor();
+    // The whole screen in pixels: the rectangle a root canvas lays its children out in.
+    static Rect ScreenRect();
+
+    // Enabled, active in the hierarchy, and every canvas above it enabled too.
+    bool IsShown() const;
+    // The nearest canvas on the object or above it (nullptr when there is none).
+    static Canvas* Of(const SceneObject& object);
+
+    // The graphics and buttons that belong to this canvas (not to a nested one), in drawing
+    // order: depth first through the hierarchy, an object's own elements before its children's,
+    // later siblings over earlier ones. Inactive objects are left out.
+    std::vector<Component*> Elements() const;
+
+    // Every existing canvas in creation order.
+    static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
+    // The shown canvases in drawing order (lowest first).
+    static std::vector<Canvas*> InDrawOrder();
+
+private:
+    LiveList<Canvas> _live{this};
+};
+
+} // namespace Engine

@@ -1,0 +1,53 @@
+// The event system: once a frame, in its OnUpdate, it reads the pointer (the first touch, or
+// the left mouse button when there is no touch) and sends it to the interface.
+//   touch begins  -> hit test; the topmost element's button (the element itself or the nearest
+//                    button above it) gets OnPointerDown if it is interactable; an input field
+//                    hit is focused, and a focused field elsewhere ends its edit.
+//   touch moves   -> the held button's pressed look follows whether the pointer is over it.
+//   touch ends    -> OnPointerClick if the topmost button under the pointer is the held one and
+//                    it is still interactable, then OnPointerUp. A cancelled touch only releases.
+// The hit test asks the canvases from the highest sorting order down (see GraphicRaycaster).
+// The interface never hides a touch from the game: Input still reports it to everyone.
+// A touch that goes down and up between two frames, without moving, counts as a tap.
+// One per scene is enough; a second one does nothing.
+#pragma once
+
+#include <vector>
+
+#include "Engine/Component.h"
+#include "Engine/Math.h"
+#include "Engine/Ref.h"
+#include "Engine/UI/GraphicRaycaster.h"
+
+namespace Engine {
+
+class Button;
+class InputField;
+
+class EventSystem : public Component {
+public:
+    // The first enabled event system, or nullptr.
+    static EventSystem* Current();
+
+    // Every hit of every ready canvas at `screenPoint`, topmost first.
+    static std::vector<UIRaycastResult> RaycastAll(const Vector2& screenPoint);
+    // The pointer position this frame (first touch, else the mouse).
+    static Vector2 PointerPosition();
+    // Whether the pointer is over any element of a ready canvas.
+    static bool IsPointerOverUI();
+
+    Button* HeldButton() const { return _held.Get(); }
+
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Press(const Vector2& point);
+    void Release(const Vector2& point, bool cancelled);
+
+    Ref<Button> _held;
+    Ref<InputField> _focused;
+    int _pointerId = -2; // finger id, -1 the mouse, -2 none
+};
+
+} // namespace Engine
