@@ -31,16 +31,17 @@ void CameraShake::StopAll() {
 
 void CameraShake::Unapply() {
     Engine::Transform& transform = Transform();
-    if (transform.LocalPosition() == _leftAt) transform.SetLocalPosition(_leftAt - _applied);
+    if (_applied != Vector3(0.0f) && transform.LocalPosition() == _leftAt) transform.SetLocalPosition(_centre);
     _applied = Vector3(0.0f);
-    _leftAt = transform.LocalPosition();
+    _centre = _leftAt = transform.LocalPosition();
 }
 
 void CameraShake::OnLateUpdate() {
     if (_shakes.empty() && _applied == Vector3(0.0f)) return;
     Engine::Transform& transform = Transform();
     // Someone placed the object since the last shake step: that place is the new centre.
-    const Vector3 centre = transform.LocalPosition() == _leftAt ? _leftAt - _applied : transform.LocalPosition();
+    if (transform.LocalPosition() != _leftAt) _centre = transform.LocalPosition();
+    const Vector3 centre = _centre;
     const float dt = Time::unscaledDeltaTime;
     Vector3 offset{0.0f};
     for (Instance& shake : _shakes) {

@@ -39,6 +39,7 @@ private:
 
     std::vector<Instance> _shakes;
     Vector3 _applied{0.0f};
+    Vector3 _centre{0.0f}; // where the object is when unshaken
     Vector3 _leftAt{0.0f}; // local position after the last offset was applied
     float _seedCounter = 0.0f;
 };

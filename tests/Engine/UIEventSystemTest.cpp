@@ -1,0 +1,186 @@
+// Touches through the event system: which canvas answers, the press / click / release order,
+// the runner's lookup of a bound control, and input fields.
+#include <gtest/gtest.h>
+
+#include "UIFixture.h"
+#include "Engine/Input.h"
+#include "Engine/UI/InputField.h"
+#include "Engine/UI/Text.h"
+
+using namespace Engine;
+
+namespace {
+
+// Records whether the game saw a touch begin in the same frames as the interface.
+class TouchWatcher : public Component {
+public:
+    int began = 0;
+    void OnUpdate() override {
+        for (const Touch& touch : Input::Touches()) began += touch.phase == TouchPhase::Began;
+    }
+};
+
+} // namespace
+
+TEST_F(UITest, HigherCanvasesHideLowerButtonsUnlessTheyCannotBeHit) {
+    // A button on a low canvas, and a higher canvas with a full-screen image over it.
+    struct Case {
+        const char* name;
+        bool upperCanvasEnabled, upperRaycasterEnabled, coverIsRaycastTarget, coverActive;
+        bool expectClick;
+    };
+    const Case cases[] = {
+        {"cover on a higher canvas hides the button", true, true, true, true, false},
+        {"disabled higher canvas is skipped", false, true, true, true, true},
+        {"higher canvas without a working raycaster is skipped", true, false, true, true, true},
+        {"cover that takes no touches lets them through", true, true, false, true, true},
+        {"inactive cover lets them through", true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        Application::ResetForTests();
+        events.clear();
+        MakeEventSystem();
+        Canvas* lower = MakeCanvas("lower", 0);
+        MakeButton(lower->Object(), "play", {400, 100}, {280, 120});
+        Canvas* upper = MakeCanvas("upper", 5);
+        SceneObject* cover = MakeRect(upper->Object(), "cover", {0, 0}, {1080, 1920});
+        cover->AddComponent<Image>(Color(0, 0, 0, 0.5f))->raycastTarget = c.coverIsRaycastTarget;
+        cover->SetActive(c.coverActive);
+        upper->SetEnabled(c.upperCanvasEnabled);
+        upper->GetComponent<GraphicRaycaster>()->SetEnabled(c.upperRaycasterEnabled);
+
+        Down({500, 150});
+        Up({500, 150});
+        const bool clicked = std::find(events.begin(), events.end(), "play:click") != events.end();
+        EXPECT_EQ(clicked, c.expectClick) << c.name;
+    }
+}
+
+TEST_F(UITest, CanvasOrderNotCreationOrderDecidesAndRaycastAllListsTopmostFirst) {
+    Canvas* top = MakeCanvas("top", 10);
+    Canvas* bottom = MakeCanvas("bottom", -1); // created later, still below
+    MakeButton(top->Object(), "a", {0, 0}, {500, 500});
+    MakeButton(bottom->Object(), "b", {0, 0}, {500, 500});
+    // Within a canvas a later sibling lies over an earlier one.
+    SceneObject* over = MakeRect(bottom->Object(), "over", {100, 100}, {50, 50});
+    over->AddComponent<Image>();
+
+    const std::vector<UIRaycastResult> hits = EventSystem::RaycastAll({120, 120});
+    std::vector<std::string> names;
+    for (const UIRaycastResult& hit : hits) names.push_back(hit.object->Name());
+    // Each button object answers twice: its image and its own rectangle.
+    ASSERT_EQ(names, (std::vector<std::string>{"a", "a", "over", "b", "b"}));
+    EXPECT_EQ(hits.front().canvas, top);
+    EXPECT_TRUE(EventSystem::RaycastAll({700, 700}).empty());
+
+    MakeEventSystem();
+    Down({120, 120});
+    Up({120, 120});
+    EXPECT_EQ(events, (std::vector<std::string>{"a:press", "a:click", "a:release"}));
+}
+
+TEST_F(UITest, PressClickReleaseFollowWhereTheFingerGoesAndTheGameStillSeesTheTouch) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    Button* play = MakeButton(canvas->Object(), "play", {100, 100}, {200, 200});
+    MakeButton(canvas->Object(), "other", {600, 100}, {200, 200});
+    auto* watcher = SceneObject::Create("game")->AddComponent<TouchWatcher>();
+
+    // A tap: press on the way down, click then release on the way up.
+    Down({150, 150});
+    EXPECT_EQ(events, (std::vector<std::string>{"play:press"}));
+    EXPECT_TRUE(play->IsPressedLook());
+    EXPECT_EQ(watcher->began, 1) << "the interface must not hide the touch from the game";
+    Move({160, 170});
+    Up({160, 170});
+    EXPECT_EQ(events, (std::vector<std::string>{"play:press", "play:click", "play:release"}));
+    EXPECT_FALSE(play->IsPressedLook());
+
+    // Sliding off the button drops the pressed look, and lifting elsewhere is no click, even
+    // over another button.
+    events.clear();
+    Down({150, 150});
+    Move({700, 150});
+    EXPECT_TRUE(play->IsHeld());
+    EXPECT_FALSE(play->IsPressedLook());
+    Up({700, 150});
+    EXPECT_EQ(events, (std::vector<std::string>{"play:press", "play:release"}));
+
+    // Starting off every button and lifting over one does nothing.
+    events.clear();
+    Down({500, 1000});
+    Up({150, 150});
+    EXPECT_TRUE(events.empty());
+
+    // A button switched off while held is released without a click.
+    Down({150, 150});
+    play->interactable = false;
+    Up({150, 150});
+    EXPECT_EQ(events, (std::vector<std::string>{"play:press", "play:release"}));
+
+    // The mouse works the same way when there is no touch.
+    events.clear();
+    play->interactable = true;
+    Input::QueueMousePosition({650, 150});
+    Input::QueueMouseButton(0, true);
+    RunFrames(1);
+    Input::QueueMouseButton(0, false);
+    RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"other:press", "other:click", "other:release"}));
+}
+
+TEST_F(UITest, PressBoundFindsTheVisibleInteractableControlForAHandler) {
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    Canvas* hidden = MakeCanvas("hidden", 3);
+    hidden->SetEnabled(false);
+    int right = 0, wrong = 0;
+    auto bind = [&](SceneObject& parent, const char* name, Vector2 size, int& counter) {
+        Button* button = MakeButton(parent, name, {0, 0}, size);
+        button->Bind("StartGame", [&counter] { ++counter; });
+        return button;
+    };
+    bind(canvas->Object(), "inactive", {100, 100}, wrong)->Object().SetActive(false);
+    bind(canvas->Object(), "switched off", {100, 100}, wrong)->interactable = false;
+    bind(canvas->Object(), "no size", {0, 100}, wrong);
+    bind(hidden->Object(), "on a hidden canvas", {100, 100}, wrong);
+    bind(canvas->Object(), "good", {100, 100}, right);
+    MakeButton(canvas->Object(), "unbound", {0, 0}, {100, 100});
+
+    EXPECT_EQ(Button::FindBound("StartGame")->Object().Name(), "good");
+    EXPECT_TRUE(Button::PressBound("StartGame"));
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"good:press", "good:click", "good:release"}));
+
+    EXPECT_FALSE(Button::PressBound("nextbutton"));
+    Button::FindBound("StartGame")->Object().SetActive(false);
+    EXPECT_EQ(Button::FindBound("StartGame"), nullptr);
+}
+
+TEST_F(UITest, IntegerFieldKeepsDigitsAndEndsItsEditWhenTheFingerGoesElsewhere) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    SceneObject* fieldObject = MakeRect(canvas->Object(), "level", {100, 100}, {400, 100});
+    fieldObject->AddComponent<Image>();
+    auto* field = fieldObject->AddComponent<InputField>();
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->characterLimit = 3;
+    SceneObject* label = MakeRect(*fieldObject, "label", {0, 0}, {400, 100});
+    field->textComponent = label->AddComponent<Text>();
+    std::vector<std::string> changes, ends;
+    field->onValueChanged.AddListener([&](const std::string& text) { changes.push_back(text); });
+    field->onEndEdit.AddListener([&](const std::string& text) { ends.push_back(text); });
+
+    Down({150, 150});
+    Up({150, 150});
+    ASSERT_TRUE(field->IsFocused());
+    field->Type("-1a2-34");
+    EXPECT_EQ(field->GetText(), "-12");
+    EXPECT_EQ(label->GetComponent<Text>()->text, "-12");
+    EXPECT_EQ(changes, (std::vector<std::string>{"-12"}));
+
+    Down({800, 1500});
+    Up({800, 1500});
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"-12"}));
+}
