@@ -1,0 +1,46 @@
+# Slidepaint's commands. `make play` builds and starts the game; `make test` builds and runs
+# every test. Both install what is missing first (scripts/setup).
+#
+#   make play [ARGS="--scene Game"]   release build, then the game window
+#   make test [SANITIZE=0]            debug build + tests, then the sanitizer build + tests
+#   make build                        debug build; the game is then build/slidepaint
+#   make bench                        release build, then every program in build/release/bench/
+#   make format                       clang-format over src, tests, bench and tools
+#   make clean                        removes build/
+
+ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+SANITIZE ?= 1
+FORMAT_DIRS := src tests bench tools
+
+.PHONY: play test build bench format clean setup
+
+setup:
+	@"$(ROOT)/scripts/setup"
+
+play: setup
+	@"$(ROOT)/scripts/play" $(ARGS)
+
+test: setup
+	@SANITIZE="$(SANITIZE)" "$(ROOT)/scripts/test"
+
+build: setup
+	@cd "$(ROOT)" && cmake --preset debug && cmake --build --preset debug -j "$(JOBS)"
+	@ln -sfn debug/slidepaint "$(ROOT)/build/slidepaint"
+
+bench: setup
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)"
+	@cd "$(ROOT)" && found=0; \
+	for program in build/release/bench/*; do \
+		[ -f "$$program" ] && [ -x "$$program" ] || continue; \
+		found=1; echo "== $$program"; "$$program" || exit $$?; \
+	done; \
+	[ $$found -eq 1 ] || echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"
+
+format:
+	@cd "$(ROOT)" && find $(wildcard $(addprefix $(ROOT)/,$(FORMAT_DIRS))) -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) \
+		-print0 | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf "$(ROOT)/build"
