@@ -1,0 +1,103 @@
+// Saved records on disk: one file per record type in the persistent data folder, named
+// "(" + the type's full name + ")" + fileName + the device's extension, e.g. "(GameData).ea".
+// The file holds the record's compact JSON, or, with the device's `encrypt` set, an MS-NRBF
+// stream whose root string is the Base64 text of the encrypted JSON.
+//
+// Every open and save does its file work on a new worker thread that the caller starts and
+// joins at once, so file work never overlaps other file work or the main thread; call these
+// from the main thread only. A save replaces the file safely: the new content goes to a
+// temporary file in the same folder, is flushed to disk and then renamed over the old file, so
+// an interrupted or failed save leaves the previous file whole. A failed write is logged (always)
+// with the path and the reason, and the record in memory is left as it was.
+#pragma once
+
+#include <concepts>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Engine/Json.h"
+#include "Vorl/Device.h"
+#include "Vorl/FileDelegate.h"
+#include "Vorl/ISerializable.h"
+
+namespace Vorl {
+
+// A type that can be opened with File::Open: default-constructible, listing its fields for
+// Engine::Json, and naming itself for its file: `static constexpr const char* fullName` is the
+// namespace-qualified name with "." between namespaces and "+" before a nested class
+// ("GameData", "Vorl.Prefs", "Vorl.Audio+Data").
+template <class T>
+concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initializable<T> &&
+                      std::copyable<T> && Engine::Json::Record<T> && requires {
+                          { T::fullName } -> std::convertible_to<std::string_view>;
+                      };
+
+class File {
+public:
+    // The record of type T read from its file, or a fresh record when there is no file or the
+    // file is unreadable (logged with the device's Error flag, deleted and replaced). The
+    // record has its path set and is saved at quit (and at each pause with the OnPause save
+    // event); a second open of the same path reads the file again into a new record, which is
+    // not registered again.
+    template <SavedRecord T>
+    static std::shared_ptr<T> Open(const std::string& fileName = "");
+
+    // Writes `file` to file.path() in the current format, replacing the file. False when the
+    // write failed (logged); the old file is then untouched.
+    template <SavedRecord T>
+    static bool Save(const T& file);
+
+    // Deletes the file at `path`; nothing happens when there is none.
+    static void Delete(const std::filesystem::path& path);
+
+    template <SavedRecord T>
+    static std::string FileName(const std::string& fileName = "") {
+        return "(" + std::string(T::fullName) + ")" + fileName + Device::instance()->fileType;
+    }
+
+    // How one record is written and read, without its type; File.cpp does the rest.
+    struct Codec {
+        std::function<std::string()> write;                              // the record's JSON
+        std::function<Engine::Json::Result(std::string_view json)> read; // replaces it by one read from JSON
+    };
+
+private:
+    static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
+                           FileDelegate& relay);
+    static bool SaveRecord(const std::string& path, const Codec& codec);
+    // The save that a pause or the quit runs for one record, with the event's label.
+    static void SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec);
+};
+
+namespace detail {
+// Tests only: called halfway through writing a file's new content (to interrupt a save).
+inline void (*fileWriteHookForTests)() = nullptr;
+} // namespace detail
+
+template <SavedRecord T>
+std::shared_ptr<T> File::Open(const std::string& fileName) {
+    const std::string path = Device::filePath(FileName<T>(fileName)).string();
+    auto record = std::make_shared<T>();
+    Scripton<FileDelegate>::Init();
+    Codec codec{
+        [record] { return Engine::Json::Write(*record); },
+        [record](std::string_view json) {
+            T loaded;
+            Engine::Json::Result result = Engine::Json::Read(json, loaded);
+            if (result) *record = std::move(loaded);
+            return result;
+        },
+    };
+    OpenRecord(record, codec, path, *FileDelegate::instance());
+    return record;
+}
+
+template <SavedRecord T>
+bool File::Save(const T& file) {
+    return SaveRecord(file.path(), Codec{[&file] { return Engine::Json::Write(file); }, {}});
+}
+
+} // namespace Vorl

@@ -1,0 +1,70 @@
+// The relay between the application's life and the saved records: it lives on its own
+// persistent object ("----------FileDelegate----------", made on first access) and turns the
+// engine's pause and quit callbacks into the events onPause and onQuit, to which every record
+// opened in this run subscribes its save. openedFiles lists those records' files, one entry
+// per distinct path, in opening order; entries and subscriptions are never removed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Vorl/Scripton.h"
+
+namespace Vorl {
+
+class FileDelegate : public Scripton<FileDelegate> {
+public:
+    // An event: handlers run in the order they subscribed. Raising it with no handler is safe.
+    template <class... Args>
+    class Event {
+    public:
+        using Handler = std::function<void(Args...)>;
+        // Returns an id for Unsubscribe.
+        int Subscribe(Handler handler) {
+            _handlers.emplace_back(_nextId, std::move(handler));
+            return _nextId++;
+        }
+        void Unsubscribe(int id) {
+            std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
+        }
+        // A handler may subscribe or unsubscribe while the event runs; that takes effect at
+        // the next raise.
+        void Invoke(Args... args) const {
+            const auto handlers = _handlers;
+            for (const auto& [id, handler] : handlers)
+                if (handler) handler(args...);
+        }
+        size_t Count() const { return _handlers.size(); }
+
+    private:
+        std::vector<std::pair<int, Handler>> _handlers;
+        int _nextId = 1;
+    };
+
+    struct Data {
+        std::string path;
+        std::string jsonData; // the record's JSON when it was opened; only path is consulted
+        template <class V>
+        void Fields(V& v) {
+            v("path", path);
+            v("jsonData", jsonData);
+        }
+    };
+
+    Event<bool> onPause; // true when the application goes into pause, false when it resumes
+    Event<> onQuit;
+    std::vector<Data> openedFiles;
+
+    bool IsOpened(const std::string& path) const {
+        for (const Data& file : openedFiles)
+            if (file.path == path) return true;
+        return false;
+    }
+
+    void OnApplicationPause(bool paused) override { onPause.Invoke(paused); }
+    void OnApplicationQuit() override { onQuit.Invoke(); }
+};
+
+} // namespace Vorl

@@ -1,0 +1,78 @@
+// One typed section of Vorl::Prefs: two parallel lists, Keys and Values, always of equal
+// length; entry i of Values belongs to entry i of Keys. Keys compare by exact text. A key
+// stored twice (only by editing the lists or the file) is read from its first entry, deleted
+// from its last and written in all.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Engine/Log.h"
+#include "Vorl/Device.h"
+#include "Vorl/String.h"
+
+namespace Vorl::PrefsType {
+
+template <class T>
+class KeyValuePair {
+public:
+    std::vector<std::string> Keys;
+    std::vector<T> Values;
+
+    template <class V>
+    void Fields(V& v) {
+        v("Keys", Keys);
+        v("Values", Values);
+    }
+
+    void Clear() {
+        Keys.clear();
+        Values.clear();
+    }
+
+    // Removes the last entry with the key; nothing happens when there is none.
+    void Delete(const std::string& key) {
+        for (size_t i = Keys.size(); i-- > 0;) {
+            if (Keys[i] != key) continue;
+            Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < Values.size()) Values.erase(Values.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+
+    bool HasKey(const std::string& key) const { return Find(key) < Keys.size(); }
+
+    // Adds the key with `defaultValue` when it is absent (logged with the device's Info flag).
+    void InitKey(const std::string& key, const T& defaultValue) {
+        if (HasKey(key)) return;
+        Keys.push_back(key);
+        Values.resize(Keys.size() - 1); // a file may have left the lists uneven
+        Values.push_back(defaultValue);
+        if (Device::instance()->Logs(LogType::Info))
+            Engine::Log::Info(Vorl::String::format("[Prefs]Created key [{0}]", key));
+    }
+
+    // The value of the first entry with the key. An absent key is the caller's mistake:
+    // std::out_of_range naming the key.
+    T operator[](const std::string& key) const {
+        const size_t at = Find(key);
+        if (at >= Keys.size() || at >= Values.size()) throw std::out_of_range("[Prefs]Key [" + key + "] not found");
+        return Values[at];
+    }
+
+    // Sets the value of every entry with the key; an absent key is not added.
+    void Set(const std::string& key, const T& value) {
+        for (size_t i = 0; i < Keys.size() && i < Values.size(); ++i)
+            if (Keys[i] == key) Values[i] = value;
+    }
+
+private:
+    size_t Find(const std::string& key) const {
+        size_t at = 0;
+        while (at < Keys.size() && Keys[at] != key) ++at;
+        return at;
+    }
+};
+
+} // namespace Vorl::PrefsType

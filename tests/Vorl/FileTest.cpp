@@ -1,0 +1,382 @@
+// Saved record files: names, plain and encrypted content, unreadable files, the save points and
+// their order, and failed or interrupted saves. Cipher texts were computed with
+// `openssl enc -aes-256-cbc -nopad` (see CryptographyTest.cpp), not with this code.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Engine/Application.h"
+#include "Engine/Scene.h"
+#include "Vorl/File.h"
+#include "Vorl/FileDelegate.h"
+#include "Vorl/NrbfString.h"
+#include "Vorl/RecordFixture.h"
+#include "Vorl/Serializable.h"
+
+using Vorl::LogType;
+using Vorl::SaveEvent;
+
+namespace {
+
+struct Score : Vorl::Serializable<Score> {
+    static constexpr const char* fullName = "Tests.Score";
+    int score = 0;
+    std::string name = "nobody";
+    template <class V>
+    void Fields(V& v) {
+        v("score", score);
+        v("name", name);
+    }
+};
+struct Outer {
+    struct Data : Vorl::Serializable<Data> {
+        static constexpr const char* fullName = "Tests.Outer+Data";
+        bool on = true;
+        template <class V>
+        void Fields(V& v) {
+            v("on", on);
+        }
+    };
+};
+
+const std::string ScoreFile = "(Tests.Score).ea";
+const std::string DataFile = "(Tests.Outer+Data).ea";
+const std::string FreshScoreJson = R"({"score":0,"name":"nobody"})";
+
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+// The stream framing written by hand: header, string record 1 with a one-byte length, end.
+std::string Framed(const std::string& base64) {
+    return FromHex("0001000000ffffffff01000000000000000601000000") + static_cast<char>(base64.size()) + base64 +
+           FromHex("0b");
+}
+// Encrypted with the default settings: the fresh Score, and a 32-byte Score.
+const std::string FreshScoreBase64 = "RbxQ5PKvaD/83rqBMyBzTWYOdYkMykkl9upG1Jbz32A=";
+const std::string Score32Base64 = "U6FlO67BggsGob0HAmcTpqsF7J+yEE4PG1nzdbEaTEc="; // {"score":12345,"name":"abcdefg"}
+// The same 32-byte JSON under another password, salt and vector.
+const std::string Score32OtherKeyBase64 = "g+9OhVqf71E6rgT5H0wuXaXCNWK/AsHip+fd4aATqfQ=";
+
+const std::string UnreadableLine = "Can't deserialize, file format not found.\nAttemping create another file. \n";
+
+class FileTest : public RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        Score::Unload();
+        Outer::Data::Unload();
+    }
+    void TearDown() override {
+        RecordTest::TearDown();
+        Score::Unload();
+        Outer::Data::Unload();
+        Vorl::detail::fileWriteHookForTests = nullptr;
+    }
+    // A later run: the shared records are forgotten and the relay is gone.
+    void NextRun() {
+        Engine::Application::ResetForTests();
+        Score::Unload();
+        Outer::Data::Unload();
+        Vorl::Prefs::Unload();
+        logLines.clear();
+    }
+    std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& line : logLines)
+            if (line.starts_with(prefix)) found.push_back(line);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(FileTest, FirstUseCreatesTheFileWithDefaultsAndOpensItOnce) {
+    UseDevice(LogType::Info);
+    Score* score = Score::instance();
+    EXPECT_EQ(ReadData(ScoreFile), FreshScoreJson) << "written before the caller gets the record";
+    EXPECT_EQ(score->path(), PathOf(ScoreFile).string());
+    EXPECT_EQ(Score::instance(), score);
+    EXPECT_EQ(logLines, (std::vector<std::string>{"<color=#0000ffff>----------FileDelegate---------- Initialized.</color>",
+                                                  "File Openned.\n" + PathOf(ScoreFile).string()}));
+    Vorl::FileDelegate& relay = *Vorl::FileDelegate::instance();
+    EXPECT_EQ(relay.Object().GetScene(), &Engine::SceneManager::PersistentScene());
+    ASSERT_EQ(relay.openedFiles.size(), 1u);
+    EXPECT_EQ(relay.openedFiles[0].path, score->path());
+    EXPECT_EQ(relay.openedFiles[0].jsonData, FreshScoreJson);
+
+    Outer::Data::instance();
+    EXPECT_EQ(ReadData(DataFile), R"({"on":true})") << "a nested record's file name carries a +";
+}
+
+TEST_F(FileTest, PlainFilesReadLenientlyWithOrWithoutAByteOrderMark) {
+    struct Case {
+        const char* what;
+        std::string content;
+        int score;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"empty object", "{}", 0, "nobody"},
+        {"unknown member", R"({"score":4,"level":9})", 4, "nobody"},
+        {"byte-order mark", "\xEF\xBB\xBF" R"({"name":"ann"})", 0, "ann"},
+        {"all members", R"({"name":"bo","score":-2})", -2, "bo"},
+    };
+    for (const Case& c : cases) {
+        NextRun();
+        WriteData(ScoreFile, c.content);
+        const Score& score = *Score::instance();
+        EXPECT_EQ(score.score, c.score) << c.what;
+        EXPECT_EQ(score.name, c.name) << c.what;
+        EXPECT_EQ(ReadData(ScoreFile), c.content) << c.what << ": opening a readable file does not rewrite it";
+    }
+}
+
+TEST_F(FileTest, EncryptedFileIsTheStreamOfTheBase64OfTheCipherText) {
+    UseDevice(LogType::None, SaveEvent::OnQuit, true);
+    Score& score = *Score::instance();
+    EXPECT_EQ(ReadData(ScoreFile), Framed(FreshScoreBase64));
+    score.score = 12345;
+    score.name = "abcdefg";
+    ASSERT_TRUE(Score::Save());
+    EXPECT_EQ(ReadData(ScoreFile), Framed(Score32Base64));
+
+    NextRun();
+    EXPECT_EQ(Score::instance()->score, 12345);
+    EXPECT_EQ(Score::instance()->name, "abcdefg");
+}
+
+TEST_F(FileTest, OpeningTheSamePathAgainReadsANewRecordButOnlyTheFirstIsSaved) {
+    Score& first = *Score::instance();
+    WriteData(ScoreFile, R"({"score":7})");
+    const std::shared_ptr<Score> second = Vorl::File::Open<Score>("");
+    EXPECT_EQ(second->score, 7);
+    EXPECT_NE(second.get(), &first);
+    EXPECT_EQ(Vorl::FileDelegate::instance()->openedFiles.size(), 1u);
+    first.score = 1;
+    second->score = 2;
+    Engine::Application::Quit();
+    EXPECT_EQ(ReadData(ScoreFile), R"({"score":1,"name":"nobody"})");
+}
+
+TEST_F(FileTest, UnreadableFilesAreDeletedAndReplacedByAFreshRecord) {
+    struct Case {
+        const char* what;
+        bool encrypt;
+        std::string content;
+        const char* reason; // start of the failure's message
+    };
+    const Case cases[] = {
+        {"empty plain file", false, "", "the file holds no record"},
+        {"empty encrypted file", true, "", "the stream is empty"},
+        {"cut stream", true, Framed(Score32Base64).substr(0, 40), "the stream is cut short"},
+        {"another root object", true, FromHex("0001000000ffffffff0100000000000000080805000000") + FromHex("0b"),
+         "the root object is not a string"},
+        {"bad Base64", true, Framed("U6FlO67B*gsGob0H"), "the text is not valid Base64"},
+        {"another key", true, Framed(Score32OtherKeyBase64), ""},
+        {"bad JSON", false, R"({"score":12,)", ""},
+        {"a member of the wrong type", false, R"({"score":"twelve"})", "score: "},
+        {"a plain file read encrypted", true, R"({"score":12})", "the stream does not start"},
+        {"an encrypted file read plain", false, Framed(Score32Base64), ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool errorFlag : {true, false}) {
+            NextRun();
+            UseDevice(errorFlag ? LogType::Error : LogType::None, SaveEvent::OnQuit, c.encrypt);
+            WriteData(ScoreFile, c.content);
+            const Score& score = *Score::instance();
+            EXPECT_EQ(score.score, 0) << c.what;
+            EXPECT_EQ(score.name, "nobody") << c.what;
+            EXPECT_EQ(ReadData(ScoreFile), c.encrypt ? Framed(FreshScoreBase64) : FreshScoreJson) << c.what;
+            const std::vector<std::string> lines = LinesStartingWith("Can't deserialize");
+            if (!errorFlag) {
+                EXPECT_TRUE(lines.empty()) << c.what;
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_TRUE(lines[0].starts_with(UnreadableLine + c.reason)) << c.what << " logged: " << lines[0];
+            EXPECT_GT(lines[0].size(), UnreadableLine.size()) << c.what << ": the failure's message follows";
+        }
+    }
+}
+
+TEST_F(FileTest, SwitchingTheFormatBetweenRunsReplacesEveryRecordOnce) {
+    UseDevice(LogType::Error);
+    Score::instance()->score = 3;
+    Outer::Data::instance()->on = false;
+    Engine::Application::Quit();
+
+    NextRun();
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    EXPECT_EQ(Score::instance()->score, 0);
+    EXPECT_TRUE(Outer::Data::instance()->on);
+    EXPECT_EQ(LinesStartingWith("Can't deserialize").size(), 2u);
+    Score::instance()->score = 4;
+    Engine::Application::Quit();
+
+    NextRun();
+    EXPECT_EQ(Score::instance()->score, 4) << "read back in the new format";
+    EXPECT_TRUE(LinesStartingWith("Can't deserialize").empty());
+}
+
+// Which event writes what, and in which order, for both save settings.
+TEST_F(FileTest, SavePointsFollowTheSaveEventAndTheOrderOfFirstOpening) {
+    enum class Raise { Pause, Resume, Quit };
+    struct Case {
+        SaveEvent saveEvent;
+        Raise raise;
+        const char* label; // nullptr: nothing is written
+    };
+    const Case cases[] = {
+        {SaveEvent::OnQuit, Raise::Pause, nullptr},
+        {SaveEvent::OnQuit, Raise::Resume, nullptr},
+        {SaveEvent::OnQuit, Raise::Quit, "quit"},
+        {SaveEvent::OnPause, Raise::Pause, "pause"},
+        {SaveEvent::OnPause, Raise::Resume, nullptr},
+        {SaveEvent::OnPause, Raise::Quit, "quit"},
+    };
+    for (const Case& c : cases) {
+        NextRun();
+        std::filesystem::remove_all(dataFolder); // a fresh install each time
+        UseDevice(LogType::Info, c.saveEvent);
+        // Opened in this order: the nested record first, then the score, then the prefs.
+        Outer::Data::instance()->on = false;
+        Score::instance()->score = 5;
+        Vorl::Prefs::instance()->Int.InitKey("k", 1);
+        if (c.raise == Raise::Resume) Engine::Application::SetPaused(true);
+        // Files as they stand just before the event, and as they stand when each line is logged.
+        const std::string before[] = {ReadData(DataFile), ReadData(ScoreFile), ReadData("(Vorl.Prefs).ea")};
+        std::vector<std::string> contentAtLine;
+        const int sink = Engine::Log::AddSink([&](Engine::LogLevel, const std::string& line) {
+            if (line.starts_with("File saved")) contentAtLine.push_back(ReadData(ScoreFile));
+        });
+        logLines.clear();
+        switch (c.raise) {
+        case Raise::Pause: Engine::Application::SetPaused(true); break;
+        case Raise::Resume: Engine::Application::SetPaused(false); break;
+        case Raise::Quit: Engine::Application::Quit(); break;
+        }
+        Engine::Log::RemoveSink(sink);
+
+        const std::string after[] = {ReadData(DataFile), ReadData(ScoreFile), ReadData("(Vorl.Prefs).ea")};
+        if (!c.label) {
+            EXPECT_TRUE(logLines.empty()) << static_cast<int>(c.raise);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i], before[i]) << static_cast<int>(c.raise);
+            continue;
+        }
+        const std::string label = c.label;
+        EXPECT_EQ(logLines, (std::vector<std::string>{"File saved, event " + label + "\n" + PathOf(DataFile).string(),
+                                                      "File saved, event " + label + "\n" + PathOf(ScoreFile).string(),
+                                                      "File saved, event " + label + "\n" +
+                                                          PathOf("(Vorl.Prefs).ea").string()}));
+        EXPECT_EQ(after[0], R"({"on":false})") << label;
+        EXPECT_EQ(after[1], R"({"score":5,"name":"nobody"})") << label;
+        EXPECT_NE(after[2].find(R"("Int":{"Keys":["k"],"Values":[1]})"), std::string::npos) << label;
+        ASSERT_EQ(contentAtLine.size(), 3u);
+        EXPECT_EQ(contentAtLine[1], FreshScoreJson) << "the line is written before the file";
+    }
+}
+
+TEST_F(FileTest, SecretsNeverReachTheLog) {
+    UseDevice(LogType::Info | LogType::Error, SaveEvent::OnPause, true);
+    WriteData(ScoreFile, Framed(Score32OtherKeyBase64));
+    Score::instance()->score = 9;
+    Engine::Application::SetPaused(true);
+    device().viKey = "short";
+    Engine::Application::Quit(); // fails to encrypt, and says why
+    ASSERT_FALSE(logLines.empty());
+    for (const std::string& line : logLines)
+        for (const std::string secret : {"11110000111100001111", "000011110000111100", "1111000011110000", "short"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(FileTest, AFailedWriteIsLoggedAndLeavesNoTemporaryFile) {
+    Score& score = *Score::instance();
+    score.score = 8;
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        const char* reason;
+    };
+    std::filesystem::create_directories(PathOf("a folder"));
+    const Case cases[] = {
+        {"a folder that does not exist", PathOf("missing") / "x.ea", "the temporary file could not be created"},
+        {"a folder in the way", PathOf("a folder"), "replacing the file failed"},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        score.path(c.path.string());
+        EXPECT_FALSE(Score::Save()) << c.what;
+        ASSERT_EQ(logLines.size(), 1u) << c.what;
+        EXPECT_TRUE(logLines[0].starts_with("Could not save " + c.path.string() + ": " + c.reason)) << logLines[0];
+        EXPECT_EQ(score.score, 8) << "the record in memory stays";
+    }
+    int others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder))
+        others += entry.path().filename() != ScoreFile && entry.path().filename() != "a folder";
+    EXPECT_EQ(others, 0) << "the temporary file is removed";
+}
+
+// A save that fails halfway (the file size limit stops the write) keeps the previous file.
+TEST_F(FileTest, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    Score::instance()->score = 12345;
+    Score::instance()->name = "abcdefg";
+    ASSERT_TRUE(Score::Save());
+    const std::string previous = ReadData(ScoreFile);
+    Score::instance()->name = std::string(200, 'x');
+
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    rlimit limit{}, saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    limit = saved;
+    limit.rlim_cur = 64; // fewer bytes than the new stream, more than half of the old
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    logLines.clear();
+    const bool written = Score::Save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0], "Could not save " + PathOf(ScoreFile).string() + ": write failed: File too large");
+    EXPECT_EQ(ReadData(ScoreFile), previous);
+    EXPECT_EQ(StrayFiles(ScoreFile), 0);
+    NextRun();
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    EXPECT_EQ(Score::instance()->name, "abcdefg") << "the next run reads the previous save";
+}
+
+// The process dies in the middle of writing the new content: the old file stays whole and the
+// next run reads it.
+TEST_F(FileTest, AProcessKilledWhileSavingLeavesThePreviousFileWhole) {
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    Score::instance()->score = 12345;
+    Score::instance()->name = "abcdefg";
+    ASSERT_TRUE(Score::Save());
+    const std::string previous = ReadData(ScoreFile);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Vorl::detail::fileWriteHookForTests = [] { ::raise(SIGKILL); };
+        Score::instance()->name = "a much longer name than before, to be cut";
+        Engine::Application::Quit();
+        ::_exit(3); // not reached: the write kills the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died inside the write";
+
+    EXPECT_EQ(ReadData(ScoreFile), previous);
+    NextRun();
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    EXPECT_EQ(Score::instance()->name, "abcdefg");
+    EXPECT_TRUE(LinesStartingWith("Can't deserialize").empty());
+}
