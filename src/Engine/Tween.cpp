@@ -8,6 +8,7 @@
 #include "Engine/Random.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Image.h"
 
 namespace Engine {
 
@@ -152,6 +153,16 @@ Tween Tween::ShakeScale(Transform& transform, float duration, float strength, in
         });
     tween.SetEase(Ease::Linear);
     return tween;
+}
+
+Tween Tween::FillAmount(Image& image, float to, float duration) {
+    Ref<Image> target(&image);
+    auto from = std::make_shared<float>(image.FillAmount());
+    return Make(
+        &image.Object(), duration, [target, from] { *from = target->FillAmount(); },
+        [target, from, to](float t) {
+            if (target) target->SetFillAmount(*from + (to - *from) * t);
+        });
 }
 
 Tween Tween::DelayedCall(float delay, std::function<void()> callback) {
