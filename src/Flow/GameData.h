@@ -11,11 +11,11 @@ class GameData : public Vorl::Serializable<GameData> {
 public:
     static constexpr const char* fullName = "GameData";
 
-    int32_t currentLevel = 0;  // levels won so far; the label shows currentLevel + 1; RandomSeed's noise index
-    int32_t targetLevel = 0;   // id of the level file to play next (before the maxLevel bound)
-    int32_t levelCircle = 0;   // new levels unlocked since the last repeat pick
-    int32_t unlockedLevel = 0; // id of the newest unlocked level
-    int32_t repeatAmount = 0;  // repeat levels still to come in the current repeat cycle
+    int32_t currentLevel = 0;    // levels won so far; the label shows currentLevel + 1; RandomSeed's noise index
+    int32_t targetLevel = 0;     // id of the level file to play next (before the maxLevel bound)
+    int32_t levelCircle = 0;     // new levels unlocked since the last repeat pick
+    int32_t unlockedLevel = 0;   // id of the newest unlocked level
+    int32_t repeatAmount = 0;    // repeat levels still to come in the current repeat cycle
     bool isRequestRated = false; // kept in the record; no rule reads or sets it
     bool isHaptic = true;        // haptic feedback on
 

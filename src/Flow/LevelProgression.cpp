@@ -32,7 +32,8 @@ Step AdvanceAfterWin(GameData& data, const Rules& rules, RandomSeed& seed) {
 
 void DoRepeatLevel(GameData& data, RandomSeed& seed) {
     data.targetLevel = seed.GetSeed(data.currentLevel, data.unlockedLevel);
-    Engine::Log::Info(Vorl::String::format("Repeat level: {0}, Current level {1}", data.targetLevel, data.currentLevel));
+    Engine::Log::Info(
+        Vorl::String::format("Repeat level: {0}, Current level {1}", data.targetLevel, data.currentLevel));
     data.levelCircle = 0;
 }
 

@@ -14,10 +14,10 @@ namespace LevelProgression {
 
 // The configuration values the rules read (the construction defaults of the game settings).
 struct Rules {
-    int32_t maxLevel = 200;    // number of level files; ids 0 to maxLevel - 1
-    int32_t repeatLevel = 20;  // repeat cycles start only once unlockedLevel is greater than this
-    int32_t repeatCircle = 2;  // new levels between two repeat cycles
-    int32_t repeatAmount = 4;  // levels per repeat cycle
+    int32_t maxLevel = 200;   // number of level files; ids 0 to maxLevel - 1
+    int32_t repeatLevel = 20; // repeat cycles start only once unlockedLevel is greater than this
+    int32_t repeatCircle = 2; // new levels between two repeat cycles
+    int32_t repeatAmount = 4; // levels per repeat cycle
 };
 
 // What a win did to the progress.

@@ -13,8 +13,8 @@ class RandomSeed : public Vorl::ManagerSingleton<RandomSeed> {
 public:
     static constexpr int32_t maxNoise = 5000;
 
-    int32_t seed = 0;               // set in the scene
-    std::vector<float> noiseValues; // maxNoise entries once filled
+    int32_t seed = 0;                                // set in the scene
+    std::vector<float> noiseValues;                  // maxNoise entries once filled
     int32_t level = 0, noise = 0, unlockedLevel = 0; // kept with the component; no rule uses them
 
     // Fills the noise table on the first frame.

@@ -21,7 +21,8 @@ std::string AsciiBytes(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) bytes += c;
-        else if ((byte & 0xC0) != 0x80) bytes += '?';
+        else if ((byte & 0xC0) != 0x80)
+            bytes += '?';
     }
     return bytes;
 }
@@ -74,9 +75,9 @@ bool IsBase64Letter(char c) {
 
 std::string Cryptography::ToBase64(std::string_view bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -91,9 +92,9 @@ std::optional<std::string> Cryptography::FromBase64(std::string_view text) {
         if (!IsBase64Letter(text[i])) return std::nullopt;
     if (text.empty()) return std::string();
     std::string bytes(text.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                       reinterpret_cast<const unsigned char*>(text.data()),
-                                       static_cast<int>(text.size()));
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (length < 0) return std::nullopt;
     bytes.resize(static_cast<size_t>(length) - padding);
     return bytes;

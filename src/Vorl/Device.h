@@ -14,7 +14,9 @@ namespace Vorl {
 
 // Flags of the toolkit's file and preference log lines; both may be set.
 enum class LogType : int { None = 0, Info = 1, Error = 2 };
-constexpr LogType operator|(LogType a, LogType b) { return static_cast<LogType>(static_cast<int>(a) | static_cast<int>(b)); }
+constexpr LogType operator|(LogType a, LogType b) {
+    return static_cast<LogType>(static_cast<int>(a) | static_cast<int>(b));
+}
 constexpr bool HasFlag(LogType set, LogType flag) { return (static_cast<int>(set) & static_cast<int>(flag)) != 0; }
 
 // When records are written: at quit only, or also each time the application goes into pause.
@@ -24,12 +26,12 @@ class Device : public ScriptableSingleton<Device> {
 public:
     LogType logType = LogType::None;
     SaveEvent saveEvent = SaveEvent::OnQuit;
-    std::string fileDirectory = "/Vorl/File/Files"; // kept with the settings; paths do not use it
-    std::string fileType = ".ea";                   // extension of every record file
+    std::string fileDirectory = "/Vorl/File/Files";    // kept with the settings; paths do not use it
+    std::string fileType = ".ea";                      // extension of every record file
     std::string passwordHash = "11110000111100001111"; // key derivation password, 20 characters
     std::string saltKey = "000011110000111100";        // key derivation salt, 18 characters
     std::string viKey = "1111000011110000";            // initialisation vector, 16 characters
-    bool encrypt = false;                               // records are written and read encrypted
+    bool encrypt = false;                              // records are written and read encrypted
 
     template <class V>
     void Fields(V& v) {

@@ -34,9 +34,7 @@ void RunOnWorker(Work&& work) {
     std::thread worker([&] {
         try {
             work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
     });
     worker.join();
     if (failure) std::rethrow_exception(failure);
@@ -141,6 +139,18 @@ bool ReplaceFile(const std::string& path, std::string_view content, std::string&
     return true;
 }
 
+// Removes the temporary files that saves of this record left when the process died mid-write.
+// One game process owns the data folder, so no other save can be running.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(target.parent_path(), error);
+    if (error) return;
+    for (const auto& entry : entries)
+        if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), error);
+}
+
 // The file content of a record's JSON in the current format.
 bool Encode(const std::string& json, std::string& content, std::string& error) {
     if (!Device::instance()->encrypt) {
@@ -176,6 +186,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                       FileDelegate& relay) {
     const Device& device = *Device::instance();
     RunOnWorker([&] {
+        RemoveLeftoverTemporaries(path);
         std::error_code ignored;
         if (std::filesystem::exists(path, ignored)) {
             std::string error;

@@ -30,10 +30,10 @@ namespace Vorl {
 // namespace-qualified name with "." between namespaces and "+" before a nested class
 // ("GameData", "Vorl.Prefs", "Vorl.Audio+Data").
 template <class T>
-concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initializable<T> &&
-                      std::copyable<T> && Engine::Json::Record<T> && requires {
-                          { T::fullName } -> std::convertible_to<std::string_view>;
-                      };
+concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initializable<T> && std::copyable<T> &&
+    Engine::Json::Record<T> && requires {
+    { T::fullName } -> std::convertible_to<std::string_view>;
+};
 
 class File {
 public:

@@ -19,8 +19,12 @@ void Prefs::SetFloat(const std::string& key, float value) { SetValue(instance()-
 void Prefs::SetBool(const std::string& key, bool value) { SetValue(instance()->Bool, key, value); }
 void Prefs::SetString(const std::string& key, const std::string& value) { SetValue(instance()->String, key, value); }
 
-int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) { return GetValue(instance()->Int, key, defaultValue); }
-float Prefs::GetFloat(const std::string& key, float defaultValue) { return GetValue(instance()->Float, key, defaultValue); }
+int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
+    return GetValue(instance()->Int, key, defaultValue);
+}
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    return GetValue(instance()->Float, key, defaultValue);
+}
 bool Prefs::GetBool(const std::string& key, bool defaultValue) { return GetValue(instance()->Bool, key, defaultValue); }
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
     return GetValue(instance()->String, key, defaultValue);

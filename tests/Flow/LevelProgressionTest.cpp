@@ -1,8 +1,8 @@
 // The progression at each win and the level id it names.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "Engine/SceneObject.h"
+#include "EngineFixture.h"
 #include "Flow/GameData.h"
 #include "Flow/LevelProgression.h"
 #include "Flow/RandomSeed.h"
@@ -40,9 +40,9 @@ TEST_F(LevelProgressionTest, TheWorkedSequenceFromWinOneToTwentyEight) {
         int next; // -1: a repeat pick
     };
     const Row rows[] = {
-        {1, Step::Unlock, 1, 1, 0, 1},      {21, Step::Unlock, 21, 21, 0, 21}, {22, Step::NewCycle, 21, 0, 3, -1},
-        {23, Step::Repeat, 21, 0, 2, -1},   {24, Step::Repeat, 21, 0, 1, -1},  {25, Step::Repeat, 21, 0, 0, -1},
-        {26, Step::Unlock, 22, 1, 0, 22},   {27, Step::Unlock, 23, 2, 0, 23},  {28, Step::NewCycle, 23, 0, 3, -1},
+        {1, Step::Unlock, 1, 1, 0, 1},    {21, Step::Unlock, 21, 21, 0, 21}, {22, Step::NewCycle, 21, 0, 3, -1},
+        {23, Step::Repeat, 21, 0, 2, -1}, {24, Step::Repeat, 21, 0, 1, -1},  {25, Step::Repeat, 21, 0, 0, -1},
+        {26, Step::Unlock, 22, 1, 0, 22}, {27, Step::Unlock, 23, 2, 0, 23},  {28, Step::NewCycle, 23, 0, 3, -1},
     };
     EXPECT_EQ(LevelProgression::CurrentLevelId(data, rules.maxLevel), 0) << "a fresh record plays level 0 first";
     size_t row = 0;
@@ -84,10 +84,10 @@ TEST_F(LevelProgressionTest, RepeatCyclesStartOnlyPastTheRepeatLevelOnceEnoughNe
         Step expected;
     };
     const Case cases[] = {
-        {20, 5, Step::Unlock},   // 20 is not greater than repeatLevel
-        {21, 1, Step::Unlock},   // not enough new levels since the last cycle
-        {21, 2, Step::NewCycle}, //
-        {198, 0, Step::Unlock},  // unlocks the last level, 199
+        {20, 5, Step::Unlock},    // 20 is not greater than repeatLevel
+        {21, 1, Step::Unlock},    // not enough new levels since the last cycle
+        {21, 2, Step::NewCycle},  //
+        {198, 0, Step::Unlock},   // unlocks the last level, 199
         {199, 0, Step::NewCycle}, // nothing left to unlock
     };
     for (const Case& c : cases) {

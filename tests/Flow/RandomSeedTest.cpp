@@ -1,8 +1,8 @@
 // RandomSeed: the noise table and GetSeed's rounding and bounds.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "Engine/SceneObject.h"
+#include "EngineFixture.h"
 #include "Flow/RandomSeed.h"
 
 namespace {

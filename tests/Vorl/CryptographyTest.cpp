@@ -44,7 +44,8 @@ TEST_F(CryptographyTest, EncryptsAndDecryptsKnownTextsWithTheDefaultSettings) {
 
 TEST_F(CryptographyTest, ReadsTheCipherSettingsAtEveryCall) {
     const std::string plain = R"({"score":12345,"name":"abcdefg"})";
-    device().passwordHash = "abcdefghijklmnopqrst"; // key 032409affe0eac6d81a8358b67047547a4653688e5344d11b793f037eb02afdc
+    device().passwordHash =
+        "abcdefghijklmnopqrst"; // key 032409affe0eac6d81a8358b67047547a4653688e5344d11b793f037eb02afdc
     device().saltKey = "saltsaltsaltsaltsa";
     device().viKey = "ivivivivivivivi!";
     EXPECT_EQ(Cryptography::Encrypt(plain), "g+9OhVqf71E6rgT5H0wuXaXCNWK/AsHip+fd4aATqfQ=");

@@ -1,8 +1,8 @@
 // The device settings: the shipped asset and the settings editor's checks.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "Engine/Resources.h"
+#include "EngineFixture.h"
 #include "Vorl/Device.h"
 
 namespace {

@@ -101,8 +101,9 @@ TEST_F(FileTest, FirstUseCreatesTheFileWithDefaultsAndOpensItOnce) {
     EXPECT_EQ(ReadData(ScoreFile), FreshScoreJson) << "written before the caller gets the record";
     EXPECT_EQ(score->path(), PathOf(ScoreFile).string());
     EXPECT_EQ(Score::instance(), score);
-    EXPECT_EQ(logLines, (std::vector<std::string>{"<color=#0000ffff>----------FileDelegate---------- Initialized.</color>",
-                                                  "File Openned.\n" + PathOf(ScoreFile).string()}));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{"<color=#0000ffff>----------FileDelegate---------- Initialized.</color>",
+                                        "File Openned.\n" + PathOf(ScoreFile).string()}));
     Vorl::FileDelegate& relay = *Vorl::FileDelegate::instance();
     EXPECT_EQ(relay.Object().GetScene(), &Engine::SceneManager::PersistentScene());
     ASSERT_EQ(relay.openedFiles.size(), 1u);
@@ -123,7 +124,10 @@ TEST_F(FileTest, PlainFilesReadLenientlyWithOrWithoutAByteOrderMark) {
     const Case cases[] = {
         {"empty object", "{}", 0, "nobody"},
         {"unknown member", R"({"score":4,"level":9})", 4, "nobody"},
-        {"byte-order mark", "\xEF\xBB\xBF" R"({"name":"ann"})", 0, "ann"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         R"({"name":"ann"})",
+         0, "ann"},
         {"all members", R"({"name":"bo","score":-2})", -2, "bo"},
     };
     for (const Case& c : cases) {
@@ -232,12 +236,9 @@ TEST_F(FileTest, SavePointsFollowTheSaveEventAndTheOrderOfFirstOpening) {
         const char* label; // nullptr: nothing is written
     };
     const Case cases[] = {
-        {SaveEvent::OnQuit, Raise::Pause, nullptr},
-        {SaveEvent::OnQuit, Raise::Resume, nullptr},
-        {SaveEvent::OnQuit, Raise::Quit, "quit"},
-        {SaveEvent::OnPause, Raise::Pause, "pause"},
-        {SaveEvent::OnPause, Raise::Resume, nullptr},
-        {SaveEvent::OnPause, Raise::Quit, "quit"},
+        {SaveEvent::OnQuit, Raise::Pause, nullptr},   {SaveEvent::OnQuit, Raise::Resume, nullptr},
+        {SaveEvent::OnQuit, Raise::Quit, "quit"},     {SaveEvent::OnPause, Raise::Pause, "pause"},
+        {SaveEvent::OnPause, Raise::Resume, nullptr}, {SaveEvent::OnPause, Raise::Quit, "quit"},
     };
     for (const Case& c : cases) {
         NextRun();
@@ -269,10 +270,10 @@ TEST_F(FileTest, SavePointsFollowTheSaveEventAndTheOrderOfFirstOpening) {
             continue;
         }
         const std::string label = c.label;
-        EXPECT_EQ(logLines, (std::vector<std::string>{"File saved, event " + label + "\n" + PathOf(DataFile).string(),
-                                                      "File saved, event " + label + "\n" + PathOf(ScoreFile).string(),
-                                                      "File saved, event " + label + "\n" +
-                                                          PathOf("(Vorl.Prefs).ea").string()}));
+        EXPECT_EQ(logLines,
+                  (std::vector<std::string>{"File saved, event " + label + "\n" + PathOf(DataFile).string(),
+                                            "File saved, event " + label + "\n" + PathOf(ScoreFile).string(),
+                                            "File saved, event " + label + "\n" + PathOf("(Vorl.Prefs).ea").string()}));
         EXPECT_EQ(after[0], R"({"on":false})") << label;
         EXPECT_EQ(after[1], R"({"score":5,"name":"nobody"})") << label;
         EXPECT_NE(after[2].find(R"("Int":{"Keys":["k"],"Values":[1]})"), std::string::npos) << label;
@@ -330,7 +331,8 @@ TEST_F(FileTest, AWriteThatFailsHalfwayLeavesThePreviousFileWhole) {
     const std::string previous = ReadData(ScoreFile);
     Score::instance()->name = std::string(200, 'x');
 
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &old);
     rlimit limit{}, saved{};
@@ -375,8 +377,10 @@ TEST_F(FileTest, AProcessKilledWhileSavingLeavesThePreviousFileWhole) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died inside the write";
 
     EXPECT_EQ(ReadData(ScoreFile), previous);
+    EXPECT_EQ(StrayFiles(ScoreFile), 1) << "the cut temporary file";
     NextRun();
     UseDevice(LogType::Error, SaveEvent::OnQuit, true);
     EXPECT_EQ(Score::instance()->name, "abcdefg");
     EXPECT_TRUE(LinesStartingWith("Can't deserialize").empty());
+    EXPECT_EQ(StrayFiles(ScoreFile), 0) << "the next open clears it away";
 }

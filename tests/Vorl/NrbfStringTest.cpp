@@ -15,8 +15,13 @@ std::string FromHex(const std::string& hex) {
 }
 
 // Header with root id 1, header id -1, version 1.0, then a string record with object id 1.
-const std::string Header = FromHex("00" "01000000" "ffffffff" "01000000" "00000000");
-const std::string StringRecord = FromHex("06" "01000000");
+const std::string Header = FromHex("00"
+                                   "01000000"
+                                   "ffffffff"
+                                   "01000000"
+                                   "00000000");
+const std::string StringRecord = FromHex("06"
+                                         "01000000");
 const std::string End = FromHex("0b");
 
 } // namespace
@@ -33,8 +38,8 @@ TEST(NrbfString, LengthIsWrittenSevenBitsAByteLowGroupFirst) {
         size_t length;
         const char* prefix;
     };
-    const Case cases[] = {{0, "00"}, {127, "7f"}, {128, "8001"}, {200, "c801"}, {16383, "ff7f"}, {16384, "808001"},
-                          {2097152, "80808001"}};
+    const Case cases[] = {{0, "00"},       {127, "7f"},       {128, "8001"},        {200, "c801"},
+                          {16383, "ff7f"}, {16384, "808001"}, {2097152, "80808001"}};
     for (const Case& c : cases) {
         const std::string text(c.length, 'A');
         const std::string stream = Vorl::NrbfString::Write(text);
@@ -47,8 +52,12 @@ TEST(NrbfString, LengthIsWrittenSevenBitsAByteLowGroupFirst) {
 
 TEST(NrbfString, ReaderAcceptsOtherRootIdsAndLibraryRecordsBeforeTheRoot) {
     // Root id 7, then a library record (id 2, name "Lib"), then the string as object 7.
-    const std::string stream = FromHex("00" "07000000" "ffffffff" "01000000" "00000000") + FromHex("0c02000000034c6962") +
-                               FromHex("0607000000") + FromHex("05") + "hello" + End;
+    const std::string stream = FromHex("00"
+                                       "07000000"
+                                       "ffffffff"
+                                       "01000000"
+                                       "00000000") +
+                               FromHex("0c02000000034c6962") + FromHex("0607000000") + FromHex("05") + "hello" + End;
     std::string text, error;
     ASSERT_TRUE(Vorl::NrbfString::Read(stream, text, error)) << error;
     EXPECT_EQ(text, "hello");

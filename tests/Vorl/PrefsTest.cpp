@@ -6,8 +6,8 @@
 #include "Vorl/Prefs.h"
 #include "Vorl/RecordFixture.h"
 
-using Vorl::Prefs;
 using Vorl::LogType;
+using Vorl::Prefs;
 
 namespace {
 class PrefsTest : public RecordTest {};
@@ -80,8 +80,10 @@ TEST_F(PrefsTest, TheStoreIsASavedRecordWrittenAtQuitAndReadNextRun) {
     prefs.ByteColor.InitKey("tint", Engine::Color32{255, 128, 0, 255});
     Engine::Application::Quit();
     const std::string file = ReadData("(Vorl.Prefs).ea");
-    EXPECT_NE(file.find(R"("Rotation":{"Keys":["turn"],"Values":[{"x":0,"y":0,"z":0,"w":1}]})"), std::string::npos) << file;
-    EXPECT_NE(file.find(R"("ByteColor":{"Keys":["tint"],"Values":[{"r":255,"g":128,"b":0,"a":255}]})"), std::string::npos)
+    EXPECT_NE(file.find(R"("Rotation":{"Keys":["turn"],"Values":[{"x":0,"y":0,"z":0,"w":1}]})"), std::string::npos)
+        << file;
+    EXPECT_NE(file.find(R"("ByteColor":{"Keys":["tint"],"Values":[{"r":255,"g":128,"b":0,"a":255}]})"),
+              std::string::npos)
         << file;
 
     Engine::Application::ResetForTests();

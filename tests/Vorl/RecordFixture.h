@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "EngineFixture.h"
 #include "Engine/Paths.h"
 #include "Engine/Resources.h"
+#include "EngineFixture.h"
 #include "Flow/GameData.h"
 #include "Vorl/Device.h"
 #include "Vorl/Prefs.h"

@@ -13,6 +13,7 @@
 #include "Engine/Input.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
+#include "Flow/GameData.h"
 
 namespace App {
 namespace {
@@ -113,6 +114,15 @@ std::string DescribeState() {
     state["frame"] = Engine::Time::frameCount;
     state["realtime"] = Engine::Time::realtimeSinceStartup;
     state["time"] = Engine::Time::time;
+    // The saved progress (opening the record on first use, as the game would).
+    const GameData& progress = *GameData::instance();
+    state["currentLevel"] = progress.currentLevel;
+    state["targetLevel"] = progress.targetLevel;
+    state["unlockedLevel"] = progress.unlockedLevel;
+    state["levelCircle"] = progress.levelCircle;
+    state["repeatAmount"] = progress.repeatAmount;
+    state["isRequestRated"] = progress.isRequestRated;
+    state["isHaptic"] = progress.isHaptic;
     return state.dump();
 }
 
