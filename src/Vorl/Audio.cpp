@@ -23,8 +23,8 @@ void AudioStateEvent::Invoke(bool enabled) const {
     // Handlers may subscribe or unsubscribe (a handler that disables an AudioState does).
     const auto handlers = _handlers;
     for (const auto& [id, handler] : handlers) {
-        const bool stillSubscribed = std::any_of(_handlers.begin(), _handlers.end(),
-                                                 [id](const auto& entry) { return entry.first == id; });
+        const bool stillSubscribed =
+            std::any_of(_handlers.begin(), _handlers.end(), [id](const auto& entry) { return entry.first == id; });
         if (stillSubscribed && handler) handler(enabled);
     }
 }
@@ -81,11 +81,10 @@ void Audio::LoadSetting(Engine::AudioSource* source, const AudioSetting& setting
 
 void Audio::Play(AudioList key, float volume) {
     const auto& entries = instance()->audioList;
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [key](const AudioInfo& info) { return info.key == key.Name(); });
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [key](const AudioInfo& info) { return info.key == key.Name(); });
     if (entry == entries.end()) return;
-    if (Engine::AudioSource* effects = Shared(soundEffect, "sound effect"))
-        effects->PlayOneShot(entry->Clip(), volume);
+    if (Engine::AudioSource* effects = Shared(soundEffect, "sound effect")) effects->PlayOneShot(entry->Clip(), volume);
 }
 
 void Audio::LoadSoundState() {

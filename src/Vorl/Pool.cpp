@@ -14,7 +14,8 @@ void Pool::OnInitialized() {
     for (int index = 0; index < static_cast<int>(initData.size()); ++index) {
         const PoolInfo& info = initData[static_cast<std::size_t>(index)];
         if (!poolHolder.emplace(info.key, index).second) {
-            Engine::Log::Error("Vorl.Pool: the key \"" + info.key + "\" is used by two pools; the set-up stops at the second.");
+            Engine::Log::Error("Vorl.Pool: the key \"" + info.key +
+                               "\" is used by two pools; the set-up stops at the second.");
             return;
         }
         poolList.emplace_back();
@@ -45,7 +46,8 @@ Engine::SceneObject* Pool::MakeCopy(int index) {
 int Pool::IndexOf(PoolList key) const {
     const auto found = poolHolder.find(std::string(key.Name()));
     if (found != poolHolder.end()) return found->second;
-    Engine::Log::Error("Vorl.Pool: there is no pool \"" + std::string(key.Name()) + "\".");
+    Engine::Log::Error("Vorl.Pool: there is no pool \"" + std::string(key.Name()) + "\"" +
+                       (IsInitialized ? "." : " (the pools have not been started: a PoolManager starts them)."));
     return -1;
 }
 
@@ -83,7 +85,8 @@ void Pool::Collect(PoolList key, int amount, const std::function<bool(Engine::Sc
         Engine::SceneObject* copy = copies[static_cast<std::size_t>(at)].Get();
         if (!copy || !copy->ActiveSelf()) continue;
         if (exclude(*copy)) limit = std::min(limit + 1, count);
-        else copy->SetActive(false);
+        else
+            copy->SetActive(false);
     }
 }
 

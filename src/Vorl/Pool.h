@@ -30,8 +30,10 @@ namespace detail {
 template <class T>
 T* PartOf(Engine::SceneObject& object) {
     if constexpr (std::is_same_v<T, Engine::SceneObject>) return &object;
-    else if constexpr (std::is_same_v<T, Engine::Transform>) return &object.Transform();
-    else return object.GetComponent<T>();
+    else if constexpr (std::is_same_v<T, Engine::Transform>)
+        return &object.Transform();
+    else
+        return object.GetComponent<T>();
 }
 } // namespace detail
 
@@ -40,9 +42,9 @@ public:
     std::vector<PoolInfo> initData; // authored
 
     // Filled by the set-up, not saved with the asset.
-    std::map<std::string, int> poolHolder;                           // key -> index in initData
+    std::map<std::string, int> poolHolder;                               // key -> index in initData
     std::vector<std::vector<Engine::Ref<Engine::SceneObject>>> poolList; // copies of pool i, in creation order
-    Engine::Ref<Engine::SceneObject> inst;                           // the copy made most recently
+    Engine::Ref<Engine::SceneObject> inst;                               // the copy made most recently
 
     template <class V>
     void Fields(V& v) {
@@ -81,9 +83,8 @@ public:
     // are already off use up their place. `exclude` may be empty.
     template <class T>
     static void CollectPool(PoolList key, int amount, std::function<bool(T*)> exclude) {
-        Collect(key, amount, [&exclude](Engine::SceneObject& copy) {
-            return exclude && exclude(detail::PartOf<T>(copy));
-        });
+        Collect(key, amount,
+                [&exclude](Engine::SceneObject& copy) { return exclude && exclude(detail::PartOf<T>(copy)); });
     }
 
     // Switches off every copy of every pool that still exists.

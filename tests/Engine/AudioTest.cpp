@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "AudioTestFiles.h"
-#include "EngineFixture.h"
 #include "Engine/Audio/AudioBackend.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioFileInfo.h"
@@ -17,6 +16,7 @@
 #include "Engine/Resources.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 using namespace AudioTestFiles;
@@ -124,8 +124,8 @@ TEST_F(AudioEngineTest, ClipNamesMustStayInsideTheResources) {
     // A real sound file just outside the resources: a name that climbs out would reach it.
     WriteFile(root.parent_path() / "outside.wav", WaveOfSeconds(0.2));
     WriteFile(root / "Audio" / "Ping.wav", WaveOfSeconds(0.2));
-    const std::vector<std::string> unsafe{"../outside", "Audio/../../outside", (root.parent_path() / "outside").string(),
-                                          "..\\outside", ""};
+    const std::vector<std::string> unsafe{"../outside", "Audio/../../outside",
+                                          (root.parent_path() / "outside").string(), "..\\outside", ""};
     for (const std::string& name : unsafe) {
         logLines.clear();
         EXPECT_EQ(AudioClip::Load(name), nullptr) << name;
@@ -153,8 +153,8 @@ TEST_F(AudioEngineTest, ASourcePlaysUntilItsClipHasRunOutInRealTime) {
     };
     // A 0.5 s clip; frames are 1/60 s of real time.
     const std::vector<Case> cases{
-        {1.0f, false, 1.0f, 27, true}, {1.0f, false, 1.0f, 33, false}, {2.0f, false, 1.0f, 13, true},
-        {2.0f, false, 1.0f, 17, false}, {1.0f, true, 1.0f, 120, true}, {1.0f, false, 0.0f, 33, false},
+        {1.0f, false, 1.0f, 27, true},  {1.0f, false, 1.0f, 33, false}, {2.0f, false, 1.0f, 13, true},
+        {2.0f, false, 1.0f, 17, false}, {1.0f, true, 1.0f, 120, true},  {1.0f, false, 0.0f, 33, false},
     };
     for (const Case& c : cases) {
         Application::ResetForTests();

@@ -22,9 +22,9 @@ struct WaveShape {
     int rate = 22050;
     int channels = 1;
     int bits = 16;
-    int format = 1;              // 1 PCM, 3 float, 2 ADPCM (unsupported)
+    int format = 1; // 1 PCM, 3 float, 2 ADPCM (unsupported)
     std::int64_t frames = 0;
-    std::string chunkBeforeData; // a whole extra chunk (id, size, body) placed before "data"
+    std::string chunkBeforeData;    // a whole extra chunk (id, size, body) placed before "data"
     std::int64_t declaredData = -1; // data size written in the header; -1: the real size
 };
 
@@ -57,9 +57,10 @@ inline std::string WaveOfSeconds(double seconds, int rate = 8000) {
 }
 
 // One Ogg page holding `packet` as its only segment(s).
-inline std::string OggPage(std::uint64_t granule, std::uint32_t serial, std::uint32_t sequence, const std::string& packet) {
+inline std::string OggPage(std::uint64_t granule, std::uint32_t serial, std::uint32_t sequence,
+                           const std::string& packet) {
     std::string page = "OggS";
-    page += '\0';                  // version
+    page += '\0';                            // version
     page += sequence == 0 ? '\x02' : '\x04'; // first page / last page
     Put32(page, static_cast<std::uint32_t>(granule & 0xFFFFFFFF));
     Put32(page, static_cast<std::uint32_t>(granule >> 32));

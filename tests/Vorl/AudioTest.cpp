@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../Engine/AudioTestFiles.h"
-#include "EngineFixture.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/NullMixer.h"
 #include "Engine/Find.h"
@@ -22,6 +21,7 @@
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
+#include "EngineFixture.h"
 #include "Vorl/Audio.h"
 #include "Vorl/AudioInitiator.h"
 #include "Vorl/AudioState.h"
@@ -287,9 +287,9 @@ TEST_F(AudioTest, KeysKeepLettersAndDigitsAndTitlesSpaceTheWords) {
         {"He'S here", "Hehere"},            // either case
         {"Players' score", "Playersscore"}, // only an s right after the mark
         {"Tab\tand\nline", "Tabandline"},
-        {" 1 Up", "1Up"},                   // the text begins with a blank, not a digit
+        {" 1 Up", "1Up"}, // the text begins with a blank, not a digit
         {"", ""},
-        {"Caf\xc3\xa9 Noir", "CafNoir"},     // bytes outside ASCII are not letters here
+        {"Caf\xc3\xa9 Noir", "CafNoir"}, // bytes outside ASCII are not letters here
     };
     for (const KeyCase& c : keys) {
         EXPECT_EQ(Audio::GetKey(c.input), c.key) << c.input;
@@ -297,7 +297,7 @@ TEST_F(AudioTest, KeysKeepLettersAndDigitsAndTitlesSpaceTheWords) {
     }
 
     const std::vector<KeyCase> titles{
-        {"JumpSound", "Jump Sound"}, {"ABCSound", "ABCSound"}, {"", ""},
+        {"JumpSound", "Jump Sound"},      {"ABCSound", "ABCSound"},       {"", ""},
         {"jumpSoundFX", "jump Sound FX"}, {"Player's Hit", "Player Hit"}, {"aBcD", "a Bc D"},
         {"_1UpNow", "1Up Now"}, // cleaned like a name: the underscore goes
     };

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "Engine/Resources.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
+#include "EngineFixture.h"
 #include "Vorl/Pool.h"
 #include "Vorl/PoolEvent.h"
 #include "Vorl/PoolManager.h"
@@ -166,17 +166,17 @@ TEST_F(PoolTest, BorrowTakesTheFirstFreeCopyAndGrowsPastTheAmount) {
 
 TEST_F(PoolTest, CollectPoolSwitchesOffFromTheFrontAndPassesOverExcludedCopies) {
     struct Case {
-        const char* on;               // which of five copies are on before
-        std::vector<int> excluded;    // copies that exclude keeps
+        const char* on;            // which of five copies are on before
+        std::vector<int> excluded; // copies that exclude keeps
         int amount;
         const char* after;
     };
     const std::vector<Case> cases{
-        {"11100", {0}, 2, "10000"},            // the first is kept, the next two go
-        {"11100", {}, 0, "11100"},             // nothing asked
+        {"11100", {0}, 2, "10000"}, // the first is kept, the next two go
+        {"11100", {}, 0, "11100"},  // nothing asked
         {"11100", {}, -3, "11100"},
-        {"11111", {}, 10, "00000"},            // more than there are
-        {"01110", {}, 2, "00110"},             // a free copy uses up its place
+        {"11111", {}, 10, "00000"}, // more than there are
+        {"01110", {}, 2, "00110"},  // a free copy uses up its place
         {"11011", {1}, 2, "01011"},
         {"11111", {0, 1, 2, 3, 4}, 3, "11111"}, // everything kept: the search ends at the last copy
         {"11111", {4}, 5, "00001"},
@@ -305,7 +305,8 @@ TEST(ShippedPoolTest, TheShippedPoolSettingsRead) {
     Resources::SetRoot(std::filesystem::path(SLIDEPAINT_SOURCE_DIR) / "Assets" / "Resources");
     Pool::Unload();
     int errors = 0;
-    const int sink = Log::AddSink([&errors](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    const int sink =
+        Log::AddSink([&errors](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
     Pool::instance();
     Log::RemoveSink(sink);
     EXPECT_EQ(errors, 0);

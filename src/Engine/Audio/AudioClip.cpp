@@ -30,7 +30,8 @@ bool IsSafeResourceName(const std::string& name) {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourceName) {
     if (auto found = Cache().find(resourceName); found != Cache().end()) return found->second;
     if (!IsSafeResourceName(resourceName)) {
-        Log::Error("Audio clip \"" + resourceName + "\" is not a relative name inside the resources; it is not loaded.");
+        Log::Error("Audio clip \"" + resourceName +
+                   "\" is not a relative name inside the resources; it is not loaded.");
         return nullptr;
     }
     std::filesystem::path file;

@@ -13,7 +13,7 @@
 namespace Engine {
 
 struct AudioFileInfo {
-    int frequency = 0;      // sample frames per second
+    int frequency = 0; // sample frames per second
     int channels = 0;
     std::int64_t frames = 0; // sample frames in the whole file
     float Length() const { return frequency > 0 ? static_cast<float>(static_cast<double>(frames) / frequency) : 0.0f; }

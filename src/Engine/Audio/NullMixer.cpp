@@ -9,8 +9,15 @@
 namespace Engine {
 namespace {
 PlayedSound Record(const AudioVoice& voice, bool oneShot) {
-    return PlayedSound{voice.clip ? voice.clip->Name() : std::string(), oneShot, voice.EffectiveVolume(), voice.loop,
-                       voice.mute, voice.source, Time::realtimeSinceStartup};
+    PlayedSound sound;
+    sound.clip = voice.clip ? voice.clip->Name() : std::string();
+    sound.oneShot = oneShot;
+    sound.volume = voice.EffectiveVolume();
+    sound.loop = voice.loop;
+    sound.mute = voice.mute;
+    sound.source = voice.source;
+    sound.at = Time::realtimeSinceStartup;
+    return sound;
 }
 } // namespace
 

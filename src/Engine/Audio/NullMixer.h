@@ -15,13 +15,13 @@ namespace Engine {
 
 // One sound that started, as the mixer heard it.
 struct PlayedSound {
-    std::string clip;          // the clip's name
-    bool oneShot = false;      // laid over the source, or the source's own voice
-    float volume = 1.0f;       // effective volume: source volume x one-shot scale
+    std::string clip;     // the clip's name
+    bool oneShot = false; // laid over the source, or the source's own voice
+    float volume = 1.0f;  // effective volume: source volume x one-shot scale
     bool loop = false;
-    bool mute = false;         // started on a muted source (so, silent)
+    bool mute = false; // started on a muted source (so, silent)
     std::uint64_t source = 0;
-    double at = 0.0;           // Time::realtimeSinceStartup when it started
+    double at = 0.0; // Time::realtimeSinceStartup when it started
 };
 
 class NullMixer final : public AudioBackend {
