@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes the game's own sounds: Assets/Resources/Audio/{Slide,Capture,Win,Music}.wav.
 
-Everything is synthesised here from sine waves and seeded noise, so the files are ours and the
-same bytes come out on every run:
+Everything is synthesised here from sine waves and seeded noise, so the files are ours and every
+run makes the same sounds:
   Slide    a soft swoosh of band-passed noise whose centre sweeps up and back down
   Capture  a bright two-step blip
   Win      a short rising arpeggio (C E G C)
