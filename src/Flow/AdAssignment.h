@@ -37,8 +37,6 @@ public:
         void Fields(V& v) {
             v("firstRequestSkipped", firstRequestSkipped);
         }
-        // Whether the record has been opened in this run (state dumps read it without opening).
-        static bool IsOpen() { return _instance != nullptr; }
     };
 
 private:

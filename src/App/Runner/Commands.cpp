@@ -9,10 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Runner/ScriptRunner.h"
+#include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
+#include "Engine/Log.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
+#include "Board/BoardView.h"
+#include "Engine/UI/Button.h"
+#include "Flow/AdAssignment.h"
 #include "Flow/GameData.h"
 
 namespace App {
@@ -78,8 +83,134 @@ bool Background(ScriptRunner& runner, const Args& args) {
 bool Dump(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (args[0] == "state") runner.Out() << DescribeState() << '\n';
+    else if (args[0] == "board") runner.Out() << BoardView::Picture();
     else throw UsageError{"unknown dump \"" + args[0] + "\""};
     return true;
+}
+
+// `ads display|video ready|not-ready` switches how a simulated network fills its ads;
+// `ads finish|skip|fail` ends the video in front as watched, closed early or failed, and
+// `ads close` presses the close control of the overlay in front. Each then runs one frame, so
+// the networks' events have reached the game when the next line runs. Nothing to answer is an
+// error line, and the script goes on.
+bool Ads(ScriptRunner& runner, const Args& args) {
+    if (args.empty()) throw UsageError{"expected 1 or 2 arguments, got 0"};
+    const std::string& what = args[0];
+    const bool supply = what == "display" || what == "video";
+    if (!supply && what != "finish" && what != "skip" && what != "fail" && what != "close")
+        throw UsageError{"unknown ads command \"" + what + "\""};
+    ExpectCount(args, supply ? 2 : 1);
+    if (supply && args[1] != "ready" && args[1] != "not-ready")
+        throw UsageError{"\"" + args[1] + "\" is neither ready nor not-ready"};
+    Engine::Ads::SimulatedAds* ads = Engine::Ads::Simulation();
+    if (!ads) {
+        Engine::Log::Error("ads " + what + ": the simulated ad networks are not installed in this run");
+    } else if (supply) {
+        const auto value = args[1] == "ready" ? Engine::Ads::Supply::Ready : Engine::Ads::Supply::NotReady;
+        if (what == "display") ads->SetDisplaySupply(value);
+        else ads->SetVideoSupply(value);
+    } else {
+        const bool answered = what == "finish" ? ads->Finish()
+                              : what == "skip" ? ads->Skip()
+                              : what == "fail" ? ads->Fail()
+                                               : ads->Close();
+        if (!answered) Engine::Log::Error("ads " + what + (what == "close" ? ": no advertisement is showing" : ": no video is showing"));
+    }
+    runner.Host().frame();
+    return !Engine::Application::IsQuitRequested();
+}
+
+// What the ad networks show and AdAssignment's spacing, for `dump state`.
+nlohmann::ordered_json DescribeAds() {
+    using namespace Engine::Ads;
+    nlohmann::ordered_json ads;
+    if (!Installed()) Install(MakeDefaultNetworks()); // as the first use would
+    if (SimulatedAds* simulated = Simulation(false)) {
+        const ScreenState screen = simulated->Screen();
+        auto strip = [](const BannerStripState& banner) {
+            if (banner.phase == BannerStripState::Phase::None) return "none";
+            if (banner.phase == BannerStripState::Phase::Loading) return "loading";
+            return banner.visible ? "shown" : "hidden";
+        };
+        const DisplayAdsState display = simulated->DisplayAds();
+        ads["networks"] = "simulated";
+        ads["display"] = {{"supply", ToString(simulated->DisplaySupply())},
+                          {"bannerTop", strip(screen.top)},
+                          {"bannerBottom", strip(screen.bottom)},
+                          {"interstitial", display.interstitial},
+                          {"rewardedVideo", display.rewardedVideo}};
+        nlohmann::ordered_json video;
+        video["supply"] = ToString(simulated->VideoSupply());
+        for (const std::string& placement : simulated->Settings().placements)
+            video[placement] = simulated->IsPlacementReady(placement);
+        ads["video"] = video;
+        if (screen.overlay) {
+            ads["overlay"] = {{"network", ToString(screen.overlay->source)},
+                              {"kind", ToString(screen.overlay->kind)},
+                              {"name", screen.overlay->name},
+                              {"secondsLeft", screen.overlay->secondsLeft},
+                              {"waiting", screen.waitingOverlays}};
+        } else {
+            ads["overlay"] = nullptr;
+        }
+    } else {
+        ads["networks"] = "placeholder";
+    }
+    ads["paused"] = Engine::Application::IsPaused();
+    ads["pacing"] = {{"lastAdsTime", AdAssignment::lastAdsTime},
+                     {"adsFreq", AdAssignment::adsFreq()},
+                     {"firstRequestSkipped", AdAssignment::Data::instance()->firstRequestSkipped}};
+    return ads;
+}
+
+// --- Board commands: swipes, touches, interface presses and the board picture ---------------
+
+// One finger goes down at the screen's centre, moves by `delta` pixels in the next frame and
+// lifts in the frame after: three frames, the middle one being the moving one the game reads.
+void Stroke(ScriptRunner& runner, Engine::Vector2 delta) {
+    const Engine::Vector2 centre(540.0f, 960.0f);
+    Engine::Input::QueueTouchDown(0, centre);
+    runner.Host().frame();
+    Engine::Input::QueueTouchMove(0, centre + delta);
+    runner.Host().frame();
+    Engine::Input::QueueTouchUp(0, centre + delta);
+    runner.Host().frame();
+}
+
+float ParsePixels(const std::string& text) {
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+        throw UsageError{"\"" + text + "\" is not a number of pixels"};
+    return value;
+}
+
+bool Swipe(ScriptRunner& runner, const Args& args) {
+    ExpectCount(args, 1);
+    const std::string& way = args[0];
+    Engine::Vector2 delta(0.0f);
+    if (way == "left") delta = {-40.0f, 0.0f};
+    else if (way == "right") delta = {40.0f, 0.0f};
+    else if (way == "up") delta = {0.0f, 40.0f};
+    else if (way == "down") delta = {0.0f, -40.0f};
+    else throw UsageError{"unknown direction \"" + way + "\""};
+    Stroke(runner, delta);
+    return !Engine::Application::IsQuitRequested();
+}
+
+bool TouchCommand(ScriptRunner& runner, const Args& args) {
+    ExpectCount(args, 2);
+    Stroke(runner, {ParsePixels(args[0]), ParsePixels(args[1])});
+    return !Engine::Application::IsQuitRequested();
+}
+
+// Taps the topmost visible, interactable control bound to the handler, then runs one frame.
+bool Press(ScriptRunner& runner, const Args& args) {
+    ExpectCount(args, 1);
+    if (!Engine::Button::PressBound(args[0]))
+        Engine::Log::Error("press " + args[0] + ": no visible, interactable control is bound to it");
+    runner.Host().frame();
+    return !Engine::Application::IsQuitRequested();
 }
 
 bool Quit(ScriptRunner&, const Args& args) {
@@ -96,7 +227,11 @@ const std::vector<Command>& CommandTable() {
         {"wait", "wait SECONDS", Wait},
         {"key", "key NAME", Key},
         {"background", "background SECONDS", Background},
-        {"dump", "dump state", Dump},
+        {"dump", "dump state|board", Dump},
+        {"ads", "ads display|video ready|not-ready, or ads finish|skip|fail|close", Ads},
+        {"swipe", "swipe left|right|up|down", Swipe},
+        {"touch", "touch DX DY", TouchCommand},
+        {"press", "press HANDLER", Press},
         {"quit", "quit", Quit},
     };
     return table;
@@ -123,6 +258,8 @@ std::string DescribeState() {
     state["repeatAmount"] = progress.repeatAmount;
     state["isRequestRated"] = progress.isRequestRated;
     state["isHaptic"] = progress.isHaptic;
+    BoardView::Describe(state);
+    state["ads"] = DescribeAds();
     return state.dump();
 }
 
