@@ -7,6 +7,7 @@
 #include "Engine/Component.h"
 #include "Engine/Input.h"
 #include "Engine/Physics.h"
+#include "Engine/Platform/Haptics.h"
 #include "Engine/Tween.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
@@ -140,6 +141,7 @@ void Application::ResetForTests() {
     targetFrameRate = -1;
     Tween::KillAll();
     Physics::Reset();
+    Haptics::Install(nullptr);
     InstallModules();
 }
 
