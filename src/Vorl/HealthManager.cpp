@@ -42,7 +42,8 @@ Health* HealthManager::CreateHealth(int fullHealth, Engine::Vector3 offset, Engi
 }
 
 void HealthManager::Remove(Health* health) {
-    auto found = std::find_if(Healths.begin(), Healths.end(), [&](const Engine::Ref<Vorl::Health>& bar) { return bar.Get() == health; });
+    auto found = std::find_if(Healths.begin(), Healths.end(),
+                              [&](const Engine::Ref<Vorl::Health>& bar) { return bar.Get() == health; });
     if (found != Healths.end()) Healths.erase(found);
 }
 

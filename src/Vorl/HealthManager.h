@@ -35,7 +35,8 @@ public:
     // missing or has no Vorl::Health.
     Health* CreateHealth(int fullHealth, Engine::Vector3 offset, Engine::Transform& handler);
     // The same, then turns the bar to `rotation` in the world.
-    Health* CreateHealth(int fullHealth, Engine::Vector3 offset, Engine::Quaternion rotation, Engine::Transform& handler);
+    Health* CreateHealth(int fullHealth, Engine::Vector3 offset, Engine::Quaternion rotation,
+                         Engine::Transform& handler);
     // Forgets a bar (it stays in the scene).
     void Remove(Health* health);
 

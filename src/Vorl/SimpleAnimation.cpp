@@ -19,9 +19,7 @@ void SimpleAnimation::Restart() {
     isPlaying = true;
 }
 
-void SimpleAnimation::ResetFrame() {
-    currentFrame = Reverse ? std::max(static_cast<int>(Frames.size()) - 1, 0) : 0;
-}
+void SimpleAnimation::ResetFrame() { currentFrame = Reverse ? std::max(static_cast<int>(Frames.size()) - 1, 0) : 0; }
 
 void SimpleAnimation::OnEnable() {
     isPlaying = playOnEnable;
@@ -35,7 +33,8 @@ void SimpleAnimation::OnUpdate() {
         if (!_warned) {
             _warned = true;
             Engine::Log::Warning("[SimpleAnimation] " + Object().Name() +
-                                 (Frames.empty() ? " has no frames" : " needs a frame rate above 0") + "; it does not play");
+                                 (Frames.empty() ? " has no frames" : " needs a frame rate above 0") +
+                                 "; it does not play");
         }
         return;
     }
@@ -51,7 +50,8 @@ void SimpleAnimation::AdvanceFrame() {
     // The list may have been changed since the index was set: keep it inside.
     currentFrame = std::clamp(currentFrame, 0, last);
     if (Reverse) currentFrame = currentFrame - 1 < 0 ? last : currentFrame - 1;
-    else currentFrame = currentFrame + 1 >= count ? 0 : currentFrame + 1;
+    else
+        currentFrame = currentFrame + 1 >= count ? 0 : currentFrame + 1;
     if (currentFrame == 0 || currentFrame == last) {
         if (onCompleteCallback) onCompleteCallback();
         if (!Loop) isPlaying = false;

@@ -23,7 +23,7 @@ public:
     std::function<void()> onCompleteCallback;
     std::function<void()> onRestartCallback;
     bool isPlaying = false;
-    int currentFrame = 0;  // index into Frames
+    int currentFrame = 0;   // index into Frames
     float lastFrame = 0.0f; // Time::realtimeSinceStartup of the last step
     std::vector<Engine::Sprite> Frames;
 

@@ -9,7 +9,8 @@ namespace {
 void ReportMissing(bool& reported, const Engine::Component& animation, const char* what) {
     if (reported) return;
     reported = true;
-    Engine::Log::Error(std::string("[SimpleAnimation] ") + animation.Object().Name() + " has no " + what + " to show frames on");
+    Engine::Log::Error(std::string("[SimpleAnimation] ") + animation.Object().Name() + " has no " + what +
+                       " to show frames on");
 }
 
 } // namespace

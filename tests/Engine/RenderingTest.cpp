@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "EngineFixture.h"
 #include "Engine/Paths.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/CameraShake.h"
@@ -13,9 +12,10 @@
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/Rendering/TrailRenderer.h"
-#include "Engine/Screen.h"
 #include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
 #include "Engine/Time.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 
@@ -54,7 +54,8 @@ TEST_F(RenderingTest, RecolouringASharedMaterialReachesEveryRendererButNotOwnCop
     std::vector<MeshRenderer*> cells;
     for (int i = 0; i < 3; ++i)
         cells.push_back(SceneObject::Create("cell")->AddComponent<MeshRenderer>(MeshKind::Box, paint));
-    MeshRenderer* other = SceneObject::Create("wall")->AddComponent<MeshRenderer>(MeshKind::Box, Material::Create("Wall"));
+    MeshRenderer* other =
+        SceneObject::Create("wall")->AddComponent<MeshRenderer>(MeshKind::Box, Material::Create("Wall"));
     EXPECT_EQ(MeshRenderer::UsersOf(paint.get()), cells);
 
     // One renderer takes its own copy: it keeps the colour it had and leaves the shared list.

@@ -2,10 +2,10 @@
 // the runner's lookup of a bound control, and input fields.
 #include <gtest/gtest.h>
 
-#include "UIFixture.h"
 #include "Engine/Input.h"
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
+#include "UIFixture.h"
 
 using namespace Engine;
 
@@ -81,6 +81,7 @@ TEST_F(UITest, CanvasOrderNotCreationOrderDecidesAndRaycastAllListsTopmostFirst)
 
 TEST_F(UITest, PressClickReleaseFollowWhereTheFingerGoesAndTheGameStillSeesTheTouch) {
     MakeEventSystem();
+    MakeEventSystem(); // a second one must not send every touch twice
     Canvas* canvas = MakeCanvas("canvas", 0);
     Button* play = MakeButton(canvas->Object(), "play", {100, 100}, {200, 200});
     MakeButton(canvas->Object(), "other", {600, 100}, {200, 200});

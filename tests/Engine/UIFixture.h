@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "Engine/Input.h"
-#include "Engine/Screen.h"
 #include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/GraphicRaycaster.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
+#include "EngineFixture.h"
 
 class UITest : public EngineTest {
 protected:

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "UIFixture.h"
 #include "Engine/UI/Image.h"
+#include "UIFixture.h"
 
 using namespace Engine;
 
@@ -33,23 +33,86 @@ TEST_F(UITest, AnchoredRectanglesFollowTheReferenceResolutionOnPortraitAndWideSc
     // a 1170 × 2532 phone 1.0833 (matched on width), a 1920 × 1080 window 0.5625 (on height),
     // which leaves that window 3413.33 units wide.
     const LayoutCase cases[] = {
-        {"bottom centre, reference screen", 1080, 1920, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120},
+        {"bottom centre, reference screen",
+         1080,
+         1920,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 200},
+         {300, 120},
          {390, 200, 300, 120}},
-        {"bottom centre, half-size screen", 540, 960, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120},
+        {"bottom centre, half-size screen",
+         540,
+         960,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 200},
+         {300, 120},
          {195, 100, 150, 60}},
-        {"bottom centre, tall phone", 1170, 2532, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120},
+        {"bottom centre, tall phone",
+         1170,
+         2532,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 200},
+         {300, 120},
          {422.5f, 216.667f, 325, 130}},
-        {"bottom centre, wide window", 1920, 1080, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {300, 120},
+        {"bottom centre, wide window",
+         1920,
+         1080,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 200},
+         {300, 120},
          {875.625f, 112.5f, 168.75f, 67.5f}},
-        {"top right corner inset 20, reference", 1080, 1920, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100},
+        {"top right corner inset 20, reference",
+         1080,
+         1920,
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -20},
+         {100, 100},
          {960, 1800, 100, 100}},
-        {"top right corner inset 20, wide window", 1920, 1080, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100},
+        {"top right corner inset 20, wide window",
+         1920,
+         1080,
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -20},
+         {100, 100},
          {1852.5f, 1012.5f, 56.25f, 56.25f}},
-        {"stretched with 50/100 insets, tall phone", 1170, 2532, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200},
+        {"stretched with 50/100 insets, tall phone",
+         1170,
+         2532,
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
          {54.1667f, 108.333f, 1061.667f, 2315.333f}},
-        {"centred, pivot at the top, wide window", 1920, 1080, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 0},
-         {200, 400}, {903.75f, 315, 112.5f, 225}},
-        {"squeezed past nothing is empty", 1080, 1920, {0.2f, 0.2f}, {0.4f, 0.4f}, {0.5f, 0.5f}, {0, 0}, {-400, 0},
+        {"centred, pivot at the top, wide window",
+         1920,
+         1080,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 1},
+         {0, 0},
+         {200, 400},
+         {903.75f, 315, 112.5f, 225}},
+        {"squeezed past nothing is empty",
+         1080,
+         1920,
+         {0.2f, 0.2f},
+         {0.4f, 0.4f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-400, 0},
          {0, 0, 0, 0}},
     };
     for (const LayoutCase& c : cases) {
@@ -61,7 +124,8 @@ TEST_F(UITest, AnchoredRectanglesFollowTheReferenceResolutionOnPortraitAndWideSc
         auto* rect = object->AddComponent<RectTransform>(c.anchorMin, c.anchorMax, c.position, c.size, c.pivot);
         const Rect actual = rect->ScreenRect();
         if (c.expected.IsEmpty()) EXPECT_TRUE(actual.IsEmpty()) << c.name;
-        else ExpectRectNear(actual, c.expected, c.name);
+        else
+            ExpectRectNear(actual, c.expected, c.name);
     }
 }
 
@@ -88,8 +152,12 @@ TEST_F(UITest, FillAmountStaysBetweenEmptyAndFull) {
     Image* image = SceneObject::Create("bar")->AddComponent<Image>();
     EXPECT_EQ(image->FillAmount(), 1.0f);
     const std::pair<float, float> cases[] = {
-        {0.25f, 0.25f}, {-0.5f, 0.0f}, {1.7f, 1.0f}, {0.0f, 0.0f},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+        {0.25f, 0.25f},
+        {-0.5f, 0.0f},
+        {1.7f, 1.0f},
+        {0.0f, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
     };
     for (const auto& [written, read] : cases) {
         image->SetFillAmount(written);

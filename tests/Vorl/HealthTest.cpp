@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "EngineFixture.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
+#include "EngineFixture.h"
 #include "Vorl/Health.h"
 #include "Vorl/HealthManager.h"
 
@@ -62,7 +62,7 @@ TEST_F(HealthTest, BarShowsOnlyBetweenEmptyAndFullAndAlwaysPassesItsShare) {
         bool shown;
         float share;
     };
-    const Case cases[] = {{5, true, 0.5f}, {1, true, 0.1f}, {9, true, 0.9f}, {0, false, 0.0f},
+    const Case cases[] = {{5, true, 0.5f},    {1, true, 0.1f},   {9, true, 0.9f},  {0, false, 0.0f},
                           {-3, false, -0.3f}, {12, false, 1.2f}, {10, false, 1.0f}};
     for (const Case& c : cases) {
         bar->health(c.value);

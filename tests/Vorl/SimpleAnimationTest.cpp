@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "EngineFixture.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/SpriteRenderer.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Image.h"
+#include "EngineFixture.h"
 #include "Vorl/SimpleAnimationVariants.h"
 
 using namespace Engine;
@@ -63,8 +63,14 @@ TEST_F(SimpleAnimationTest, FramesPlayInOrderAndEndsCallCompletion) {
     };
     const Case cases[] = {
         {"forward once stops on the last frame", 4, false, false, 6, {"f1", "f2", "f3"}, 1, false},
-        {"looping completes on the last frame and on wrapping", 4, true, false, 8,
-         {"f1", "f2", "f3", "f0", "f1", "f2", "f3", "f0"}, 4, true},
+        {"looping completes on the last frame and on wrapping",
+         4,
+         true,
+         false,
+         8,
+         {"f1", "f2", "f3", "f0", "f1", "f2", "f3", "f0"},
+         4,
+         true},
         {"backward once starts at the last frame", 4, false, true, 5, {"f2", "f1", "f0"}, 1, false},
         {"backward loop wraps to the last frame", 3, true, true, 4, {"f1", "f0", "f2", "f1"}, 2, true},
         {"one frame completes at every step", 1, true, false, 3, {"f0", "f0", "f0"}, 3, true},

@@ -13,8 +13,8 @@ namespace {
 
 // Half the view's extent at one unit of distance (perspective) or in world units (orthographic).
 Vector2 HalfExtent(const Camera& camera, float aspect) {
-    const float halfHeight = camera.orthographic ? camera.orthographicSize
-                                                 : std::tan(camera.fieldOfView * 0.5f * Math::Deg2Rad);
+    const float halfHeight =
+        camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * 0.5f * Math::Deg2Rad);
     return {halfHeight * aspect, halfHeight};
 }
 
@@ -65,7 +65,8 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Engine::Transform& transform = Transform();
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
     return glm::inverse(world);
 }
 

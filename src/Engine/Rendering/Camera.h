@@ -26,8 +26,8 @@ public:
     static inline const char* MainCameraTag = "MainCamera";
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;      // degrees, vertical; perspective only
-    float orthographicSize = 5.0f;  // half the view's height in world units; orthographic only
+    float fieldOfView = 60.0f;     // degrees, vertical; perspective only
+    float orthographicSize = 5.0f; // half the view's height in world units; orthographic only
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};

@@ -11,7 +11,8 @@ namespace {
 
 // Smooth noise in −1..1: a sum of sines at unrelated rates, enough for a shake.
 float Wobble(float t, float seed) {
-    return (std::sin(t * 1.0f + seed) + std::sin(t * 2.31f + seed * 1.7f) * 0.6f + std::sin(t * 4.13f + seed * 2.9f) * 0.3f) /
+    return (std::sin(t * 1.0f + seed) + std::sin(t * 2.31f + seed * 1.7f) * 0.6f +
+            std::sin(t * 4.13f + seed * 2.9f) * 0.3f) /
            1.9f;
 }
 
@@ -19,10 +20,13 @@ float Wobble(float t, float seed) {
 
 void CameraShake::ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime) {
     _seedCounter += 3.7f;
-    _shakes.push_back({magnitude, roughness, std::max(fadeInTime, 0.0f), std::max(fadeOutTime, 0.0f), 0.0f, _seedCounter});
+    _shakes.push_back(
+        {magnitude, roughness, std::max(fadeInTime, 0.0f), std::max(fadeOutTime, 0.0f), 0.0f, _seedCounter});
 }
 
-void CameraShake::Shake(float duration, float strength, float roughness) { ShakeOnce(strength, roughness, 0.0f, duration); }
+void CameraShake::Shake(float duration, float strength, float roughness) {
+    ShakeOnce(strength, roughness, 0.0f, duration);
+}
 
 void CameraShake::StopAll() {
     _shakes.clear();
@@ -48,8 +52,10 @@ void CameraShake::OnLateUpdate() {
         shake.age += dt;
         float envelope;
         if (shake.age < shake.fadeIn) envelope = shake.age / shake.fadeIn;
-        else if (shake.fadeOut > 0.0f) envelope = 1.0f - (shake.age - shake.fadeIn) / shake.fadeOut;
-        else envelope = 0.0f;
+        else if (shake.fadeOut > 0.0f)
+            envelope = 1.0f - (shake.age - shake.fadeIn) / shake.fadeOut;
+        else
+            envelope = 0.0f;
         envelope = std::clamp(envelope, 0.0f, 1.0f);
         const float t = shake.age * shake.roughness * 2.0f * Math::Pi;
         const Vector3 noise{Wobble(t, shake.seed), Wobble(t, shake.seed + 11.0f), Wobble(t, shake.seed + 23.0f)};

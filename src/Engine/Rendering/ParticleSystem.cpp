@@ -44,7 +44,8 @@ void ParticleSystem::Play() {
             particle.lifetime = lifetime * (0.6f + 0.4f * NextUnit());
         } else {
             const float spread = 0.6f * NextUnit();
-            const Vector3 direction{std::sin(spread) * std::cos(angle), std::cos(spread), std::sin(spread) * std::sin(angle)};
+            const Vector3 direction{std::sin(spread) * std::cos(angle), std::cos(spread),
+                                    std::sin(spread) * std::sin(angle)};
             particle.velocity = direction * speed * (0.7f + 0.6f * NextUnit());
             const int pick = static_cast<int>(NextUnit() * 6.0f);
             particle.color = pick == 0 ? color : ConfettiColors[std::min(pick - 1, 4)];

@@ -35,7 +35,7 @@ public:
     float lifetime = 1.0f; // seconds a particle lives (each varies a little around it)
     float speed = 5.0f;    // world units per second at launch
     float size = 0.15f;
-    float gravity = 9.8f;  // world units per second², pulling toward −y
+    float gravity = 9.8f; // world units per second², pulling toward −y
     bool playOnEnable = false;
 
     ParticleSystem() = default;

@@ -20,9 +20,9 @@ public:
         double born = 0.0; // Time::time when recorded
     };
 
-    float time = 5.0f;             // seconds a point lives
-    float startWidth = 1.0f;       // at the object
-    float endWidth = 0.0f;         // at the oldest point
+    float time = 5.0f;       // seconds a point lives
+    float startWidth = 1.0f; // at the object
+    float endWidth = 0.0f;   // at the oldest point
     Color startColor = Color::White();
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float minVertexDistance = 0.1f;

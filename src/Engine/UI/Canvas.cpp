@@ -29,7 +29,9 @@ float Canvas::ScaleFactor() {
     return std::max(0.0f, std::min(byWidth, byHeight));
 }
 
-Rect Canvas::ScreenRect() { return {0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
+Rect Canvas::ScreenRect() {
+    return {0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
 
 bool Canvas::IsShown() const {
     if (!IsActiveAndEnabled() || Object().IsBeingDestroyed()) return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Engine/Find.h"
 #include "Engine/Input.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
@@ -28,7 +27,11 @@ const Touch* FindTouch(int fingerId) {
 
 } // namespace
 
-EventSystem* EventSystem::Current() { return FindObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::Current() {
+    for (EventSystem* system : LiveList<EventSystem>::All())
+        if (system->IsActiveAndEnabled() && !system->Object().IsBeingDestroyed()) return system;
+    return nullptr;
+}
 
 std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
     // Ready canvases from the top down: highest sorting order first, then the later created.
@@ -36,7 +39,8 @@ std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint)
     for (const GraphicRaycaster* raycaster : GraphicRaycaster::All()) {
         if (!raycaster->IsReady()) continue;
         Canvas* canvas = raycaster->GetCanvas();
-        const bool seen = std::any_of(canvases.begin(), canvases.end(), [&](const auto& entry) { return entry.first == canvas; });
+        const bool seen =
+            std::any_of(canvases.begin(), canvases.end(), [&](const auto& entry) { return entry.first == canvas; });
         if (!seen) canvases.emplace_back(canvas, raycaster);
     }
     const std::vector<Canvas*>& order = Canvas::All();

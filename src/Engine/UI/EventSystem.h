@@ -17,6 +17,7 @@
 #include "Engine/Component.h"
 #include "Engine/Math.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/LiveList.h"
 #include "Engine/UI/GraphicRaycaster.h"
 
 namespace Engine {
@@ -26,7 +27,7 @@ class InputField;
 
 class EventSystem : public Component {
 public:
-    // The first enabled event system, or nullptr.
+    // The first enabled event system in creation order, or nullptr.
     static EventSystem* Current();
 
     // Every hit of every ready canvas at `screenPoint`, topmost first.
@@ -45,6 +46,7 @@ private:
     void Press(const Vector2& point);
     void Release(const Vector2& point, bool cancelled);
 
+    LiveList<EventSystem> _live{this};
     Ref<Button> _held;
     Ref<InputField> _focused;
     int _pointerId = -2; // finger id, -1 the mouse, -2 none

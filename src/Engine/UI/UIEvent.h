@@ -19,7 +19,9 @@ public:
         _listeners.push_back({++_nextId, std::move(listener)});
         return _nextId;
     }
-    void RemoveListener(int id) { std::erase_if(_listeners, [id](const Entry& entry) { return entry.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(_listeners, [id](const Entry& entry) { return entry.id == id; });
+    }
     void RemoveAllListeners() { _listeners.clear(); }
     int ListenerCount() const { return static_cast<int>(_listeners.size()); }
 
