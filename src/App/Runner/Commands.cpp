@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Runner/ScriptRunner.h"
+#include "Board/BoardView.h"
 #include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
 #include "Engine/Log.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
-#include "Board/BoardView.h"
 #include "Engine/UI/Button.h"
 #include "Flow/AdAssignment.h"
 #include "Flow/GameData.h"

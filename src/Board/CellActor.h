@@ -1,0 +1,38 @@
+// One cell of the board: its coordinate, its paint state and how it shows it. Cell objects
+// belong to the "CellActor" pool and are lent to LevelManager for one level, which sets the
+// coordinate and resets the cell each time. States: unpainted -> trail (DrawCell(false)) ->
+// painted (DrawCell(true)), or unpainted -> painted when an area is captured; painted until the
+// object goes back to its pool. The object carries the tag "Cell" and a trigger volume.
+#pragma once
+
+#include <string>
+
+#include "Board/GridPosition.h"
+#include "Engine/Component.h"
+#include "Engine/Ref.h"
+
+namespace Engine {
+class MeshRenderer;
+}
+
+class CellActor : public Engine::Component {
+public:
+    static constexpr const char* Tag = "Cell";
+
+    ::GridPosition GridPosition;
+    Engine::Ref<Engine::MeshRenderer> _mesh; // the base tile
+    Engine::Ref<Engine::MeshRenderer> Top;   // the raised top piece, shown while painted
+    bool IsDrawing = false;                  // part of the trail being laid now
+    bool IsDrawn = false;                    // part of the player's ground
+    bool IsVisited = false;                  // scratch mark of the area capture
+
+    // true paints the cell (and raises its top piece); false marks it as trail.
+    void DrawCell(bool isComplete);
+    // Back to unpainted; called each time the pool lends the cell out.
+    void ResetActor();
+    // "x y", e.g. "12 3".
+    std::string ToString() const;
+
+    // An enemy entering the cell while it is trail reports a game over (which does nothing).
+    void OnTriggerEnter(Engine::Component& other) override;
+};

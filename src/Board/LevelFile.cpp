@@ -1,0 +1,91 @@
+#include "Board/LevelFile.h"
+
+#include <cmath>
+
+#include "Engine/Json.h"
+#include "Engine/Resources.h"
+#include "Vorl/Rounding.h"
+
+namespace LevelFile {
+namespace {
+
+bool Finite(const Engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string Vec(const Engine::Vector3& v) {
+    auto text = [](float f) {
+        std::string s = std::to_string(f);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
+    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+} // namespace
+
+ReadResult Read(const std::string& levelId) {
+    const std::string path = "Levels/" + levelId;
+    const std::optional<std::string> text = Engine::Resources::LoadText(path);
+    if (!text) return {std::nullopt, "no file " + path + " in the resources"};
+    return Parse(*text);
+}
+
+ReadResult Parse(const std::string& text) {
+    LevelModel level;
+    if (auto result = Engine::Json::Read(text, level); !result) return {std::nullopt, "unreadable: " + result.Error()};
+    if (std::string problem = Check(level); !problem.empty()) return {std::nullopt, problem};
+    return {std::move(level), {}};
+}
+
+std::string Check(const LevelModel& level) {
+    const int width = level.Dimensions.x, height = level.Dimensions.y;
+    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+        return "Dimensions " + std::to_string(width) + " x " + std::to_string(height) + " are outside 1 to " +
+               std::to_string(MaxSide) + " cells";
+    for (size_t i = 0; i < level.WallModels.size(); ++i) {
+        const WallModel& wall = level.WallModels[i];
+        if (!Finite(wall.Position) || !Finite(wall.Rotation) || !Finite(wall.Scale))
+            return "WallModels[" + std::to_string(i) + "] has a number that is not finite";
+    }
+    for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
+        const EnemyModel& enemy = level.EnemyModels[i];
+        if (!Finite(enemy.StartPosition) || !Finite(enemy.StartRotation))
+            return "EnemyModels[" + std::to_string(i) + "] has a number that is not finite";
+    }
+    if (!Finite(level.CameraModel.Position) || !(level.CameraModel.Size > 0.0f && level.CameraModel.Size < 180.0f))
+        return "CameraModel needs a finite position and a field of view between 0 and 180 degrees";
+    bool anyCell = false;
+    for (int x = 0; x < width && !anyCell; ++x)
+        for (int y = 0; y < height && !anyCell; ++y) anyCell = !IsCovered(level, x, y);
+    if (!anyCell) return "the walls leave no cell on the board";
+    const Engine::Vector3 start = level.PlayerModel.Position;
+    if (!Finite(start)) return "PlayerModel.Position is not finite";
+    const double sx = Vorl::detail::RoundHalfEven(start.x), sy = Vorl::detail::RoundHalfEven(start.y);
+    if (sx < 0 || sy < 0 || sx >= width || sy >= height || IsCovered(level, static_cast<int>(sx), static_cast<int>(sy)))
+        return "the piece starts at " + Vec(start) + ", which is not a cell of the board";
+    return {};
+}
+
+std::string Write(const LevelModel& level) { return Engine::Json::Write(level); }
+
+LevelModel Fallback() {
+    LevelModel level;
+    level.Dimensions = {6, 8};
+    level.CameraModel = ::CameraModel({2.5f, -10.0f, -37.0f}, 20.6f);
+    level.PlayerModel = ::PlayerModel({0.0f, 0.0f, -1.0f});
+    return level;
+}
+
+bool Covers(const WallModel& wall, int x, int y) {
+    const double px = wall.Position.x, py = wall.Position.y;
+    const double sx = wall.Scale.x, sy = wall.Scale.y;
+    return px - (sx - 0.8) / 2 <= x && x < px + (sx + 0.8) / 2 && py - (sy - 0.8) / 2 <= y && y < py + (sy + 0.8) / 2;
+}
+
+bool IsCovered(const LevelModel& level, int x, int y) {
+    for (const WallModel& wall : level.WallModels)
+        if (Covers(wall, x, y)) return true;
+    return false;
+}
+
+} // namespace LevelFile

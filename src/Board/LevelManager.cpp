@@ -1,0 +1,229 @@
+// Board building and board queries. Sections:
+//   [Level reading]  the saved progress' level id and the level file
+//   [Building]       LoadNextLevel and its steps
+//   [Queries]        neighbours, shares, cornered enemies, the staggered explosion
+#include "Board/LevelManager.h"
+
+#include <algorithm>
+
+#include "Board/CellActor.h"
+#include "Board/EnemyActor.h"
+#include "Board/GameConfig.h"
+#include "Board/LevelFile.h"
+#include "Board/PlayerActor.h"
+#include "Board/PlayerController.h"
+#include "Engine/Log.h"
+#include "Engine/ObjectPool.h"
+#include "Engine/Random.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/SceneObject.h"
+#include "Engine/UI/Text.h"
+#include "Flow/CameraController.h"
+#include "Flow/GameData.h"
+#include "Flow/GameManager.h"
+#include "Flow/LevelProgression.h"
+#include "Vorl/Delegate.h"
+
+// [Level reading] --------------------------------------------------------------------------------
+
+int LevelManager::GetRawLevel() { return LevelProgression::GetRawLevel(*GameData::instance()); }
+int LevelManager::GetLevel() { return LevelProgression::GetLevel(*GameData::instance()); }
+int LevelManager::CurrentLevelId() {
+    return LevelProgression::CurrentLevelId(*GameData::instance(), GameConfig::instance()->data.maxLevel);
+}
+
+LevelModel LevelManager::GetLevelData(const std::string& levelId) {
+    LevelFile::ReadResult read = LevelFile::Read(levelId);
+    if (read.level) return std::move(*read.level);
+    Engine::Log::Error("Level " + levelId + " cannot be played (" + read.error + "); playing level 0 instead.");
+    if (levelId != "0") {
+        read = LevelFile::Read("0");
+        if (read.level) return std::move(*read.level);
+        Engine::Log::Error("Level 0 cannot be played either (" + read.error + "); playing a plain board.");
+    }
+    return LevelFile::Fallback();
+}
+
+// [Building] -------------------------------------------------------------------------------------
+
+void LevelManager::OnStart() {
+    LoadNextLevel(0);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+}
+
+void LevelManager::LoadNextLevel(int /*preLevel*/) {
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    // 1. The old board goes back; stopping the host's routines first cancels pending explosions.
+    if (pool && !PooledActors.empty()) {
+        pool->StopHostRoutines();
+        for (const Engine::Ref<Engine::SceneObject>& object : PooledActors)
+            if (object) pool->Return(object.Get());
+    }
+    // 2. No steering until the start prompt is pressed; the piece forgets the old board.
+    if (PlayerController* controller = PlayerController::instance.Get()) controller->IsInputDisabled = true;
+    GameManager* manager = GameManager::Instance();
+    if (manager)
+        if (PlayerActor* piece = PlayerActor::instance.Get()) piece->ResetActor();
+    // 3.
+    CellActors.clear();
+    PooledActors.clear();
+    EnemyActors.clear();
+    // 4.
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    // 5. The start prompt comes once the board has had time to appear.
+    Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
+        if (GameManager* gameManager = GameManager::Instance()) gameManager->Reset();
+    });
+    // Random level order: once the authored order is used up, the board would pick among the
+    // levels at random. The pick is drawn but the board still plays CurrentLevelId().
+    if (manager && manager->LevelProgress > static_cast<int>(manager->LevelOrders.size()) - 1) {
+        if (!IsRandomLevels) {
+            manager->LoadAllLevelsToCache();
+            IsRandomLevels = true;
+        }
+        (void)Engine::Random::Range(0, 100);
+    }
+    // 6.
+    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(CurrentLevelId())));
+    model = CurrentLevel;
+    _width = CurrentLevel->Dimensions.x;
+    _height = CurrentLevel->Dimensions.y;
+    // 7.
+    CellMap.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), nullptr);
+    // 8, 9. Camera and piece.
+    if (Engine::Camera* camera = Engine::Camera::Main()) camera->fieldOfView = CurrentLevel->CameraModel.Size;
+    CameraController* rig = CameraController::instance.Get();
+    if (rig) {
+        rig->Transform().SetPosition(CurrentLevel->CameraModel.Position);
+        if (PlayerActor* piece = PlayerActor::instance.Get()) {
+            piece->Transform().SetPosition(CurrentLevel->PlayerModel.Position);
+            piece->CurrentGrid = {-1, -1};
+        }
+    }
+    // 10 - 12.
+    BuildWalls(*CurrentLevel);
+    BuildCells(*CurrentLevel);
+    BuildBorder();
+    // 13. Integer halves, truncated toward zero.
+    if (rig) {
+        if (rig->Target) rig->Target->Transform().SetPosition({(_width - 1) / 2, (_height - 1) / 2 + 1, 0});
+        rig->BottomPos = {-0.5f, -0.5f, 0.0f};
+    }
+    // 14. The in-game interface does not show the painted share.
+    // 15.
+    BuildEnemies(CurrentLevel);
+}
+
+Engine::SceneObject* LevelManager::BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
+                                              const Engine::Vector3& scale, bool visible) {
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    Engine::SceneObject* wall = pool ? pool->Borrow("WallActor", position, Engine::Math::Euler(euler)) : nullptr;
+    if (!wall) return nullptr;
+    if (auto* mesh = wall->GetComponent<Engine::MeshRenderer>()) mesh->isVisible = visible;
+    wall->Transform().SetLocalScale(scale);
+    PooledActors.emplace_back(wall);
+    return wall;
+}
+
+void LevelManager::BuildWalls(const LevelModel& level) {
+    for (const WallModel& wall : level.WallModels) BorrowWall(wall.Position, wall.Rotation, wall.Scale, true);
+}
+
+void LevelManager::BuildCells(const LevelModel& level) {
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!pool) return;
+    CellActors.reserve(CellMap.size());
+    for (int x = 0; x < _width; ++x) {
+        for (int y = 0; y < _height; ++y) {
+            if (LevelFile::IsCovered(level, x, y)) continue;
+            Engine::SceneObject* object =
+                pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
+            CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
+            if (!cell) continue;
+            cell->GridPosition = {x, y};
+            cell->ResetActor();
+            CellActors.emplace_back(cell);
+            PooledActors.emplace_back(object);
+            CellMap[static_cast<size_t>(x) * _height + y] = cell;
+        }
+    }
+}
+
+void LevelManager::BuildBorder() {
+    const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+    // Rotated by -90 degrees about z, a wall's local x runs along world -y and its local y
+    // along world x. The wall below is a floor 25 units deep under the whole board.
+    BorrowWall({(w - 1) * 0.5f, -13.0f, 0.0f}, {0, 0, -90}, {25.0f, w + 1, 3.0f}, true);
+    BorrowWall({(w - 1) * 0.5f, h, 0.0f}, {0, 0, -90}, {1.0f, w, 3.0f}, true);
+    BorrowWall({-1.0f, (h - 1) * 0.5f, 0.0f}, {0, 0, 0}, {1.0f, h + 1, 3.0f}, false);
+    BorrowWall({w, (h - 1) * 0.5f, 0.0f}, {0, 0, 0}, {1.0f, h + 1, 3.0f}, false);
+}
+
+void LevelManager::BuildEnemies(const std::shared_ptr<LevelModel>& level) {
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!pool) return;
+    for (EnemyModel& record : level->EnemyModels) {
+        Engine::SceneObject* object =
+            pool->Borrow("EnemyActor", record.StartPosition, Engine::Math::Euler(record.StartRotation));
+        EnemyActor* enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
+        if (!enemy) continue;
+        enemy->ApplyModel(std::shared_ptr<EnemyModel>(level, &record));
+        EnemyActors.emplace_back(enemy);
+        PooledActors.emplace_back(object);
+    }
+}
+
+// [Queries] --------------------------------------------------------------------------------------
+
+CellActor* LevelManager::CellAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return nullptr;
+    return CellMap[static_cast<size_t>(x) * _height + y].Get();
+}
+
+CellActor* LevelManager::GetCellNeighbour(const CellActor& cell, Direction direction) const {
+    const GridPosition at = cell.GridPosition;
+    switch (direction) {
+    case Direction::Top: return CellAt(at.x, at.y + 1);
+    case Direction::Bottom: return CellAt(at.x, at.y - 1);
+    case Direction::Left: return CellAt(at.x - 1, at.y);
+    case Direction::Right:
+    case Direction::None: break;
+    }
+    return CellAt(at.x + 1, at.y);
+}
+
+float LevelManager::GetDrawnPercentage() const {
+    int painted = 0;
+    for (const Engine::Ref<CellActor>& cell : CellActors) painted += cell && cell->IsDrawn;
+    painted += static_cast<int>(EnemyActors.size());
+    return static_cast<float>(painted) / static_cast<float>(CellActors.size());
+}
+
+float LevelManager::GetMovingPercentage() const {
+    int painted = 0;
+    for (const Engine::Ref<CellActor>& cell : CellActors) painted += cell && (cell->IsDrawn || cell->IsDrawing);
+    painted += static_cast<int>(EnemyActors.size());
+    return static_cast<float>(painted) / static_cast<float>(CellActors.size());
+}
+
+void LevelManager::CellIsDrawn(const CellActor& cell) {
+    for (const Engine::Ref<EnemyActor>& enemy : EnemyActors)
+        if (enemy) enemy->CheckIfCornered(cell);
+}
+
+void LevelManager::StartExplosion() {
+    std::vector<EnemyActor*> marked;
+    for (const Engine::Ref<EnemyActor>& enemy : EnemyActors)
+        if (enemy && enemy->IsExploded) marked.push_back(enemy.Get());
+    std::stable_sort(marked.begin(), marked.end(), [](const EnemyActor* a, const EnemyActor* b) {
+        return a->Transform().Position().y < b->Transform().Position().y;
+    });
+    const float step = 0.8f / static_cast<float>(std::max<size_t>(15, marked.size()));
+    float delay = 0.0f;
+    for (EnemyActor* enemy : marked) {
+        delay += step;
+        enemy->Explode(delay);
+    }
+    std::erase_if(EnemyActors, [](const Engine::Ref<EnemyActor>& enemy) { return enemy && enemy->IsExploded; });
+}

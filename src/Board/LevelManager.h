@@ -1,0 +1,87 @@
+// The board builder: turns a level file into a board and answers what play asks about it.
+// One per game scene (Vorl::Singleton). It builds when the scene starts and again on restart
+// and next level. The board's objects belong to the pools; the manager borrows them for one
+// level, keeps every one in PooledActors and returns them all before the next build, so no
+// board object is created or destroyed per build once the pools have grown. CellMap,
+// CellActors and EnemyActors only refer to borrowed objects.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Board/Direction.h"
+#include "Board/LevelModel.h"
+#include "Engine/Ref.h"
+#include "Vorl/Singleton.h"
+
+class CellActor;
+class EnemyActor;
+
+namespace Engine {
+class SceneObject;
+class Text;
+} // namespace Engine
+
+class LevelManager : public Vorl::Singleton<LevelManager> {
+public:
+    // Every cell of the board in build order: column by column from x = 0, each from y = 0 up.
+    std::vector<Engine::Ref<CellActor>> CellActors;
+    // The enemies not yet sent to explode, in file order.
+    std::vector<Engine::Ref<EnemyActor>> EnemyActors;
+    // Everything borrowed for this board, in borrowing order.
+    std::vector<Engine::Ref<Engine::SceneObject>> PooledActors;
+    // The level the board was built from (enemies keep views into it).
+    std::shared_ptr<LevelModel> CurrentLevel;
+    // W x H, indexed x * H + y; empty where a wall covers the position. See CellAt.
+    std::vector<Engine::Ref<CellActor>> CellMap;
+    Engine::Ref<Engine::Text> LevelPercentageText; // kept with the scene; nothing writes it
+    bool IsRandomLevels = false;
+    Engine::Ref<Engine::Text> leveltext; // "LEVEL n"
+
+    // The last level loaded by any manager, kept across scene loads; the camera rig, the piece
+    // and the steering controller read it when they start.
+    static inline std::shared_ptr<const LevelModel> model;
+
+    // Levels won so far (the label shows it plus one), the level to play next, and the id of
+    // the level file to load: the smaller of the latter and maxLevel - 1.
+    static int GetRawLevel();
+    static int GetLevel();
+    static int CurrentLevelId();
+
+    // The level read from "Levels/<id>". A missing or malformed file is logged with the id and
+    // what is wrong, and level 0 is read instead (a built-in board if even that fails).
+    static LevelModel GetLevelData(const std::string& levelId);
+
+    // Builds the board at start, then writes the level label.
+    void OnStart() override;
+    // Builds the board of CurrentLevelId(); the argument is not used.
+    void LoadNextLevel(int preLevel);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // The cell at (x, y), or nullptr outside the board or where a wall stands.
+    CellActor* CellAt(int x, int y) const;
+    // The adjacent cell, or nullptr at the board's edge or a wall. None counts as Right.
+    CellActor* GetCellNeighbour(const CellActor& cell, Direction direction) const;
+    // (painted cells + enemies still on the board) / cells.
+    float GetDrawnPercentage() const;
+    // The same, counting trail cells as painted.
+    float GetMovingPercentage() const;
+    // Marks the enemy standing on a newly captured cell.
+    void CellIsDrawn(const CellActor& cell);
+    // Sends the marked enemies to explode, lowest row first, spread over at most 0.8 s.
+    void StartExplosion();
+
+private:
+    void BuildWalls(const LevelModel& level);
+    void BuildCells(const LevelModel& level);
+    void BuildBorder();
+    void BuildEnemies(const std::shared_ptr<LevelModel>& level);
+    Engine::SceneObject* BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
+                                    const Engine::Vector3& scale, bool visible);
+
+    int _width = 0;
+    int _height = 0;
+};

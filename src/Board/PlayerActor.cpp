@@ -1,0 +1,214 @@
+// The piece. Sections:
+//   [Movement]  the fixed step, direction requests, the time-outside counter
+//   [Trail]     the trail rule, closing, the area capture, contacts
+#include "Board/PlayerActor.h"
+
+#include <cmath>
+
+#include "Board/CellActor.h"
+#include "Board/EnemyActor.h"
+#include "Board/LevelManager.h"
+#include "Board/PlayerController.h"
+#include "Engine/Physics.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Rendering/TrailRenderer.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+#include "Flow/GameManager.h"
+#include "Vorl/Rounding.h"
+
+namespace {
+
+float RoundHalfEven(float value) { return static_cast<float>(Vorl::detail::RoundHalfEven(value)); }
+
+} // namespace
+
+// [Movement] -------------------------------------------------------------------------------------
+
+void PlayerActor::OnStart() {
+    if (LevelManager::model && Body) Body->MovePosition(LevelManager::model->PlayerModel.Position);
+}
+
+void PlayerActor::OnUpdate() {
+    GameManager* manager = GameManager::Instance();
+    if (!manager || manager->IsSpeedingOutside != 1) return;
+    TimeSpentOutside = IsDrawing ? TimeSpentOutside + Engine::Time::deltaTime : 0.0f;
+}
+
+void PlayerActor::OnFixedUpdate() { Move(); }
+
+void PlayerActor::Move() {
+    if (!Body) return;
+    const GameManager* manager = GameManager::Instance();
+    if (!IsMoving || (manager && manager->IsGameEnded)) {
+        Body->velocity = Engine::Vector3(0.0f);
+        return;
+    }
+    const auto alongY = [](Direction d) { return d == Direction::Top || d == Direction::Bottom; };
+    // Stay exactly on the row or column of travel.
+    Engine::Vector3 position = Transform().Position();
+    const bool travelY = alongY(MovingDirection);
+    const float a = travelY ? position.y : position.x;
+    const float i = std::trunc(a);
+    if (travelY) position.x = RoundHalfEven(position.x);
+    else position.y = RoundHalfEven(position.y);
+    Transform().SetPosition(position);
+    // A turn waits for a cell centre; a piece at rest counts as at one wherever it stands.
+    const double f = static_cast<double>(a - i);
+    const bool atCentre = f < static_cast<double>(0.1f) || f > static_cast<double>(0.9f) ||
+                          static_cast<double>(glm::length(Body->velocity)) < static_cast<double>(0.1f);
+    if (atCentre) MovingDirection = DirectionAfterGridChange;
+    FitCollider(alongY(MovingDirection));
+    const Engine::Vector2 normal = Extentions::GetNormal(MovingDirection) * MovingSpeed;
+    Body->velocity = Engine::Vector3(normal.x, normal.y, 0.0f);
+
+    // Report a cell once the piece is more than 0.4 away from the last one reported. Between
+    // 0.4 and 0.5 past a centre the same cell is reported again at each step.
+    const Engine::Vector3 now = Transform().Position();
+    if (std::fabs(static_cast<double>(CurrentGrid.x) - now.x) <= 0.4 &&
+        std::fabs(static_cast<double>(CurrentGrid.y) - now.y) <= 0.4)
+        return;
+    for (Engine::BoxCollider* near : Engine::Physics::OverlapSphere({now.x, now.y, -1.0f}, 0.15f))
+        if (near->GetComponent<EnemyActor>()) return; // no report while an enemy covers the spot
+    GridChanged({static_cast<int32_t>(RoundHalfEven(now.x)), static_cast<int32_t>(RoundHalfEven(now.y))});
+}
+
+void PlayerActor::TakeAction(Direction direction) {
+    if (IsDrawing && Body) {
+        // Along the current axis (either way) at speed, a request would reverse or repeat the
+        // slide in the middle of a trail: ignored.
+        const Engine::Vector2 product = Extentions::GetNormal(direction) * Extentions::GetNormal(MovingDirection);
+        if ((product.x != 0.0f || product.y != 0.0f) && glm::length(Body->velocity) >= 0.1f) return;
+    }
+    DirectionAfterGridChange = direction;
+}
+
+void PlayerActor::StartMove() {
+    RestartCollider();
+    IsDrawing = true;
+}
+
+void PlayerActor::ResetActor() {
+    DrawnCells.clear();
+    PlayerCells.clear();
+    _ground.clear();
+    IsMoving = false;
+    IsDrawing = false;
+    TimeSpentOutside = 0.0f;
+    if (Mesh) Mesh->isVisible = true;
+    if (PlayerController* controller = PlayerController::instance.Get()) controller->ResetActor();
+}
+
+void PlayerActor::SetTrail(bool active) {
+    Engine::TrailRenderer* trail = Trail();
+    if (!trail) return;
+    trail->Clear();
+    trail->Object().SetActive(active);
+}
+
+Engine::BoxCollider* PlayerActor::Collider() {
+    if (!_collider) _collider = GetComponent<Engine::BoxCollider>();
+    return _collider.Get();
+}
+
+Engine::TrailRenderer* PlayerActor::Trail() {
+    if (!_trail) _trail = Object().GetComponentInChildren<Engine::TrailRenderer>(true);
+    return _trail.Get();
+}
+
+void PlayerActor::RestartCollider() {
+    if (Engine::BoxCollider* collider = Collider()) {
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+}
+
+void PlayerActor::FitCollider(bool travelAlongY) {
+    if (Engine::BoxCollider* collider = Collider())
+        collider->size = travelAlongY ? Engine::Vector3(ColliderWidth, ColliderLength, 1.0f)
+                                      : Engine::Vector3(ColliderLength, ColliderWidth, 1.0f);
+}
+
+// [Trail] ----------------------------------------------------------------------------------------
+
+void PlayerActor::GridChanged(GridPosition grid) {
+    CurrentGrid = grid;
+    if (!IsGround(grid)) StartDrawing();
+    else if (IsDrawing) EndDrawing();
+    if (IsDrawing) DrawCell(CurrentGrid);
+}
+
+void PlayerActor::StartDrawing() {
+    RestartCollider();
+    IsDrawing = true;
+}
+
+void PlayerActor::DrawCell(GridPosition position) {
+    LevelManager* board = LevelManager::instance.Get();
+    CellActor* cell = board ? board->CellAt(position.x, position.y) : nullptr;
+    GameManager* manager = GameManager::Instance();
+    if (!cell) {
+        if (manager) manager->GameOver();
+        return;
+    }
+    DrawnCells.emplace_back(cell);
+    cell->DrawCell(false);
+    // The board can fill up with the trail still open: the win does not wait for it to close.
+    if (board->GetMovingPercentage() >= 1.0f && manager) manager->GameWin();
+}
+
+void PlayerActor::EndDrawing() {
+    IsDrawing = false;
+    for (const Engine::Ref<CellActor>& cell : DrawnCells) {
+        if (!cell) continue;
+        cell->DrawCell(true);
+        AddToGround(*cell);
+    }
+    DrawnCells.clear();
+    CalculateAreas();
+    LevelManager* board = LevelManager::instance.Get();
+    if (!board) return;
+    // The in-game interface does not show the share, so it is not handed on.
+    if (board->GetDrawnPercentage() >= 1.0f)
+        if (GameManager* manager = GameManager::Instance()) manager->GameWin();
+}
+
+void PlayerActor::CalculateAreas() {
+    LevelManager* board = LevelManager::instance.Get();
+    if (!board) return;
+    const int width = board->Width(), height = board->Height();
+    _spots.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Spot::None);
+    for (size_t p = 0; p < _spots.size(); ++p)
+        if (const CellActor* cell = board->CellMap[p].Get()) _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
+    _candidates.clear();
+    for (const Engine::Ref<CellActor>& cell : board->CellActors)
+        if (cell && !cell->IsDrawn) _candidates.push_back(cell->GridPosition.x * height + cell->GridPosition.y);
+    _capture.Run(width, height, _spots, _candidates);
+
+    const std::span<const CellArea> areas = _capture.Areas();
+    for (size_t a = 0; a < areas.size(); ++a) {
+        const bool kept = a + 1 == areas.size() && areas[a].HasWall;
+        for (int p : areas[a].Cells) {
+            CellActor* cell = board->CellMap[static_cast<size_t>(p)].Get();
+            cell->IsVisited = !kept;
+            if (!kept) AddCellToPlayer(*cell);
+        }
+    }
+    board->StartExplosion();
+}
+
+void PlayerActor::AddCellToPlayer(CellActor& cell) {
+    if (LevelManager* board = LevelManager::instance.Get()) board->CellIsDrawn(cell);
+    AddToGround(cell);
+    cell.DrawCell(true);
+}
+
+void PlayerActor::AddToGround(CellActor& cell) {
+    PlayerCells.emplace_back(&cell);
+    _ground.insert(cell.GridPosition);
+}
+
+void PlayerActor::OnContact(Engine::Component& other) {
+    if (other.Object().CompareTag("Wall") && IsDrawing) EndDrawing();
+    if (other.Object().CompareTag("Enemy") && IsDrawing) EndDrawing();
+}

@@ -1,0 +1,104 @@
+// The player piece: it slides along the cell lines in the plane z = -1, driven by a physics
+// body whose velocity it sets every fixed step, turns only at a cell centre (or at rest), and
+// reports each cell it enters to the trail rule below. It does not decide where a slide ends:
+// PlayerController starts and stops slides, walls and enemies stop the body, and the game
+// flow holds it still after a win.
+//
+// Trail rule: entering a cell off the player's ground opens or extends the trail; entering
+// ground, or touching a wall or an enemy, closes it: the trail is painted, then the capture
+// paints every unpainted region that touches neither the edge nor a wall, and of those that
+// touch, all but the largest. After each new trail cell and each capture the painted share is
+// compared with 1; reaching it wins.
+//
+// One per game scene (Vorl::Singleton), made from the "Player" template by PlayerController.
+#pragma once
+
+#include <unordered_set>
+#include <vector>
+
+#include "Board/AreaCapture.h"
+#include "Board/Direction.h"
+#include "Board/GridPosition.h"
+#include "Engine/Ref.h"
+#include "Vorl/Singleton.h"
+
+class CellActor;
+
+namespace Engine {
+class BoxCollider;
+class MeshRenderer;
+class ParticleSystem;
+class Rigidbody;
+class TrailRenderer;
+} // namespace Engine
+
+class PlayerActor : public Vorl::Singleton<PlayerActor> {
+public:
+    static constexpr const char* Tag = "Player";
+
+    std::vector<Engine::Ref<CellActor>> PlayerCells; // the player's ground, in the order it was added
+    std::vector<Engine::Ref<CellActor>> DrawnCells;  // the open trail, in entry order
+    GridPosition CurrentGrid{-1, -1};                // the cell last reported
+    bool IsMoving = false;                           // a slide is under way
+    Direction MovingDirection = Direction::None;
+    bool IsDrawing = false;                          // a trail is open
+    float MovingSpeed = 15.0f;                       // world units per second; set by the template
+    Direction DirectionAfterGridChange = Direction::None; // taken over at the next cell centre
+    Engine::Ref<Engine::Rigidbody> Body;
+    float TimeSpentOutside = 0.0f; // seconds spent with a trail open
+    float _defaultSpeed = 0.0f;
+    Engine::Ref<Engine::ParticleSystem> DyingParticle;
+    Engine::Ref<Engine::MeshRenderer> Mesh;
+
+    // Collider size along the travel axis and across it (see FitCollider).
+    static constexpr float ColliderLength = 0.96f;
+    static constexpr float ColliderWidth = 0.6f;
+
+    void OnStart() override;
+    void OnUpdate() override;      // the time-outside counter
+    void OnFixedUpdate() override; // Move()
+    void OnContact(Engine::Component& other) override;
+
+    // One fixed step of movement.
+    void Move();
+    // Stores a requested direction (see the rule in the .cpp).
+    void TakeAction(Direction direction);
+    // A slide begins while the piece is at rest: a fresh trail may open.
+    void StartMove();
+    // The piece entered `grid`: the trail rule.
+    void GridChanged(GridPosition grid);
+    // Forgets the board: empty lists, at rest, trail closed, mesh shown.
+    void ResetActor();
+    // Clears the trail renderer's points, then shows or hides it.
+    void SetTrail(bool active);
+
+    void StartDrawing();
+    // Adds the cell at `position` to the trail.
+    void DrawCell(GridPosition position);
+    // Closes the trail: paints it, captures, tests the win.
+    void EndDrawing();
+    void CalculateAreas();
+    // Paints a captured cell (and marks an enemy standing on it).
+    void AddCellToPlayer(CellActor& cell);
+
+    // Whether some cell of the player's ground is at `grid`.
+    bool IsGround(GridPosition grid) const { return _ground.contains(grid); }
+
+private:
+    Engine::BoxCollider* Collider();
+    Engine::TrailRenderer* Trail();
+    // Switching the collider off and on makes the physics report anew every contact present.
+    void RestartCollider();
+    // Long along the travel axis, narrow across it: a slide ends touching the obstacle ahead
+    // close to the last cell's centre, while the walls beside the row are never touched (a
+    // touch there would close the trail at every new trail cell).
+    void FitCollider(bool travelAlongY);
+    void AddToGround(CellActor& cell);
+
+    Engine::Ref<Engine::BoxCollider> _collider;
+    Engine::Ref<Engine::TrailRenderer> _trail;
+    std::unordered_set<GridPosition> _ground; // coordinates of PlayerCells, for constant-time tests
+    AreaCapture _capture;
+    std::vector<Spot> _spots;
+    std::vector<int> _candidates;
+};

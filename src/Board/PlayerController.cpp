@@ -1,0 +1,119 @@
+#include "Board/PlayerController.h"
+
+#include <cmath>
+
+#include "Board/LevelManager.h"
+#include "Board/PlayerActor.h"
+#include "Engine/Input.h"
+#include "Engine/Physics.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Templates.h"
+#include "Engine/Time.h"
+#include "Engine/Tween.h"
+#include "Flow/GameManager.h"
+#include "Vorl/Delegate.h"
+#include "Vorl/Vec3.h"
+
+void PlayerController::OnCreate() {
+    Vorl::Singleton<PlayerController>::OnCreate();
+    const Engine::Vector3 start =
+        LevelManager::model ? LevelManager::model->PlayerModel.Position : Engine::Vector3(-50.0f, -50.0f, -1.0f);
+    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start)) Player = piece->GetComponent<PlayerActor>();
+    InputSens = 0.04f;
+    IsInputDisabled = true;
+}
+
+void PlayerController::OnUpdate() {
+    PlayerActor* piece = Player.Get();
+    if (!piece) return;
+    // Arrival: snap a moment later, stop a moment after that. The two actions run on two
+    // owners' timers in real time; a board build in between does not cancel them.
+    if (isMoving && !isMoveFinished && glm::distance(piece->Transform().Position(), destination) <= 0.25f) {
+        isMoveFinished = true;
+        Engine::Ref<PlayerController> self(this);
+        Vorl::Delegate::Schedule(this, 0.02f, [self] {
+            if (!self || !self->Player) return;
+            self->Player->Transform().SetPosition(self->destination);
+            Engine::Tween::ShakeScale(self->Player->Transform(), 0.05f, 0.05f, 10, 90.0f, true);
+            GameManager::ShortVibrate();
+        });
+        if (LevelManager* board = LevelManager::instance.Get()) {
+            Vorl::Delegate::Schedule(board, 0.075f, [self] {
+                if (!self) return;
+                self->isMoving = false;
+                self->isMoveFinished = false;
+                if (self->Player) self->Player->IsMoving = false;
+            });
+        }
+    }
+    const GameManager* manager = GameManager::Instance();
+    if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
+}
+
+void PlayerController::TouchMove() {
+    if (Engine::Input::TouchCount() < 1 || !(Engine::Time::timeScale > 0.0f)) return;
+    const Engine::Touch touch = Engine::Input::GetTouch(0);
+    if (touch.phase != Engine::TouchPhase::Moved) return;
+    if (glm::length(touch.deltaPosition) > minSwipeDistance) TryMove(touch.deltaPosition);
+}
+
+void PlayerController::EditorMove() {
+    if (Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0) || !(Engine::Time::timeScale > 0.0f)) {
+        lastPos = Engine::Vector3(0.0f);
+        return;
+    }
+    if (!Engine::Input::GetMouseButton(0)) return;
+    const Engine::Vector2 mouse = Engine::Input::MousePosition();
+    if (lastPos == Engine::Vector3(0.0f)) {
+        lastPos = Engine::Vector3(mouse, 0.0f);
+        return;
+    }
+    const Engine::Vector2 moved = mouse - Engine::Vector2(lastPos);
+    lastPos = Engine::Vector3(mouse, 0.0f);
+    if (glm::length(moved) > minSwipeDistance) TryMove(moved);
+}
+
+Direction PlayerController::GetDirection(Engine::Vector2 raw) {
+    const float ax = std::fabs(raw.x), ay = std::fabs(raw.y);
+    if (raw.x >= 1.0f && ay < ax) return Direction::Right;
+    if (raw.x <= -1.0f && ay < ax) return Direction::Left;
+    if (raw.y >= 1.0f && ax < ay) return Direction::Top;
+    if (raw.y <= -1.0f && ax < ay) return Direction::Bottom;
+    return Direction::None;
+}
+
+Engine::Vector2 PlayerController::GetDirectionRaw(Engine::Vector2 raw) {
+    switch (GetDirection(raw)) {
+    case Direction::Right: return {1.0f, 0.0f};
+    case Direction::Left: return {-1.0f, 0.0f};
+    case Direction::Top: return {0.0f, 1.0f};
+    case Direction::Bottom: return {0.0f, -1.0f};
+    case Direction::None: break;
+    }
+    return {0.0f, 0.0f};
+}
+
+void PlayerController::TryMove(Engine::Vector2 dir) {
+    PlayerActor* piece = Player.Get();
+    if (!piece) return;
+    const Direction d = GetDirection(dir);
+    const Engine::Vector3 u(GetDirectionRaw(dir), 0.0f);
+    const Engine::Vector3 at = piece->Transform().Position();
+    // Something right next to the piece that way: nowhere to slide.
+    if (!Engine::Physics::OverlapSphere(at + u, 0.15f).empty()) return;
+    // The slide ends on the last cell before the first obstacle.
+    if (auto hit = Engine::Physics::Raycast(at + u / 1.99f, u)) {
+        isMoving = true;
+        destination = Vorl::Vec3::round(hit->point - 0.5f * u);
+    }
+    if (d == Direction::None) return;
+    piece->TakeAction(d);
+    if (!piece->IsMoving) piece->StartMove();
+    piece->IsMoving = true;
+}
+
+void PlayerController::ResetActor() {
+    isMoving = false;
+    if (Player) Player->IsMoving = false;
+    isMoveFinished = false;
+}

@@ -1,0 +1,43 @@
+// Steering: turns finger movement into slides of the piece. A quick movement of the first
+// touch in one of the four directions finds the first obstacle that way with a ray, keeps the
+// cell in front of it as the destination and sets the piece moving. While a slide is under
+// way touches are ignored; on arrival the piece is snapped onto the destination with a small
+// scale shake and a haptic tick, and a moment later stopped, and swipes are read again.
+// One per game scene (Vorl::Singleton); it creates the piece when it is created.
+#pragma once
+
+#include <string>
+
+#include "Board/Direction.h"
+#include "Engine/Math.h"
+#include "Engine/Ref.h"
+#include "Vorl/Singleton.h"
+
+class PlayerActor;
+
+class PlayerController : public Vorl::Singleton<PlayerController> {
+public:
+    std::string PlayerTemplate = "Player"; // the template the piece is made from
+    Engine::Ref<PlayerActor> Player;
+    float InputSens = 0.04f;
+    bool IsInputDisabled = true; // cleared by the start prompt, set by every build and by a win
+    Engine::Vector2 _lastMoveClickPos{0.0f};
+    float minSwipeDistance = 2.0f; // pixels a touch must move within one frame to steer
+    bool isMoving = false;         // a slide toward `destination` is under way
+    bool isMoveFinished = false;   // its arrival has been handled
+    Engine::Vector3 destination{0.0f};
+    Engine::Vector3 lastPos{0.0f}; // mouse position of the previous frame (EditorMove)
+
+    // Makes the piece at the last loaded level's start (or far off the board before any).
+    void OnCreate() override;
+    // Arrival, then touches.
+    void OnUpdate() override;
+
+    void TouchMove();
+    void TryMove(Engine::Vector2 dir);
+    // Mouse dragging for tools; the frame step does not call it.
+    void EditorMove();
+    static Direction GetDirection(Engine::Vector2 raw);
+    static Engine::Vector2 GetDirectionRaw(Engine::Vector2 raw);
+    void ResetActor();
+};

@@ -1,0 +1,107 @@
+#include "Scenes/BoardTemplates.h"
+
+#include "Board/CellActor.h"
+#include "Board/EnemyActor.h"
+#include "Board/PlayerActor.h"
+#include "Engine/Physics.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/Rendering/TrailRenderer.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Templates.h"
+#include "Flow/GameManager.h"
+
+namespace Scenes {
+namespace {
+
+Engine::SceneObject* Child(Engine::SceneObject& parent, const char* name, Engine::Vector3 localPosition = {},
+                           Engine::Vector3 localScale = Engine::Vector3(1.0f)) {
+    Engine::SceneObject* child = Engine::SceneObject::Create(name);
+    child->Transform().SetParent(&parent.Transform(), false);
+    child->Transform().SetLocalPosition(localPosition);
+    child->Transform().SetLocalScale(localScale);
+    return child;
+}
+
+// The game manager's shared material, or a plain one when a template is built without it
+// (tools, tests of single objects).
+Engine::MaterialPtr Shared(Engine::MaterialPtr GameManager::*material, Engine::Color fallback) {
+    if (GameManager* manager = GameManager::Instance()) return manager->*material;
+    return Engine::Material::Create("Unshared", fallback);
+}
+
+const Engine::MaterialPtr& WallMaterial() {
+    static const Engine::MaterialPtr material = Engine::Material::Create("WallMaterial", {0.23f, 0.25f, 0.31f, 1.0f});
+    return material;
+}
+
+void BuildCell(Engine::SceneObject& root) {
+    root.SetTag(CellActor::Tag);
+    auto* cell = root.AddComponent<CellActor>();
+    auto* volume = root.AddComponent<Engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
+    Engine::SceneObject* tile = Child(root, "Tile", {0, 0, 0}, {0.94f, 0.94f, 0.2f});
+    cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
+                                                           Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
+    Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
+    cell->Top = top->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
+                                                        Shared(&GameManager::DrawnCellMaterial, {0.2f, 0.6f, 1.0f}));
+    cell->Top->isVisible = false;
+}
+
+void BuildWall(Engine::SceneObject& root) {
+    root.SetTag("Wall");
+    root.AddComponent<Engine::BoxCollider>();
+    root.AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box, WallMaterial());
+}
+
+void BuildEnemy(Engine::SceneObject& root) {
+    root.SetTag(EnemyActor::Tag);
+    root.SetLayer(EnemyActor::Layer);
+    auto* enemy = root.AddComponent<EnemyActor>();
+    enemy->Body = root.AddComponent<Engine::Rigidbody>();
+    enemy->Body->isKinematic = true;
+    enemy->Collider = root.AddComponent<Engine::BoxCollider>();
+    enemy->Mesh = root.AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere,
+                                                          Shared(&GameManager::EnemyMaterial, {0.9f, 0.2f, 0.25f}));
+    Engine::SceneObject* trail = Child(root, "Trail");
+    enemy->Trail = trail->AddComponent<Engine::TrailRenderer>();
+    enemy->Trail->emitting = false;
+    Engine::SceneObject* burst = Child(root, "Burst");
+    enemy->BreakParticle = burst->AddComponent<Engine::ParticleSystem>(Engine::BurstKind::Explosion,
+                                                                       Engine::Color{0.95f, 0.3f, 0.3f, 1.0f});
+}
+
+void BuildPlayer(Engine::SceneObject& root) {
+    root.SetTag(PlayerActor::Tag);
+    auto* piece = root.AddComponent<PlayerActor>();
+    // 15 units per second: a row of ten cells in two thirds of a second, and 0.3 units per
+    // fixed step, so no cell is passed without being reported.
+    piece->MovingSpeed = 15.0f;
+    piece->Body = root.AddComponent<Engine::Rigidbody>();
+    auto* collider = root.AddComponent<Engine::BoxCollider>();
+    collider->size = {PlayerActor::ColliderLength, PlayerActor::ColliderWidth, 1.0f};
+    Engine::SceneObject* body = Child(root, "Body", {0, 0, 0}, Engine::Vector3(0.8f));
+    piece->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere,
+                                                           Shared(&GameManager::PlayerMaterial, {0.2f, 0.6f, 1.0f}));
+    Engine::SceneObject* trail = Child(root, "Trail");
+    auto* renderer = trail->AddComponent<Engine::TrailRenderer>();
+    renderer->SetSharedMaterial(Shared(&GameManager::PlayerMaterial, {0.2f, 0.6f, 1.0f}));
+    renderer->time = 0.35f;
+    renderer->startWidth = 0.6f;
+    trail->SetActive(false); // switched on when an attempt starts
+    Engine::SceneObject* dying = Child(root, "Dying");
+    piece->DyingParticle = dying->AddComponent<Engine::ParticleSystem>(Engine::BurstKind::Explosion);
+}
+
+} // namespace
+
+void RegisterBoardTemplates() {
+    Engine::Templates::Register("CellActor", BuildCell);
+    Engine::Templates::Register("WallActor", BuildWall);
+    Engine::Templates::Register("EnemyActor", BuildEnemy);
+    Engine::Templates::Register("Player", BuildPlayer);
+}
+
+} // namespace Scenes
