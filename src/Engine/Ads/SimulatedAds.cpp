@@ -537,8 +537,9 @@ ScreenState SimulatedAds::Screen() const {
     for (BannerPosition position : {BannerPosition::Top, BannerPosition::Bottom}) {
         BannerStripState& strip = position == BannerPosition::Top ? screen.top : screen.bottom;
         if (auto banner = NewestBanner(state.banners, position)) {
-            strip.phase = banner->phase == Phase::Loaded ? BannerStripState::Phase::Loaded
-                                                         : BannerStripState::Phase::Loading;
+            strip.phase = banner->phase == Phase::Loaded    ? BannerStripState::Phase::Loaded
+                          : banner->phase == Phase::Loading ? BannerStripState::Phase::Loading
+                                                            : BannerStripState::Phase::None;
             strip.visible = banner->visible;
             strip.size = banner->size;
         }

@@ -49,7 +49,7 @@ struct OverlayState {
 // One banner strip: the newest live banner view at that place.
 struct BannerStripState {
     enum class Phase { None, Loading, Loaded };
-    Phase phase = Phase::None; // None: no live banner view at this place
+    Phase phase = Phase::None; // None: no live banner view at this place, or one never asked to load
     bool visible = false;       // not hidden by the game
     BannerSize size = BannerSize::SmartBanner;
     bool Shown() const { return phase == Phase::Loaded && visible; }
