@@ -1,57 +1,136 @@
+// The desktop entry: opens the window, boots the game on the real clock and runs the frame
+// loop until the window is closed. With --script it runs the runner's commands in the window
+// instead (each `frames` step is a real, drawn frame), which is how window tests drive it.
+//
+// One pass of the loop: SDL events become input, the window is cleared, Application::Frame()
+// runs (its render stage draws over the clear), the frame is presented, and what is left of
+// the frame is slept off when neither vsync nor Application::targetFrameRate did that.
 #include "App/Desktop/DesktopApp.h"
 
-#include <iostream>
-
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "App/Desktop/DesktopInput.h"
+#include "App/Desktop/DesktopWindow.h"
 #include "App/Runner/Boot.h"
+#include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
-#include "Engine/Screen.h"
 
 namespace App {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Seconds one pass of the loop should take at least; 0 leaves the pace to vsync.
+double FramePeriod(const DesktopWindow& window) {
+    double period = 0.0;
+    if (Engine::Application::targetFrameRate > 0) period = 1.0 / Engine::Application::targetFrameRate;
+    if (period == 0.0 && !window.HasVsync()) period = 1.0 / window.RefreshRate();
+    // A minimised window may present without waiting; there is nothing to show, so stay cool.
+    if (window.IsMinimized()) period = std::max(period, 1.0 / 20.0);
+    return period;
+}
+
+class DesktopLoop {
+public:
+    explicit DesktopLoop(DesktopWindow& window) : _window(window) {}
+
+    // Runs one pass. With a capture file the drawn frame is also written there; returns false
+    // when that fails. Once the application quits (close button, `quit`), no frame runs.
+    bool Step(const std::string& captureFile = {}) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        for (SDL_Event event; SDL_PollEvent(&event);) HandleDesktopEvent(event, _window);
+        if (Engine::Application::IsQuitRequested()) return captureFile.empty();
+
+        _window.BeginFrame();
+        Engine::Application::Frame();
+        const bool captured = captureFile.empty() || _window.Capture(captureFile);
+        _window.Present();
+
+        const double period = FramePeriod(_window);
+        if (period > 0.0) std::this_thread::sleep_until(start + Seconds(period));
+        return captured;
+    }
+
+    // Lets real time pass with no frames (the runner's `wait`/`background`), keeping the
+    // window responsive; events wait in SDL's queue for the next pass.
+    static void PassTime(double seconds) {
+        const SteadyClock::time_point end = SteadyClock::now() + Seconds(seconds);
+        for (SteadyClock::time_point now = SteadyClock::now(); now < end; now = SteadyClock::now()) {
+            SDL_PumpEvents();
+            std::this_thread::sleep_for(std::min<SteadyClock::duration>(end - now, std::chrono::milliseconds(10)));
+        }
+    }
+
+private:
+    DesktopWindow& _window;
+};
+
+int RunUntilClosed(DesktopLoop& loop) {
+    while (!Engine::Application::IsQuitRequested()) loop.Step();
+    return 0;
+}
+
+int RunScript(DesktopLoop& loop, std::istream& script) {
+    RunnerHost host;
+    host.frame = [&loop] { loop.Step(); };
+    host.passTime = DesktopLoop::PassTime;
+    host.screenshot = [&loop](const std::string& file) { return loop.Step(file); };
+    ScriptRunner runner(std::move(host), std::cout, std::cerr);
+    return static_cast<int>(runner.Run(script));
+}
+
+} // namespace
 
 int RunDesktop(const LaunchOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "slidepaint: no display available (" << SDL_GetError()
-                  << "); run it with --headless for the windowless runner.\n";
-        return 1;
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            std::cerr << "slidepaint: cannot open script " << options.script << "\n";
+            return static_cast<int>(ExitStatus::Usage);
+        }
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_Window* window = SDL_CreateWindow("Slidepaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::cerr << "slidepaint: could not open a window (" << SDL_GetError() << "); run it with --headless.\n";
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    SDL_GL_SetSwapInterval(1);
-    Engine::Application::isHeadless = false;
+
+    ConfigureDesktopInput();
+    DesktopWindow window;
     std::string error;
+    bool noDisplay = false;
+    if (!window.Open(error, noDisplay)) {
+        if (noDisplay)
+            std::cerr << "slidepaint: no display to open a window on (" << error
+                      << "); use --headless to run without one, e.g. slidepaint --headless --script FILE\n";
+        else
+            std::cerr << "slidepaint: " << error << "\n";
+        SDL_Quit();
+        return static_cast<int>(ExitStatus::Internal);
+    }
+
+    Engine::Application::isHeadless = false;
     if (!Boot(options, false, error)) {
         std::cerr << "slidepaint: " << error << "\n";
-        return 2;
+        window.Close();
+        SDL_Quit();
+        return static_cast<int>(ExitStatus::Usage);
     }
-    while (!Engine::Application::IsQuitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) Engine::Application::Quit();
-        SDL_GL_GetDrawableSize(window, &Engine::Screen::width, &Engine::Screen::height);
-        Engine::Application::Frame();
-        glViewport(0, 0, Engine::Screen::width, Engine::Screen::height);
-        glClearColor(0.95f, 0.93f, 0.88f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-    }
+
+    DesktopLoop loop(window);
+    const int status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
+
     Shutdown();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    ResetDesktopTouches();
+    window.Close();
     SDL_Quit();
-    return 0;
+    return status;
 }
 
 } // namespace App

@@ -1,0 +1,23 @@
+// Turns SDL events into the engine's input queue and application state: fingers (a held left
+// mouse button arrives as a finger too) become touches, game keys become key events, focus and
+// minimising pause the application, the close button quits it. Mouse events are left to the
+// debug panel. Call ConfigureDesktopInput before SDL_Init.
+#pragma once
+
+union SDL_Event;
+
+namespace App {
+
+class DesktopWindow;
+
+// Sets the SDL hints that make a held mouse button a touch and keep real touches from also
+// moving the mouse.
+void ConfigureDesktopInput();
+
+// Handles one event; returns true when it was consumed.
+bool HandleDesktopEvent(const SDL_Event& event, const DesktopWindow& window);
+
+// Forgets which SDL fingers are down (between runs of the loop, tests).
+void ResetDesktopTouches();
+
+} // namespace App
