@@ -14,10 +14,14 @@
 #include "Engine/Ads/MainThreadQueue.h"
 #include "Engine/Ads/PlaceholderAds.h"
 #include "Engine/Ads/SimulatedAds.h"
+#include "Engine/Ads/SimulatedAdsView.h"
+#include "Engine/Find.h"
 #include "Engine/Resources.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
 #include "Engine/World.h"
 
 using namespace Engine;
@@ -445,6 +449,51 @@ TEST_F(SimulatedAdsTest, TheFrameStepSurvivesSceneLoadsAndAClearedWorld) {
     RunFrames(1);
     EXPECT_TRUE(ads.Screen().overlay);
     EXPECT_TRUE(Application::IsPaused());
+}
+
+// The screen built from interface pieces: what it shows follows the simulation each frame, and
+// its controls answer it the way the player's taps would.
+TEST_F(SimulatedAdsTest, TheScreenViewMirrorsTheSimulationAndItsControlsAnswerIt) {
+    Install(Supply::Ready, Supply::Ready);
+    auto* view = FindObjectOfType<SimulatedAdsView>();
+    ASSERT_NE(view, nullptr);
+    auto banner = Display().CreateBanner("unit-top", BannerSize::Leaderboard, BannerPosition::Top);
+    int bannerCloses = 0;
+    banner->onClosed.Subscribe([&] { ++bannerCloses; });
+    banner->Load({});
+    auto interstitial = LoadedInterstitial();
+    EXPECT_TRUE(view->BannerShown(true));
+    EXPECT_FALSE(view->BannerShown(false));
+    EXPECT_FALSE(view->OverlayShown());
+
+    interstitial->Show();
+    RunFrames(1);
+    ASSERT_TRUE(view->OverlayShown());
+    EXPECT_EQ(view->Title()->text, "Simulated interstitial");
+    EXPECT_EQ(view->Countdown()->text, "Closes in 5 s");
+    RunSeconds(2.0);
+    EXPECT_EQ(view->Countdown()->text, "Closes in 3 s");
+
+    EXPECT_TRUE(Button::PressBound(SimulatedAdsView::CloseHandler));
+    RunFrames(1);
+    EXPECT_FALSE(view->OverlayShown());
+    EXPECT_EQ(timeline, (std::vector<std::string>{"pause", "resume", "closed"}));
+    EXPECT_FALSE(Button::PressBound(SimulatedAdsView::CloseHandler)) << "no close control without an overlay";
+
+    EXPECT_TRUE(Button::PressBound(SimulatedAdsView::BannerTopHandler));
+    RunFrames(1);
+    EXPECT_EQ(bannerCloses, 1);
+    banner->Hide();
+    RunFrames(1);
+    EXPECT_FALSE(view->BannerShown(true));
+
+    // Other networks: the view shows nothing.
+    banner->Show();
+    RunFrames(1);
+    ASSERT_TRUE(view->BannerShown(true));
+    Ads::Install(std::make_unique<PlaceholderAds>());
+    RunFrames(1);
+    EXPECT_FALSE(view->BannerShown(true));
 }
 
 } // namespace

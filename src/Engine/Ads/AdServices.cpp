@@ -3,6 +3,7 @@
 #include "Engine/Ads/MainThreadQueue.h"
 #include "Engine/Ads/PlaceholderAds.h"
 #include "Engine/Ads/SimulatedAds.h"
+#include "Engine/Ads/SimulatedAdsView.h"
 #include "Engine/Application.h"
 #include "Engine/Component.h"
 #include "Engine/SceneObject.h"
@@ -34,6 +35,7 @@ void EnsureDriver() {
     SceneObject* object = SceneObject::Create("Ad Services");
     DontDestroyOnLoad(object);
     services.driver = object->AddComponent<AdServicesDriver>();
+    object->AddComponent<SimulatedAdsView>(); // shows nothing unless the simulated networks are installed
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 // The frame step lives on a persistent object, "Ad Services", made on the first use of the
 // networks and made again if the world was cleared. Once per frame, among the updates, it lets
 // the installed networks advance (loads, countdowns) and then delivers the calls they posted to
-// the main thread (MainThreadQueue.h). Main thread only, except MainThreadQueue::Post.
+// the main thread (MainThreadQueue.h). The same object carries the simulated networks' screen
+// (SimulatedAdsView.h). Main thread only, except MainThreadQueue::Post.
 #pragma once
 
 #include <functional>
