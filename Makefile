@@ -30,7 +30,7 @@ build: setup
 	@ln -sfn debug/slidepaint "$(ROOT)/build/slidepaint"
 
 bench: setup
-	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)"
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target benchmarks
 	@cd "$(ROOT)" && found=0; \
 	for program in build/release/bench/*; do \
 		[ -f "$$program" ] && [ -x "$$program" ] || continue; \
