@@ -31,8 +31,9 @@ public:
 
     bool showVorlLog = false;     // the diagnostic lines of the facade and both adapters
     bool showDummyClient = false; // the "Dummy ..." lines of the display network's placeholder client
-    std::vector<AdNetwork> networks{AdNetwork::Reel, AdNetwork::Quill};         // Show, Hide, ShowVideo, isInterstitialAvaiable
-    std::vector<AdNetwork> rewardedNetWorks{AdNetwork::Reel, AdNetwork::Quill}; // ShowRewardVideo, isRewardVideoAvaiable
+    std::vector<AdNetwork> networks{AdNetwork::Reel, AdNetwork::Quill}; // Show, Hide, ShowVideo, isInterstitialAvaiable
+    std::vector<AdNetwork> rewardedNetWorks{AdNetwork::Reel,
+                                            AdNetwork::Quill}; // ShowRewardVideo, isRewardVideoAvaiable
 
     template <class V>
     void Fields(V& v) {
@@ -46,16 +47,14 @@ public:
     // True when something was shown.
     bool Show(std::span<const AdType> types);
     template <class... More>
-        requires(std::is_same_v<More, AdType> && ...)
-    bool Show(AdType first, More... more) {
+    requires(std::is_same_v<More, AdType>&&...) bool Show(AdType first, More... more) {
         const AdType types[] = {first, more...};
         return Show(std::span<const AdType>(types));
     }
     // Hides banners among `types` (the display network only).
     void Hide(std::span<const AdType> types);
     template <class... More>
-        requires(std::is_same_v<More, AdType> && ...)
-    void Hide(AdType first, More... more) {
+    requires(std::is_same_v<More, AdType>&&...) void Hide(AdType first, More... more) {
         const AdType types[] = {first, more...};
         Hide(std::span<const AdType>(types));
     }

@@ -90,16 +90,14 @@ public:
     // earlier succeeded. True when something was shown.
     static bool Show(std::span<const AdType> types);
     template <class... More>
-        requires(std::is_same_v<More, AdType> && ...)
-    static bool Show(AdType first, More... more) {
+    requires(std::is_same_v<More, AdType>&&...) static bool Show(AdType first, More... more) {
         const AdType types[] = {first, more...};
         return Show(std::span<const AdType>(types));
     }
     // The same loop hiding banners (an interstitial cannot be hidden).
     static bool Hide(std::span<const AdType> types);
     template <class... More>
-        requires(std::is_same_v<More, AdType> && ...)
-    static bool Hide(AdType first, More... more) {
+    requires(std::is_same_v<More, AdType>&&...) static bool Hide(AdType first, More... more) {
         const AdType types[] = {first, more...};
         return Hide(std::span<const AdType>(types));
     }

@@ -38,10 +38,12 @@ TEST(AdsRunner, HeadlessNetworksStartNotReadyAndScriptsSwitchThem) {
     ASSERT_EQ(states.size(), 3u) << run.out;
     EXPECT_EQ(states[0]["networks"], "simulated");
     EXPECT_EQ(states[0]["display"]["supply"], "not-ready");
-    EXPECT_EQ(states[0]["video"], (nlohmann::json{{"supply", "not-ready"}, {"video", false}, {"rewardedVideo", false}}));
+    EXPECT_EQ(states[0]["video"],
+              (nlohmann::json{{"supply", "not-ready"}, {"video", false}, {"rewardedVideo", false}}));
     EXPECT_TRUE(states[0]["overlay"].is_null());
     EXPECT_EQ(states[0]["paused"], false);
-    EXPECT_EQ(states[0]["pacing"], (nlohmann::json{{"lastAdsTime", 0.0}, {"adsFreq", 30.0}, {"firstRequestSkipped", false}}));
+    EXPECT_EQ(states[0]["pacing"],
+              (nlohmann::json{{"lastAdsTime", 0.0}, {"adsFreq", 30.0}, {"firstRequestSkipped", false}}));
 
     EXPECT_EQ(states[1]["display"]["supply"], "ready");
     EXPECT_EQ(states[1]["video"]["video"], true);
@@ -79,12 +81,14 @@ TEST(AdsRunner, BadAdsLinesStopTheScriptWithStatusTwo) {
 }
 
 TEST(AdsRunner, APlaceholderBuildHasNoSimulatedNetworksToDrive) {
-    const auto resources = std::filesystem::temp_directory_path() / ("slidepaint-ads-res-" + std::to_string(::getpid()));
+    const auto resources =
+        std::filesystem::temp_directory_path() / ("slidepaint-ads-res-" + std::to_string(::getpid()));
     std::filesystem::create_directories(resources);
     std::filesystem::copy(std::filesystem::path(SLIDEPAINT_SOURCE_DIR) / "Assets" / "Resources", resources,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(resources / "SimulatedAds.json") << R"({"simulate":false})";
-    const ProcessResult run = RunGame(Options() + " --resources " + resources.string(), "ads video ready\ndump state\n");
+    const ProcessResult run =
+        RunGame(Options() + " --resources " + resources.string(), "ads video ready\ndump state\n");
     std::filesystem::remove_all(resources);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("[error] ads video: the simulated ad networks are not installed in this run"),

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <thread>
 
-#include "EngineFixture.h"
 #include "Engine/Ads/AdServices.h"
 #include "Engine/Ads/MainThreadQueue.h"
 #include "Engine/Ads/PlaceholderAds.h"
@@ -23,6 +22,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Text.h"
 #include "Engine/World.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 using namespace Engine::Ads;
@@ -191,9 +191,9 @@ TEST_F(SimulatedAdsTest, VideoOutcomesReachBothNetworksAsTheirOwnEvents) {
         bool rewarded; // display network: a reward before the close
     };
     const Case cases[] = {
-        {Answer::Finish, ShowResult::Finished, true},       {Answer::RunOut, ShowResult::Finished, true},
-        {Answer::Skip, ShowResult::Skipped, false},         {Answer::Close, ShowResult::Skipped, false},
-        {Answer::Fail, ShowResult::Failed, false},          {Answer::FailsOnItsOwn, ShowResult::Failed, false},
+        {Answer::Finish, ShowResult::Finished, true}, {Answer::RunOut, ShowResult::Finished, true},
+        {Answer::Skip, ShowResult::Skipped, false},   {Answer::Close, ShowResult::Skipped, false},
+        {Answer::Fail, ShowResult::Failed, false},    {Answer::FailsOnItsOwn, ShowResult::Failed, false},
     };
     for (const Case& c : cases) {
         for (AdSource source : {AdSource::Display, AdSource::Video}) {

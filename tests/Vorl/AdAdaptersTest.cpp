@@ -44,10 +44,10 @@ TEST_F(AdAdaptersTest, StartRequestsOneOfEachAndBannersHideWhenTheyArriveUnlessK
         WriteAsset("Quill", c.asset);
         Engine::Ads::SimulatedAds& ads = Simulate(Supply::NotReady, Supply::NotReady);
         Quill::Init();
-        EXPECT_EQ(logLines, (std::vector<std::string>{
-                                String::blue("----------Quill---------- Initialized"), "Init quill",
-                                String::red("Request VIDEO REWARD!"), String::red("Request BANNER"),
-                                String::red("Request BANNER"), String::red("Request INTERSTITIAL!")}));
+        EXPECT_EQ(logLines,
+                  (std::vector<std::string>{String::blue("----------Quill---------- Initialized"), "Init quill",
+                                            String::red("Request VIDEO REWARD!"), String::red("Request BANNER"),
+                                            String::red("Request BANNER"), String::red("Request INTERSTITIAL!")}));
         RunSeconds(5.0);
         EXPECT_EQ(ads.Screen().top.phase, Engine::Ads::BannerStripState::Phase::Loading);
         logLines.clear();
@@ -128,7 +128,8 @@ TEST_F(AdAdaptersTest, AFailedInterstitialLoadIsReportedAndNotRequestedAgain) {
     EXPECT_EQ(Lines(String::red("Request INTERSTITIAL!")), 1);
     logLines.clear();
     EXPECT_FALSE(Quill::Show(AdType::INTERSTITIAL));
-    EXPECT_EQ(logLines, (std::vector<std::string>{"INTERSTITIAL wasn't loaded.SimulatedInterstitial(unit-interstitial)"}));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{"INTERSTITIAL wasn't loaded.SimulatedInterstitial(unit-interstitial)"}));
 }
 
 TEST_F(AdAdaptersTest, ShowInterstitialOnLoadedShowsOnlyTheFirstOfTheRun) {
@@ -157,7 +158,9 @@ public:
     std::shared_ptr<Engine::Ads::IInterstitialAd> CreateInterstitial(const std::string& id) override {
         return _inner->Display().CreateInterstitial(id);
     }
-    std::shared_ptr<Engine::Ads::IRewardedVideoAd> RewardedVideo() override { return _inner->Display().RewardedVideo(); }
+    std::shared_ptr<Engine::Ads::IRewardedVideoAd> RewardedVideo() override {
+        return _inner->Display().RewardedVideo();
+    }
 
 private:
     std::unique_ptr<Engine::Ads::SimulatedAds> _inner;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <optional>
-#include <fstream>
 #include <string>
 
 #include "Engine/Ads/AdServices.h"

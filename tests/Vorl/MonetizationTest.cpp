@@ -66,6 +66,8 @@ TEST_F(MonetizationTest, ShowTriesTheNetworksInOrderAndFallsBackToARewardedVideo
     const std::string quill = "Call [Show(params AdType[] types)] successful with network: Quill";
     const std::string none = "No network match with result: Show(params AdType[] types)";
     const std::vector<Network> both{Network::Reel, Network::Quill};
+    // One case a row reads better as a table.
+    // clang-format off
     const Case cases[] = {
         {"video network ready", Supply::Ready, Supply::Ready, Quick(), both, {AdType::INTERSTITIAL}, true,
          "video video", reel.c_str(), false},
@@ -86,6 +88,7 @@ TEST_F(MonetizationTest, ShowTriesTheNetworksInOrderAndFallsBackToARewardedVideo
         {"an interstitial before a banner wins", Supply::Ready, Supply::NotReady, Quick(), {Network::Quill},
          {AdType::BANNER_BOTTOM, AdType::INTERSTITIAL}, true, "display interstitial", quill.c_str(), false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.display, c.video, c.settings);
@@ -210,8 +213,8 @@ TEST_F(MonetizationTest, ARewardedVideoCallsTheActionItsOutcomeNames) {
         }
         EXPECT_TRUE(called.empty()) << "nothing runs inside the answer";
         RunFrames(1);
-        EXPECT_EQ(called, std::string(c.called).empty() ? std::vector<std::string>{}
-                                                        : std::vector<std::string>{c.called});
+        EXPECT_EQ(called,
+                  std::string(c.called).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.called});
         RunSeconds(10.0);
         EXPECT_EQ(called.size(), std::string(c.called).empty() ? 0u : 1u) << "no second call later";
     }

@@ -171,7 +171,8 @@ public:
 
 class SimInterstitial final : public IInterstitialAd, public std::enable_shared_from_this<SimInterstitial> {
 public:
-    SimInterstitial(std::weak_ptr<State> state, std::string unitId) : _state(std::move(state)), unitId(std::move(unitId)) {}
+    SimInterstitial(std::weak_ptr<State> state, std::string unitId)
+        : _state(std::move(state)), unitId(std::move(unitId)) {}
 
     void Load(const AdRequest&) override {
         auto state = _state.lock();
@@ -243,8 +244,8 @@ public:
         overlay.kind = OverlayKind::RewardedVideo;
         overlay.name = unitId;
         overlay.seconds = state->settings.videoSeconds;
-        overlay.end = [weak = weak_from_this(), reward = Reward{state->settings.rewardType,
-                                                                 state->settings.rewardAmount}](ShowResult result) {
+        overlay.end = [weak = weak_from_this(),
+                       reward = Reward{state->settings.rewardType, state->settings.rewardAmount}](ShowResult result) {
             auto self = weak.lock();
             if (!self) return;
             self->phase = Phase::Idle;
@@ -416,7 +417,8 @@ void SimulatedAds::Step(double now) {
         if (state.videoSupply == Supply::Ready) placement.ready = true;
         else if (now >= placement.readyAt) {
             if (state.Draw(state.settings.placementFill)) placement.ready = true;
-            else placement.readyAt = now + state.settings.placementLoadSeconds;
+            else
+                placement.readyAt = now + state.settings.placementLoadSeconds;
         }
     }
 

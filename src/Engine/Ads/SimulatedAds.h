@@ -33,24 +33,24 @@ const char* ToString(Supply supply); // "settings" / "ready" / "not-ready"
 
 enum class AdSource { Display, Video };
 enum class OverlayKind { Interstitial, Video, RewardedVideo };
-const char* ToString(AdSource source);   // "display" / "video"
+const char* ToString(AdSource source);  // "display" / "video"
 const char* ToString(OverlayKind kind); // "interstitial" / "video" / "rewardedVideo"
 
 // The full-screen overlay in front.
 struct OverlayState {
     AdSource source = AdSource::Display;
     OverlayKind kind = OverlayKind::Interstitial;
-    std::string name;          // unit id or placement id
-    float seconds = 0.0f;      // length of the countdown
-    float secondsLeft = 0.0f;  // until it closes itself
-    bool closable = true;      // the close control is shown
+    std::string name;         // unit id or placement id
+    float seconds = 0.0f;     // length of the countdown
+    float secondsLeft = 0.0f; // until it closes itself
+    bool closable = true;     // the close control is shown
 };
 
 // One banner strip: the newest live banner view at that place.
 struct BannerStripState {
     enum class Phase { None, Loading, Loaded };
     Phase phase = Phase::None; // None: no live banner view at this place, or one never asked to load
-    bool visible = false;       // not hidden by the game
+    bool visible = false;      // not hidden by the game
     BannerSize size = BannerSize::SmartBanner;
     bool Shown() const { return phase == Phase::Loaded && visible; }
 };

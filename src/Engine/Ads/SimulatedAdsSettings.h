@@ -11,7 +11,7 @@
 namespace Engine::Ads {
 
 struct SimulatedAdsSettings {
-    bool simulate = true;   // false: the placeholder client, as in a build without a network
+    bool simulate = true;    // false: the placeholder client, as in a build without a network
     uint32_t randomSeed = 0; // fill and failure draws; 0 draws a seed per run
 
     // Display network. A banner load without fill tries again after the same delay; an

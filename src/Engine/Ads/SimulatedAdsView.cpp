@@ -48,14 +48,15 @@ Vector2 StripSize(BannerSize size) {
 
 Ref<Text> MakeStrip(SceneObject& canvas, bool top, Ref<SceneObject>& strip) {
     const float edge = top ? 1.0f : 0.0f;
-    SceneObject* object = Child(canvas, top ? "Ad Banner Top" : "Ad Banner Bottom",
-                                Layout{{0.5f, edge}, {0.5f, edge}, {0, 0}, StripSize(BannerSize::SmartBanner), {0.5f, edge}});
+    SceneObject* object =
+        Child(canvas, top ? "Ad Banner Top" : "Ad Banner Bottom",
+              Layout{{0.5f, edge}, {0.5f, edge}, {0, 0}, StripSize(BannerSize::SmartBanner), {0.5f, edge}});
     object->AddComponent<Image>(Color(0.98f, 0.86f, 0.25f, 1.0f));
-    object->AddComponent<Button>()->Bind(top ? SimulatedAdsView::BannerTopHandler : SimulatedAdsView::BannerBottomHandler,
-                                         [top] {
-                                             if (SimulatedAds* ads = Simulation(false))
-                                                 ads->PressBanner(top ? BannerPosition::Top : BannerPosition::Bottom);
-                                         });
+    object->AddComponent<Button>()->Bind(
+        top ? SimulatedAdsView::BannerTopHandler : SimulatedAdsView::BannerBottomHandler, [top] {
+            if (SimulatedAds* ads = Simulation(false))
+                ads->PressBanner(top ? BannerPosition::Top : BannerPosition::Bottom);
+        });
     SceneObject* label = Child(*object, "Label", Stretched());
     Text* text = label->AddComponent<Text>("", 40, Color::Black());
     object->SetActive(false);
