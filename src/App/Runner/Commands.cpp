@@ -114,7 +114,9 @@ bool Ads(ScriptRunner& runner, const Args& args) {
                               : what == "skip" ? ads->Skip()
                               : what == "fail" ? ads->Fail()
                                                : ads->Close();
-        if (!answered) Engine::Log::Error("ads " + what + (what == "close" ? ": no advertisement is showing" : ": no video is showing"));
+        if (!answered)
+            Engine::Log::Error("ads " + what +
+                               (what == "close" ? ": no advertisement is showing" : ": no video is showing"));
     }
     runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
