@@ -182,6 +182,30 @@ TEST_F(SimulatedAdsTest, OverlaysWaitTheirTurnUnderOnePause) {
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Finished}));
 }
 
+TEST_F(SimulatedAdsTest, AResumeFromElsewhereWhileAnOverlayShowsIsTakenBack) {
+    SimulatedAds& ads = Install(Supply::Ready, Supply::Ready);
+    auto interstitial = LoadedInterstitial();
+    interstitial->Show();
+    RunFrames(1);
+    Application::SetPaused(false); // a stay in the background ends under the overlay
+    RunFrames(1);
+    EXPECT_TRUE(Application::IsPaused());
+    ads.Close();
+    RunFrames(1);
+    EXPECT_EQ(timeline, (std::vector<std::string>{"pause", "resume", "pause", "resume", "closed"}));
+
+    // Already paused when the overlay comes: that pause is not ours to end.
+    timeline.clear();
+    auto second = LoadedInterstitial();
+    Application::SetPaused(true);
+    second->Show();
+    RunFrames(1);
+    ads.Close();
+    RunFrames(1);
+    EXPECT_TRUE(Application::IsPaused());
+    EXPECT_EQ(timeline, (std::vector<std::string>{"pause", "closed"}));
+}
+
 // How a video ends, for each network, and what each network then reports.
 TEST_F(SimulatedAdsTest, VideoOutcomesReachBothNetworksAsTheirOwnEvents) {
     enum class Answer { Finish, Skip, Close, Fail, RunOut, FailsOnItsOwn };

@@ -439,10 +439,13 @@ void SimulatedAds::Step(double now) {
         if (ended.end) ended.end(*ended.outcome);
     }
 
-    // The phone's pause while an overlay covers the game; the events about the overlay are
-    // delivered after this step, so the game hears the resume first.
+    // The phone's pause while an overlay covers the game. A resume from elsewhere while it
+    // shows (the end of a stay in the background) is taken back at the next step; a pause that
+    // was already there is left to whoever made it until the game resumes under the overlay.
+    // The events about the overlay are delivered after this step, so the game hears the resume
+    // first.
     const bool covered = !state.overlays.empty();
-    if (covered && !state.pausedByUs) {
+    if (covered && !Application::IsPaused()) {
         state.pausedByUs = true;
         Application::SetPaused(true);
     } else if (!covered && state.pausedByUs) {
