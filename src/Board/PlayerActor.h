@@ -51,7 +51,7 @@ public:
     Engine::Ref<Engine::MeshRenderer> Mesh;
 
     // Collider size along the travel axis and across it (see FitCollider).
-    static constexpr float ColliderLength = 0.96f;
+    static constexpr float ColliderLength = 1.0f;
     static constexpr float ColliderWidth = 0.6f;
 
     void OnStart() override;
@@ -89,11 +89,16 @@ private:
     Engine::TrailRenderer* Trail();
     // Switching the collider off and on makes the physics report anew every contact present.
     void RestartCollider();
-    // Long along the travel axis, narrow across it: a slide ends touching the obstacle ahead
-    // close to the last cell's centre, while the walls beside the row are never touched (a
-    // touch there would close the trail at every new trail cell).
+    // A cell long along the travel axis, narrow across it: a slide ends touching the obstacle
+    // ahead with the piece on the last cell's centre (where the snap puts it), while the walls
+    // beside the row are never touched (a touch there would close the trail at every new trail
+    // cell, since each one switches the collider off and on).
     void FitCollider(bool travelAlongY);
     void AddToGround(CellActor& cell);
+    // Whether the piece's front face already touches a solid that way. Pushing on into it would
+    // move nothing, and from a resting touch the physics sweep may judge the two as already
+    // overlapping (rounding of rotated walls) and let the piece through.
+    bool BlockedAhead(Engine::Vector2 normal);
 
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::TrailRenderer> _trail;

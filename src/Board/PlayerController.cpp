@@ -6,6 +6,7 @@
 #include "Board/PlayerActor.h"
 #include "Engine/Input.h"
 #include "Engine/Physics.h"
+#include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
@@ -34,7 +35,10 @@ void PlayerController::OnUpdate() {
         Vorl::Delegate::Schedule(this, 0.02f, [self] {
             if (!self || !self->Player) return;
             self->Player->Transform().SetPosition(self->destination);
-            Engine::Tween::ShakeScale(self->Player->Transform(), 0.05f, 0.05f, 10, 90.0f, true);
+            // The shake is for the eye: it moves the visible piece, not its collider, which
+            // must not grow into the wall it rests against.
+            Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
+            Engine::Tween::ShakeScale(shaken, 0.05f, 0.05f, 10, 90.0f, true);
             GameManager::ShortVibrate();
         });
         if (LevelManager* board = LevelManager::instance.Get()) {

@@ -63,6 +63,9 @@ void BuildEnemy(Engine::SceneObject& root) {
     enemy->Body = root.AddComponent<Engine::Rigidbody>();
     enemy->Body->isKinematic = true;
     enemy->Collider = root.AddComponent<Engine::BoxCollider>();
+    // Grown to 0.9, the enemy blocks exactly its own cell: the piece stops on the centre
+    // before it, as it does before a wall.
+    enemy->Collider->size = Engine::Vector3(1.0f / EnemyActor::GrownScale);
     enemy->Mesh = root.AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere,
                                                           Shared(&GameManager::EnemyMaterial, {0.9f, 0.2f, 0.25f}));
     Engine::SceneObject* trail = Child(root, "Trail");

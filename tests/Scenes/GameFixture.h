@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ protected:
         Unload();
     }
     void TearDown() override {
+        if (_watch) Engine::Log::RemoveSink(_watch);
         EngineTest::TearDown();
         Unload();
         Engine::PreferenceStore::ClearOverrides();
@@ -132,6 +134,13 @@ protected:
         RunFrames(2);
     }
 
+    // Runs `look` at the moment the game logs `line` (inside the call that logs it).
+    void OnLog(const std::string& line, std::function<void()> look) {
+        _watch = Engine::Log::AddSink([line, look = std::move(look)](Engine::LogLevel, const std::string& logged) {
+            if (logged == line) look();
+        });
+    }
+
     static LevelManager* Board() { return LevelManager::instance.Get(); }
     static PlayerActor* Piece() { return PlayerActor::instance.Get(); }
     static PlayerController* Controller() { return PlayerController::instance.Get(); }
@@ -155,4 +164,5 @@ protected:
 
 private:
     std::filesystem::path _previousRoot;
+    int _watch = 0;
 };

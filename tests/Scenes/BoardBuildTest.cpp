@@ -1,0 +1,138 @@
+// Building boards in the real game scene: cell order, border walls, camera, pools.
+#include <gtest/gtest.h>
+
+#include "Board/CellActor.h"
+#include "Engine/ObjectPool.h"
+#include "Engine/Physics.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/World.h"
+#include "Flow/CameraController.h"
+#include "Scenes/GameFixture.h"
+
+namespace {
+
+class BoardBuildTest : public GameTest {
+protected:
+    // The border walls: the last four "WallActor" objects borrowed before the enemies.
+    std::vector<Engine::SceneObject*> BorderWalls() const {
+        std::vector<Engine::SceneObject*> walls;
+        for (const auto& object : Board()->PooledActors)
+            if (object && object->CompareTag("Wall")) walls.push_back(object.Get());
+        return std::vector<Engine::SceneObject*>(walls.end() - 4, walls.end());
+    }
+};
+
+void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+} // namespace
+
+TEST_F(BoardBuildTest, CellsComeColumnByColumnInsideFourBorderWalls) {
+    LevelModel level = Draw({"...", "P.."});
+    level.CameraModel = CameraModel({1, -8, -30}, 24.0f);
+    WriteLevel(0, level);
+    Play(0);
+    std::vector<GridPosition> order;
+    for (const auto& cell : Board()->CellActors) order.push_back(cell->GridPosition);
+    EXPECT_EQ(order, (std::vector<GridPosition>{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(Board()->GetDrawnPercentage(), 0.0f);
+    for (const auto& cell : Board()->CellActors) {
+        EXPECT_EQ(cell->Transform().Position(), Engine::Vector3(cell->GridPosition.x, cell->GridPosition.y, 0));
+        EXPECT_FALSE(cell->IsDrawn || cell->IsDrawing || cell->IsVisited);
+    }
+
+    struct Expected {
+        const char* what;
+        Engine::Vector3 centre, scale;
+        float rotationZ;
+        bool visible;
+    };
+    const Expected expected[] = {
+        {"below", {1, -13, 0}, {25, 4, 3}, 270, true},
+        {"above", {1, 2, 0}, {1, 3, 3}, 270, true},
+        {"left", {-1, 0.5f, 0}, {1, 3, 3}, 0, false},
+        {"right", {3, 0.5f, 0}, {1, 3, 3}, 0, false},
+    };
+    const auto walls = BorderWalls();
+    for (size_t i = 0; i < 4; ++i) {
+        ExpectNear(walls[i]->Transform().Position(), expected[i].centre, expected[i].what);
+        ExpectNear(walls[i]->Transform().LocalScale(), expected[i].scale, expected[i].what);
+        EXPECT_NEAR(walls[i]->Transform().EulerAngles().z, expected[i].rotationZ, 1e-3f) << expected[i].what;
+        EXPECT_EQ(walls[i]->GetComponent<Engine::MeshRenderer>()->isVisible, expected[i].visible) << expected[i].what;
+    }
+    // Hidden or not, the border is solid on every side of the board.
+    for (const auto& [from, way] : std::vector<std::pair<Engine::Vector3, Engine::Vector3>>{
+             {{2, 0, -1}, {0, -1, 0}}, {{1, 1, -1}, {0, 1, 0}}, {{0, 1, -1}, {-1, 0, 0}}, {{2, 1, -1}, {1, 0, 0}}}) {
+        const auto hit = Engine::Physics::Raycast(from, way);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 0.5f, 1e-3f);
+        EXPECT_TRUE(hit->collider->Object().CompareTag("Wall"));
+    }
+
+    CameraController* rig = CameraController::instance.Get();
+    EXPECT_EQ(rig->Transform().Position(), Engine::Vector3(1, -8, -30));
+    EXPECT_EQ(Engine::Camera::Main()->fieldOfView, 24.0f);
+    EXPECT_EQ(rig->Target->Transform().Position(), Engine::Vector3(1, 1, 0));
+    EXPECT_EQ(rig->BottomPos, Engine::Vector3(-0.5f, -0.5f, 0));
+    EXPECT_EQ(Piece()->Transform().Position(), Engine::Vector3(0, 0, -1));
+    EXPECT_EQ(Piece()->CurrentGrid, GridPosition(-1, -1));
+}
+
+TEST_F(BoardBuildTest, CameraTargetSitsAtTheBoardsCentreInWholeCells) {
+    WriteLevel(0, Draw(std::vector<std::string>(14, std::string("P") + std::string(9, '.'))));
+    WriteLevel(1, Draw(std::vector<std::string>(9, std::string("P") + std::string(8, '.'))));
+    Play(0);
+    EXPECT_EQ(CameraController::instance->Target->Transform().Position(), Engine::Vector3(4, 7, 0));
+    GameData::instance()->targetLevel = 1;
+    Manager()->restrtbutton();
+    EXPECT_EQ(CameraController::instance->Target->Transform().Position(), Engine::Vector3(4, 5, 0));
+}
+
+TEST_F(BoardBuildTest, WallsLeaveHolesInTheCellMapAndCountAsTheBoardsEdge) {
+    LevelModel level = Draw({"P.....", "......", "......", "......", "......", "......", "......"});
+    level.WallModels.push_back({{4, 5, 0}, {0, 0, 0}, {1, 3, 1}});
+    level.WallModels.push_back({{1, 2, 0}, {0, 0, 90}, {3, 1, 1}});
+    WriteLevel(0, level);
+    Play(0);
+    EXPECT_EQ(Picture(), Rows({"P...X.", "....X.", "....X.", "......", "XXX...", "......", "......"}));
+    EXPECT_EQ(Board()->CellActors.size(), 42u - 6u);
+    const CellActor& belowWall = *Board()->CellAt(4, 3);
+    EXPECT_EQ(Board()->GetCellNeighbour(belowWall, Direction::Top), nullptr);
+    EXPECT_EQ(Board()->GetCellNeighbour(belowWall, Direction::Bottom), Board()->CellAt(4, 2));
+    const CellActor& corner = *Board()->CellAt(0, 0);
+    EXPECT_EQ(Board()->GetCellNeighbour(corner, Direction::Left), nullptr);
+    EXPECT_EQ(Board()->GetCellNeighbour(corner, Direction::Bottom), nullptr);
+    EXPECT_EQ(Board()->GetCellNeighbour(corner, Direction::None), Board()->CellAt(1, 0));
+}
+
+TEST_F(BoardBuildTest, RebuildingBorrowsTheSameObjectsAndCreatesNoMore) {
+    WriteLevel(0, {"E.......", "........", "...XX...", "P.....E."});
+    Play(0);
+    Start();
+    Swipe(Direction::Right);
+    Swipe(Direction::Top);
+    Manager()->restrtbutton();
+    RunFrames(5);
+    const size_t objects = Engine::World::Objects().size();
+    std::vector<Engine::SceneObject*> firstCells;
+    for (const auto& cell : Board()->CellActors) firstCells.push_back(&cell->Object());
+    for (int i = 0; i < 4; ++i) {
+        Start();
+        Swipe(Direction::Right);
+        Manager()->restrtbutton();
+        RunFrames(3);
+        EXPECT_EQ(Engine::World::Objects().size(), objects) << "build " << i;
+    }
+    EXPECT_EQ(Picture(), Rows({"E.......", "........", "...XX...", "P.....E."})) << "a rebuilt board starts unpainted";
+    std::vector<Engine::SceneObject*> cells;
+    for (const auto& cell : Board()->CellActors) cells.push_back(&cell->Object());
+    std::sort(cells.begin(), cells.end());
+    std::sort(firstCells.begin(), firstCells.end());
+    EXPECT_EQ(cells, firstCells);
+    EXPECT_EQ(Board()->PooledActors.size(), 2u + 30u + 4u + 2u) << "walls, cells, border, enemies";
+}

@@ -1,0 +1,344 @@
+// Playing boards with swipes in the real game scene: trails, captures, enemies and wins.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Board/CellActor.h"
+#include "Engine/ObjectPool.h"
+#include "Engine/Physics.h"
+#include "Engine/Random.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/Time.h"
+#include "Scenes/GameFixture.h"
+
+namespace {
+using D = Direction;
+}
+
+TEST_F(GameTest, FirstSlideAlongTheBottomRowPaintsOnlyItsTrail) {
+    WriteLevel(0, {".....", ".....", ".....", ".....", "P...."});
+    Play(0);
+    Start();
+    Stroke({40, 0});
+    EXPECT_EQ(Controller()->destination, Engine::Vector3(4, 0, -1)) << "the last cell before the right border";
+    Settle();
+    EXPECT_EQ(Picture(), Rows({".....", ".....", ".....", ".....", "####P"}));
+    EXPECT_FLOAT_EQ(Board()->GetDrawnPercentage(), 5.0f / 25.0f);
+    EXPECT_FALSE(Piece()->IsDrawing);
+    EXPECT_TRUE(Piece()->DrawnCells.empty());
+    EXPECT_EQ(Piece()->Transform().Position(), Engine::Vector3(4, 0, -1));
+}
+
+TEST_F(GameTest, ClosedTrailsCaptureWhatTheyCutOff) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> level;
+        std::vector<D> swipes;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"a column cuts a 6x4 board: the 2x4 side is painted",
+         {"......", "......", "......", "..P..."}, {D::Top},
+         {"##P...", "###...", "###...", "###..."}},
+        {"a ring closes round a 2x2 pocket, which touches nothing: all painted",
+         {"....", "....", "....", "P..."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {"####", "####", "####", "P###"}},
+        {"a ring round a wall: the pocket touches the wall and, as the largest, stays",
+         {".....", ".....", "..X..", ".....", "P...."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {"#####", "#...#", "#.X.#", "#...#", "P####"}},
+        {"a slide from ground to ground paints nothing new",
+         {"....", "....", "P..."}, {D::Right, D::Left},
+         {"....", "....", "P###"}},
+    };
+    for (const Case& c : cases) {
+        WriteLevel(0, c.level);
+        Play(0);
+        Start();
+        for (D swipe : c.swipes) Swipe(swipe);
+        EXPECT_EQ(Picture(), Rows(c.after)) << c.what;
+    }
+}
+
+TEST_F(GameTest, EquallyLargeSidesOfACutLeaveOneUnpaintedChosenByTheSeeds) {
+    std::set<std::string> outcomes;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        WriteLevel(0, {".....", ".....", "..P.."});
+        Play(0);
+        Start();
+        Engine::Random::InitState(seed);
+        Swipe(D::Top);
+        const std::string after = Picture();
+        EXPECT_TRUE(after == Rows({"##P..", "###..", "###.."}) || after == Rows({"..P##", "..###", "..###"})) << after;
+        outcomes.insert(after);
+    }
+    EXPECT_EQ(outcomes.size(), 2u);
+}
+
+TEST_F(GameTest, RunningIntoAnEnemyClosesTheTrailAndTheAttemptGoesOn) {
+    WriteLevel(0, {".....", "P..E.", "....."});
+    Play(0);
+    Start();
+    Swipe(D::Right);
+    EXPECT_EQ(Picture(), Rows({".....", "##PE.", "....."}));
+    EXPECT_FALSE(Piece()->IsDrawing);
+    EXPECT_FALSE(Manager()->levelfailui->ActiveSelf());
+    EXPECT_TRUE(Manager()->IsGameStarted);
+    EXPECT_FALSE(Manager()->isOver);
+    Swipe(D::Bottom);
+    EXPECT_EQ(Picture(), Rows({".....", "###E.", "##P.."})) << "swipes are still taken";
+}
+
+TEST_F(GameTest, SwipesAgainstSomethingRightNextToThePieceAreIgnored) {
+    for (const char* row : {"PX...", "PE...", "....P"}) {
+        WriteLevel(0, {".....", row});
+        Play(0);
+        Start();
+        RunFrames(40); // the enemy has grown in
+        const Engine::Vector2 before = PieceAt();
+        Stroke({40, 0});
+        EXPECT_FALSE(Controller()->isMoving) << row;
+        EXPECT_FALSE(Piece()->IsMoving) << row;
+        RunFrames(30);
+        EXPECT_EQ(PieceAt(), before) << row;
+        EXPECT_FALSE(Piece()->IsDrawing) << row;
+        EXPECT_TRUE(Piece()->DrawnCells.empty()) << row;
+    }
+}
+
+TEST_F(GameTest, OnlyQuickEnoughStraightishFingerMovesSteer) {
+    struct Case {
+        Engine::Vector2 move;
+        Engine::Vector2 endsAt;
+    };
+    const Case cases[] = {
+        {{2, 0}, {2, 2}},     // not more than minSwipeDistance
+        {{3, 1}, {4, 2}},     // right
+        {{2, 2}, {2, 2}},     // an exact diagonal names no direction
+        {{-0.5f, -3}, {2, 0}}, // down
+        {{-40, 39}, {0, 2}},  // left
+    };
+    for (const Case& c : cases) {
+        WriteLevel(0, {".....", ".....", "..P..", ".....", "....."});
+        Play(0);
+        Start();
+        Stroke(c.move);
+        Settle();
+        EXPECT_EQ(PieceAt(), c.endsAt) << c.move.x << "," << c.move.y;
+    }
+}
+
+TEST_F(GameTest, SwipesDoNothingUntilTheStartPromptIsPressed) {
+    WriteLevel(0, {".....", "P...."});
+    Play(0);
+    RunFrames(30);
+    ASSERT_TRUE(Manager()->touchStartUI->ActiveSelf());
+    // A stroke over the prompt presses it as it lifts; its own movement came too early.
+    Stroke({40, 0});
+    RunFrames(30);
+    EXPECT_EQ(PieceAt(), Engine::Vector2(0, 0));
+    EXPECT_FALSE(Manager()->touchStartUI->ActiveSelf());
+    EXPECT_TRUE(Manager()->restartBtn->ActiveSelf());
+    Swipe(D::Right);
+    EXPECT_EQ(PieceAt(), Engine::Vector2(4, 0));
+
+    // A restart disables steering until the prompt is back and pressed.
+    ASSERT_TRUE(Engine::Button::PressBound("restrtbutton"));
+    EXPECT_TRUE(Controller()->IsInputDisabled);
+    EXPECT_FALSE(Manager()->restartBtn->ActiveSelf());
+    Stroke({0, 40});
+    RunFrames(10);
+    EXPECT_EQ(PieceAt(), Engine::Vector2(0, 0));
+    RunFrames(15);
+    EXPECT_TRUE(Manager()->touchStartUI->ActiveSelf()) << "drawCellDuration after the build";
+    Start();
+    Swipe(D::Top);
+    EXPECT_EQ(PieceAt(), Engine::Vector2(0, 1));
+}
+
+TEST_F(GameTest, ACapturedEnemyExplodesOnTimeWhileOneInTheKeptRegionStays) {
+    WriteLevel(0, {"......", "E.....", "....E.", "..P..."});
+    Play(0);
+    Start();
+    EnemyActor* captured = Board()->EnemyActors[0].Get();
+    EnemyActor* kept = Board()->EnemyActors[1].Get();
+    ASSERT_EQ(captured->Transform().Position(), Engine::Vector3(0, 2, -1));
+    Stroke({0, 40});
+    double capturedAt = -1.0;
+    for (int i = 0; i < 120 && capturedAt < 0.0; ++i) {
+        RunFrames(1);
+        if (captured->IsExploded) capturedAt = Engine::Time::time;
+    }
+    ASSERT_GE(capturedAt, 0.0);
+    EXPECT_EQ(Board()->EnemyActors.size(), 1u);
+    EXPECT_FALSE(captured->Collider->Enabled()) << "no obstacle from the moment it is sent to explode";
+    EXPECT_TRUE(captured->Mesh->isVisible);
+    double burstAt = -1.0, returnedAt = -1.0;
+    for (int i = 0; i < 120 && returnedAt < 0.0; ++i) {
+        RunFrames(1);
+        if (burstAt < 0.0 && !captured->Mesh->isVisible) burstAt = Engine::Time::time;
+        if (!captured->Object().ActiveSelf()) returnedAt = Engine::Time::time;
+    }
+    const double step = 0.8 / 15.0, frame = 1.0 / 60.0 + 1e-6;
+    EXPECT_GE(burstAt - capturedAt, step);
+    EXPECT_LE(burstAt - capturedAt, step + frame);
+    EXPECT_GE(returnedAt - burstAt, 0.8 - frame);
+    EXPECT_LE(returnedAt - burstAt, 0.8 + frame);
+    EXPECT_FALSE(kept->IsExploded);
+    EXPECT_TRUE(kept->Object().ActiveSelf());
+    EXPECT_TRUE(kept->Collider->Enabled());
+    Settle();
+    EXPECT_EQ(Picture(), Rows({"##P...", "###...", "###.E.", "###..."}));
+}
+
+TEST_F(GameTest, MarkedEnemiesExplodeLowestFirstSpreadOverAtMostEightTenths) {
+    struct Case {
+        std::vector<float> rows; // y of each enemy, in file order
+        std::vector<int> order;  // file indices in the order they burst
+        double lastDelay;
+    };
+    std::vector<float> twenty;
+    std::vector<int> twentyOrder;
+    for (int i = 0; i < 20; ++i) {
+        twenty.push_back(static_cast<float>(19 - i));
+        twentyOrder.push_back(19 - i);
+    }
+    const std::vector<Case> cases = {{{4, 1, 2}, {1, 2, 0}, 3 * 0.8 / 15}, {twenty, twentyOrder, 0.8}};
+    for (const Case& c : cases) {
+        LevelModel level = Draw(std::vector<std::string>(20, std::string("P") + std::string(20, '.')));
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EnemyModel enemy;
+            enemy.StartPosition = {static_cast<float>(i + 1), c.rows[i], -1};
+            level.EnemyModels.push_back(enemy);
+        }
+        WriteLevel(0, level);
+        Play(0);
+        const auto enemies = Board()->EnemyActors;
+        for (const auto& enemy : enemies) enemy->IsExploded = true;
+        const double sentAt = Engine::Time::time;
+        Board()->StartExplosion();
+        EXPECT_TRUE(Board()->EnemyActors.empty());
+        std::vector<int> bursts;
+        std::vector<double> times;
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames(1);
+            for (size_t i = 0; i < enemies.size(); ++i)
+                if (!enemies[i]->Mesh->isVisible && std::find(bursts.begin(), bursts.end(), int(i)) == bursts.end()) {
+                    bursts.push_back(static_cast<int>(i));
+                    times.push_back(Engine::Time::time - sentAt);
+                }
+        }
+        // Several may burst in one frame: compare the order by burst time, then by file order.
+        EXPECT_EQ(bursts.size(), c.order.size());
+        std::vector<int> byTime(c.order);
+        std::stable_sort(byTime.begin(), byTime.end(), [&](int a, int b) {
+            auto at = [&](int i) { return times[std::find(bursts.begin(), bursts.end(), i) - bursts.begin()]; };
+            return at(a) < at(b);
+        });
+        EXPECT_EQ(byTime, c.order);
+        ASSERT_FALSE(times.empty());
+        EXPECT_GE(times.back(), c.lastDelay - 1e-6);
+        EXPECT_LE(times.back(), c.lastDelay + 1.0 / 60.0 + 1e-6);
+    }
+}
+
+TEST_F(GameTest, BuildingTheNextBoardCancelsPendingExplosions) {
+    WriteLevel(0, {"E...", "E...", "P..E"});
+    Play(0);
+    RunFrames(40);
+    for (const auto& enemy : Board()->EnemyActors) enemy->IsExploded = true;
+    Board()->StartExplosion();
+    Manager()->restrtbutton();
+    RunFrames(120);
+    ASSERT_EQ(Board()->EnemyActors.size(), 3u);
+    for (const auto& enemy : Board()->EnemyActors) {
+        EXPECT_TRUE(enemy->Object().ActiveSelf());
+        EXPECT_FALSE(enemy->IsExploded);
+        EXPECT_TRUE(enemy->Mesh->isVisible);
+        EXPECT_TRUE(enemy->Collider->Enabled());
+        EXPECT_FALSE(enemy->BreakParticle->IsPlaying());
+    }
+    EXPECT_EQ(Picture(), Rows({"E...", "E...", "P..E"}));
+}
+
+TEST_F(GameTest, EnemiesStandStillAndGrowToNineTenthsWhateverTheirRecordSays) {
+    LevelModel level = Draw({"....", "P..."});
+    EnemyModel restless;
+    restless.IsRandom = true;
+    restless.Speed = 4;
+    restless.Path = {{3, 1}, {3, 0}};
+    restless.Scale = {2, 2, 2};
+    restless.StartPosition = {3, 1, -1};
+    level.EnemyModels.push_back(restless);
+    WriteLevel(0, level);
+    Play(0);
+    EnemyActor* enemy = Board()->EnemyActors[0].Get();
+    EXPECT_LT(enemy->Transform().LocalScale().x, 0.2f) << "grows in from nothing";
+    RunFrames(120);
+    EXPECT_EQ(enemy->Transform().Position(), Engine::Vector3(3, 1, -1));
+    EXPECT_NEAR(enemy->Transform().LocalScale().x, 0.9f, 1e-5f);
+    EXPECT_NEAR(enemy->Transform().LocalScale().z, 0.9f, 1e-5f);
+    EXPECT_EQ(enemy->Object().Layer(), EnemyActor::Layer);
+    EXPECT_EQ(enemy->Model.get(), &Board()->CurrentLevel->EnemyModels[0]);
+}
+
+TEST_F(GameTest, OneEnemyOnTwentyCellsCountsAsTheTwentiethPaintedCell) {
+    WriteLevel(0, {"E....", ".....", ".....", "....P"});
+    Play(0);
+    Start();
+    for (D swipe : {D::Left, D::Top, D::Right, D::Top}) Swipe(swipe);
+    EXPECT_EQ(Picture(), Rows({"E...P", "#####", "#####", "#####"}));
+    EXPECT_FALSE(Manager()->isOver);
+    int paintedAtWin = -1;
+    size_t enemiesAtWin = 0;
+    OnLog("Waiting for player finish moving.", [&] {
+        if (paintedAtWin >= 0) return;
+        paintedAtWin = 0;
+        for (const auto& cell : Board()->CellActors) paintedAtWin += cell->IsDrawn || cell->IsDrawing;
+        enemiesAtWin = Board()->EnemyActors.size();
+    });
+    Swipe(D::Left);
+    ASSERT_TRUE(Manager()->isOver);
+    EXPECT_EQ(paintedAtWin, 19) << "won by the newest trail cell, the enemy's cell unpainted";
+    EXPECT_EQ(enemiesAtWin, 1u);
+
+    // The win sequence: every cell painted, the enemy explodes, the panel comes up.
+    RunFrames(150);
+    EXPECT_TRUE(Manager()->levelcomplteui->ActiveSelf());
+    EXPECT_FALSE(Manager()->IsGameStarted);
+    EXPECT_TRUE(Manager()->IsGameEnded);
+    EXPECT_TRUE(Controller()->IsInputDisabled);
+    EXPECT_TRUE(Board()->CellAt(0, 3)->IsDrawn);
+    EXPECT_TRUE(Board()->EnemyActors.empty());
+    EXPECT_EQ(GameData::instance()->currentLevel, 1);
+    EXPECT_EQ(Manager()->LevelProgress, 1);
+    const Engine::Vector2 at = PieceAt();
+    Stroke({0, -40});
+    RunFrames(30);
+    EXPECT_EQ(PieceAt(), at) << "no steering after a win";
+}
+
+TEST_F(GameTest, TheBoardCanBeWonBeforeTheTrailCloses) {
+    WriteLevel(0, {"P.."});
+    Play(0);
+    Start();
+    bool drawingAtWin = false;
+    size_t trailAtWin = 0;
+    OnLog("Waiting for player finish moving.", [&] {
+        drawingAtWin = Piece()->IsDrawing;
+        std::set<CellActor*> trail; // a cell can be listed twice
+        for (const auto& cell : Piece()->DrawnCells) trail.insert(cell.Get());
+        trailAtWin = trail.size();
+    });
+    Stroke({40, 0});
+    for (int i = 0; i < 60 && !Manager()->isOver; ++i) RunFrames(1);
+    ASSERT_TRUE(Manager()->isOver);
+    EXPECT_TRUE(drawingAtWin) << "the win began with the trail still open";
+    EXPECT_EQ(trailAtWin, 3u);
+    RunFrames(3);
+    EXPECT_TRUE(Manager()->IsGameEnded);
+    EXPECT_EQ(glm::length(Piece()->Body->velocity), 0.0f);
+    RunFrames(150);
+    EXPECT_TRUE(Manager()->levelcomplteui->ActiveSelf());
+    EXPECT_EQ(Manager()->restartBtn->ActiveSelf(), false);
+}
