@@ -15,11 +15,13 @@
 #include <iostream>
 #include <thread>
 
+#include "App/Desktop/ControllerHaptics.h"
 #include "App/Desktop/DesktopInput.h"
 #include "App/Desktop/DesktopWindow.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
+#include "Engine/Platform/Haptics.h"
 
 namespace App {
 namespace {
@@ -116,8 +118,10 @@ int RunDesktop(const LaunchOptions& options) {
     }
 
     Engine::Application::isHeadless = false;
+    InstallControllerHaptics(); // before the first scene, whose managers take the service
     if (!Boot(options, false, error)) {
         std::cerr << "slidepaint: " << error << "\n";
+        Engine::Haptics::Install(nullptr);
         window.Close();
         SDL_Quit();
         return static_cast<int>(ExitStatus::Usage);
@@ -127,6 +131,7 @@ int RunDesktop(const LaunchOptions& options) {
     const int status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
 
     Shutdown();
+    Engine::Haptics::Install(nullptr); // lets go of the controller while SDL still runs
     ResetDesktopTouches();
     window.Close();
     SDL_Quit();
