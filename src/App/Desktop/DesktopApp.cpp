@@ -54,6 +54,7 @@ public:
         if (Engine::Application::IsQuitRequested()) return captureFile.empty();
 
         _window.BeginFrame();
+        BeginDesktopInputFrame(_window);
         Engine::Application::Frame();
         const bool captured = captureFile.empty() || _window.Capture(captureFile);
         _window.Present();

@@ -1,7 +1,8 @@
 // Turns SDL events into the engine's input queue and application state: fingers (a held left
-// mouse button arrives as a finger too) become touches, game keys become key events, focus and
-// minimising pause the application, the close button quits it. Mouse events are left to the
-// debug panel. Call ConfigureDesktopInput before SDL_Init.
+// mouse button arrives as a finger too) become touches, game keys become key events and the
+// arrow keys and WASD also swipe, focus and minimising pause the application, the close button
+// quits it. Mouse events are left to the debug panel. Call ConfigureDesktopInput before
+// SDL_Init, and BeginDesktopInputFrame once per pass of the loop, before the frame.
 #pragma once
 
 union SDL_Event;
@@ -17,7 +18,10 @@ void ConfigureDesktopInput();
 // Handles one event; returns true when it was consumed.
 bool HandleDesktopEvent(const SDL_Event& event, const DesktopWindow& window);
 
-// Forgets which SDL fingers are down (between runs of the loop, tests).
+// Plays the next step of a key swipe (a stroke takes three frames).
+void BeginDesktopInputFrame(const DesktopWindow& window);
+
+// Forgets which SDL fingers are down and the key swipes still to play.
 void ResetDesktopTouches();
 
 } // namespace App
