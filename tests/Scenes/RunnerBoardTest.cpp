@@ -1,0 +1,76 @@
+// The runner's board commands, driven in-process against the game scene.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "App/Runner/ScriptRunner.h"
+#include "Engine/Time.h"
+#include "Scenes/GameFixture.h"
+
+namespace {
+
+class RunnerBoardTest : public GameTest {
+protected:
+    App::ExitStatus Run(const std::string& script) {
+        App::RunnerHost host;
+        host.frame = [] { Engine::Application::Frame(); };
+        host.passTime = [](double seconds) {
+            if (Engine::VirtualClock* clock = Engine::Time::Virtual()) clock->Advance(seconds);
+        };
+        out.str({});
+        err.str({});
+        App::ScriptRunner runner(std::move(host), out, err);
+        std::istringstream lines(script);
+        return runner.Run(lines);
+    }
+    std::ostringstream out, err;
+};
+
+} // namespace
+
+TEST_F(RunnerBoardTest, SwipesPressesAndTheBoardPicture) {
+    LevelModel level = Draw({"X...", "P..E"});
+    WriteLevel(0, level);
+    Play(0);
+    ASSERT_EQ(Run("frames 30\ndump board\npress StartGame\nswipe right\nframes 20\ndump board\ndump state\n"), App::ExitStatus::Ok)
+        << err.str();
+    const std::string text = out.str();
+    const std::string before = "X...\nP..E\nshare=0.14285715 level=0\n";
+    const std::string after = "X...\n##PE\nshare=0.5714286 level=0\n";
+    ASSERT_EQ(text.substr(0, before.size()), before);
+    ASSERT_EQ(text.substr(before.size(), after.size()), after);
+    const auto state = nlohmann::json::parse(text.substr(before.size() + after.size()));
+    EXPECT_EQ(state["scene"], "Game");
+    EXPECT_EQ(state["levelId"], 0);
+    EXPECT_NEAR(state["share"].get<double>(), 4.0 / 7.0, 1e-6);
+    EXPECT_EQ(state["isGameStarted"], true);
+    EXPECT_EQ(state["isGameEnded"], false);
+    EXPECT_EQ(state["isOver"], false);
+    EXPECT_EQ(state["inputDisabled"], false);
+    EXPECT_EQ(state["piece"], nlohmann::json({{"x", 2}, {"y", 0}}));
+    EXPECT_EQ(state["panels"], nlohmann::json({{"startPrompt", false},
+                                                {"restartButton", true},
+                                                {"levelComplete", false},
+                                                {"levelFailed", false},
+                                                {"settings", false}}));
+}
+
+TEST_F(RunnerBoardTest, TouchMovesByPixelsAndBadLinesAreReported) {
+    WriteLevel(0, {"....", "P..."});
+    Play(0);
+    ASSERT_EQ(Run("frames 30\npress StartGame\ntouch 3 1\nframes 20\ndump board\npress Nowhere\n"), App::ExitStatus::Ok);
+    EXPECT_EQ(out.str(), "....\n###P\nshare=0.5 level=0\n");
+    EXPECT_TRUE(LogContains("press Nowhere: no visible, interactable control is bound to it"));
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {Case{"swipe sideways", "unknown direction \"sideways\""}, Case{"swipe", "expected 1 argument"},
+                          Case{"touch 3", "expected 2 arguments"}, Case{"touch 3 far", "\"far\" is not a number of pixels"},
+                          Case{"press", "expected 1 argument"}}) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), App::ExitStatus::Usage) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+}
