@@ -1,0 +1,338 @@
+// Sections:
+//   [Board]    a level as the game builds it, and what the model cannot stand for
+//   [Capture]  the flood and the choice of the region that stays
+//   [Swipe]    one slide: the path, the trail, the closings, the win tests
+#include "Levels/BoardRules.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "Board/LevelFile.h"
+
+namespace LevelTools {
+
+const char* SwipeWord(Direction direction) {
+    switch (direction) {
+    case Direction::Top: return "up";
+    case Direction::Bottom: return "down";
+    case Direction::Left: return "left";
+    case Direction::Right: return "right";
+    case Direction::None: break;
+    }
+    return "none";
+}
+
+char SwipeLetter(Direction direction) {
+    switch (direction) {
+    case Direction::Top: return 'U';
+    case Direction::Bottom: return 'D';
+    case Direction::Left: return 'L';
+    case Direction::Right: return 'R';
+    case Direction::None: break;
+    }
+    return '?';
+}
+
+int Bits::Count() const {
+    int count = 0;
+    for (uint64_t word : _words) count += std::popcount(word);
+    return count;
+}
+
+// [Board] ----------------------------------------------------------------------------------------
+
+namespace {
+
+bool Whole(double value) { return std::fabs(value - std::round(value)) < 1e-3; }
+
+// Why a wall's solid block would not be exactly the cells the builder removes under it, or
+// empty. The builder removes cells by the unrotated footprint (LevelFile::Covers); the physics
+// turns the block by its rotation about z. Both agree when the block's edges lie on cell
+// borders and a quarter turn only ever turns a square.
+std::string WallProblem(const WallModel& wall) {
+    const double sx = wall.Scale.x, sy = wall.Scale.y;
+    if (!(sx > 0.0) || !(sy > 0.0)) return "has a scale that is not positive";
+    if (!Whole(sx) || !Whole(sy)) return "is not a whole number of cells wide and tall";
+    const double turns = wall.Rotation.z / 90.0;
+    if (!Whole(turns)) return "is turned by an angle that is not a multiple of 90 degrees";
+    if ((static_cast<long long>(std::llround(turns)) % 2 != 0) && std::fabs(sx - sy) > 1e-3)
+        return "is turned a quarter, so its block lies across the cells it removes";
+    // Edges on cell borders: lower edge = position - scale / 2 must be a half-whole number.
+    if (!Whole(wall.Position.x - sx / 2 + 0.5) || !Whole(wall.Position.y - sy / 2 + 0.5))
+        return "does not sit on cell borders";
+    return {};
+}
+
+std::string Vec(const Engine::Vector3& v) {
+    auto text = [](float f) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(f));
+        return std::string(buffer);
+    };
+    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+} // namespace
+
+std::optional<Board> Board::FromLevel(const LevelModel& level, std::string& problem) {
+    Board board;
+    board.width = level.Dimensions.x;
+    board.height = level.Dimensions.y;
+    if (board.width < 1 || board.height < 1) {
+        problem = "the board has no cells";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < level.WallModels.size(); ++i) {
+        if (std::string why = WallProblem(level.WallModels[i]); !why.empty()) {
+            problem = "WallModels[" + std::to_string(i) + "] at " + Vec(level.WallModels[i].Position) + " " + why;
+            return std::nullopt;
+        }
+    }
+    const int size = board.Size();
+    board.isCell.assign(static_cast<size_t>(size), 0);
+    board.touchesWall.assign(static_cast<size_t>(size), 0);
+    board.enemyAt.assign(static_cast<size_t>(size), -1);
+    for (int x = 0; x < board.width; ++x)
+        for (int y = 0; y < board.height; ++y)
+            if (!LevelFile::IsCovered(level, x, y)) {
+                board.isCell[static_cast<size_t>(board.Position(x, y))] = 1;
+                ++board.cellCount;
+            }
+    for (int p = 0; p < size; ++p) {
+        if (!board.isCell[static_cast<size_t>(p)]) continue;
+        const int x = board.X(p), y = board.Y(p);
+        const int around[4][2] = {{x, y + 1}, {x, y - 1}, {x - 1, y}, {x + 1, y}};
+        for (const auto& [nx, ny] : around)
+            if (nx < 0 || ny < 0 || nx >= board.width || ny >= board.height ||
+                !board.isCell[static_cast<size_t>(board.Position(nx, ny))])
+                board.touchesWall[static_cast<size_t>(p)] = 1;
+    }
+    auto cellAt = [&](const Engine::Vector3& at, int& position) {
+        if (!Whole(at.x) || !Whole(at.y)) return false;
+        const long x = std::lround(at.x), y = std::lround(at.y);
+        if (x < 0 || y < 0 || x >= board.width || y >= board.height) return false;
+        position = board.Position(static_cast<int>(x), static_cast<int>(y));
+        return board.isCell[static_cast<size_t>(position)] != 0;
+    };
+    if (!cellAt(level.PlayerModel.Position, board.start)) {
+        problem = "the piece starts at " + Vec(level.PlayerModel.Position) + ", which is not the centre of a cell";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
+        const Engine::Vector3 at = level.EnemyModels[i].StartPosition;
+        int position = 0;
+        const std::string name = "EnemyModels[" + std::to_string(i) + "] at " + Vec(at);
+        if (!cellAt(at, position)) {
+            problem = name + " does not stand on the centre of a cell";
+            return std::nullopt;
+        }
+        if (position == board.start) {
+            problem = name + " stands on the piece's start";
+            return std::nullopt;
+        }
+        if (board.enemyAt[static_cast<size_t>(position)] >= 0) {
+            problem = name + " shares its cell with another enemy";
+            return std::nullopt;
+        }
+        board.enemyAt[static_cast<size_t>(position)] = static_cast<int>(i);
+        board.enemyCells.push_back(position);
+    }
+    return board;
+}
+
+State StartState(const Board& board) { return {board.start, Bits(board.Size())}; }
+
+int AliveEnemies(const Board& board, const Bits& painted) {
+    int alive = 0;
+    for (int position : board.enemyCells) alive += !painted.Test(position);
+    return alive;
+}
+
+bool IsWon(const Board& board, const Bits& painted) {
+    return painted.Count() + AliveEnemies(board, painted) >= board.cellCount;
+}
+
+// [Capture] --------------------------------------------------------------------------------------
+
+std::vector<Bits> Capture(const Board& board, const Bits& painted) {
+    struct Region {
+        int begin = 0;
+        int count = 0;
+        bool hasWall = false;
+    };
+    thread_local std::vector<int> order;
+    thread_local std::vector<Region> regions;
+    thread_local std::vector<uint8_t> reached;
+    const int size = board.Size();
+    order.clear();
+    regions.clear();
+    reached.assign(static_cast<size_t>(size), 0);
+    for (int seed = 0; seed < size; ++seed) {
+        if (!board.isCell[static_cast<size_t>(seed)] || painted.Test(seed) || reached[static_cast<size_t>(seed)]) continue;
+        Region region;
+        region.begin = static_cast<int>(order.size());
+        reached[static_cast<size_t>(seed)] = 1;
+        order.push_back(seed);
+        for (size_t head = static_cast<size_t>(region.begin); head < order.size(); ++head) {
+            const int c = order[head];
+            region.hasWall |= board.touchesWall[static_cast<size_t>(c)] != 0;
+            const int x = board.X(c), y = board.Y(c);
+            const int around[4][2] = {{x, y + 1}, {x, y - 1}, {x - 1, y}, {x + 1, y}};
+            for (const auto& [nx, ny] : around) {
+                if (nx < 0 || ny < 0 || nx >= board.width || ny >= board.height) continue;
+                const int n = board.Position(nx, ny);
+                if (!board.isCell[static_cast<size_t>(n)] || painted.Test(n) || reached[static_cast<size_t>(n)]) continue;
+                reached[static_cast<size_t>(n)] = 1;
+                order.push_back(n);
+            }
+        }
+        region.count = static_cast<int>(order.size()) - region.begin;
+        regions.push_back(region);
+    }
+    if (regions.empty()) return {painted};
+    // The one that stays: the largest of those touching the edge or a wall. Several of that
+    // size: any of them, as the seeds fall.
+    int largest = 0;
+    for (const Region& region : regions)
+        if (region.hasWall) largest = std::max(largest, region.count);
+    auto paintAllBut = [&](int kept) {
+        Bits result = painted;
+        for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
+            if (r == kept) continue;
+            for (int i = 0; i < regions[static_cast<size_t>(r)].count; ++i)
+                result.Set(order[static_cast<size_t>(regions[static_cast<size_t>(r)].begin + i)]);
+        }
+        return result;
+    };
+    std::vector<Bits> outcomes;
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+        if (regions[static_cast<size_t>(r)].hasWall && regions[static_cast<size_t>(r)].count == largest)
+            outcomes.push_back(paintAllBut(r));
+    if (outcomes.empty()) outcomes.push_back(paintAllBut(-1)); // nothing touches: all is painted
+    return outcomes;
+}
+
+// [Swipe] ----------------------------------------------------------------------------------------
+
+namespace {
+
+struct Slide {
+    const Board& board;
+    const std::vector<int>& path;
+    int stopper; // the enemy position that ends the slide, or -1 (a wall or the border)
+    SwipeResult& result;
+};
+
+struct Progress {
+    Bits painted;
+    std::vector<int> trail;
+    bool drawing = true; // a slide begins with the trail open
+};
+
+void Finish(Slide& slide, const Progress& now, bool won, bool unsafe) {
+    Outcome outcome{{slide.path.back(), now.painted}, won, unsafe};
+    for (const Outcome& seen : slide.result.outcomes)
+        if (seen.after == outcome.after && seen.won == outcome.won && seen.unsafe == outcome.unsafe) return;
+    slide.result.outcomes.push_back(std::move(outcome));
+}
+
+void Continue(Slide& slide, Progress now, size_t next);
+
+// Closes the trail: its cells are painted, then the capture runs; each way the capture can go
+// carries the slide on from `next`.
+void Close(Slide& slide, Progress now, size_t next) {
+    for (int cell : now.trail) now.painted.Set(cell);
+    now.trail.clear();
+    now.drawing = false;
+    for (Bits& captured : Capture(slide.board, now.painted)) {
+        Progress after{std::move(captured), {}, false};
+        if (IsWon(slide.board, after.painted)) {
+            Finish(slide, after, true, false);
+        } else if (slide.stopper >= 0 && after.painted.Test(slide.stopper)) {
+            Finish(slide, after, false, true);
+        } else if (next >= slide.path.size()) {
+            Finish(slide, after, false, false);
+        } else {
+            Continue(slide, std::move(after), next);
+        }
+    }
+}
+
+// The piece enters path[next], path[next + 1], ...; the trail rule for each cell, then the
+// contact with whatever ends the slide.
+void Continue(Slide& slide, Progress now, size_t next) {
+    const Board& board = slide.board;
+    for (; next < slide.path.size(); ++next) {
+        const int cell = slide.path[next];
+        if (!now.painted.Test(cell)) {
+            now.drawing = true;
+            now.trail.push_back(cell);
+            // The board may fill up with the trail still open: that wins at once.
+            const int moving = now.painted.Count() + static_cast<int>(now.trail.size()) + AliveEnemies(board, now.painted);
+            if (moving >= board.cellCount) return Finish(slide, now, true, false);
+        } else if (now.drawing) {
+            return Close(slide, std::move(now), next + 1);
+        }
+    }
+    if (now.drawing) return Close(slide, std::move(now), next);
+    Finish(slide, now, false, false);
+}
+
+} // namespace
+
+SwipeResult Play(const Board& board, const State& state, Direction direction) {
+    SwipeResult result;
+    const int dx = direction == Direction::Right ? 1 : direction == Direction::Left ? -1 : 0;
+    const int dy = direction == Direction::Top ? 1 : direction == Direction::Bottom ? -1 : 0;
+    if (dx == 0 && dy == 0) return result;
+    // The neighbour that way, or -1 past the border or on a wall.
+    auto step = [&](int position) {
+        const int x = board.X(position) + dx, y = board.Y(position) + dy;
+        if (x < 0 || y < 0 || x >= board.width || y >= board.height) return -1;
+        const int next = board.Position(x, y);
+        return board.isCell[static_cast<size_t>(next)] ? next : -1;
+    };
+    auto blocks = [&](int position) {
+        return position < 0 || (board.enemyAt[static_cast<size_t>(position)] >= 0 && !state.painted.Test(position));
+    };
+    std::vector<int> path;
+    int at = step(state.piece);
+    while (!blocks(at)) {
+        path.push_back(at);
+        at = step(at);
+    }
+    if (path.empty()) return result;
+    result.moved = true;
+    Slide slide{board, path, at, result};
+    Progress now{state.painted, {}, true};
+    // Before the first slide of a level nothing has been reported yet: the piece reports the
+    // cell it stands on, which opens the first trail.
+    if (state.painted.Count() == 0) {
+        now.trail.push_back(state.piece);
+        if (1 + AliveEnemies(board, now.painted) >= board.cellCount) {
+            Finish(slide, now, true, false);
+            return result;
+        }
+    }
+    Continue(slide, std::move(now), 0);
+    return result;
+}
+
+std::string Picture(const Board& board, const State& state) {
+    std::string picture;
+    for (int y = board.height - 1; y >= 0; --y) {
+        for (int x = 0; x < board.width; ++x) {
+            const int p = board.Position(x, y);
+            char c = 'X';
+            if (board.isCell[static_cast<size_t>(p)]) c = state.painted.Test(p) ? '#' : '.';
+            if (board.enemyAt[static_cast<size_t>(p)] >= 0 && !state.painted.Test(p)) c = 'E';
+            if (p == state.piece) c = 'P';
+            picture += c;
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+} // namespace LevelTools

@@ -1,0 +1,45 @@
+// Placing a level's camera record: the rig position from which the main camera, turned by the
+// fixed tilt of Board/CameraFraming.h, shows the whole board inside the safe area of a 9:16 and
+// of a 9:19.5 portrait screen, as large as it can be, centred in that area. The projection
+// here is the engine's (Engine::Camera::WorldToScreenPoint) written out for a camera that is
+// not in a scene; the checker projects through the real scene camera as well.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Board/LevelModel.h"
+
+namespace LevelTools {
+
+// What must be on screen: the cells, the wall along the top edge and whatever stands on the
+// board up to the piece's height, with a small margin.
+std::vector<Engine::Vector3> BoardCorners(int width, int height);
+
+// Where the corners land, as fractions of the screen (0 at the left / bottom edge).
+struct ScreenExtent {
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool behind = false; // some corner is behind the camera
+};
+
+// Projects the corners for a camera at `position` with vertical field of view `fieldOfView`
+// and tilt `tilt` (degrees about x), on a screen of `aspect` = width / height. `pull` moves the
+// camera that many units along its view first (screen-fitting components may do that on
+// narrow screens).
+ScreenExtent Project(const std::vector<Engine::Vector3>& corners, const Engine::Vector3& position, float fieldOfView,
+                     float tilt, float aspect, float pull = 0.0f);
+
+// Empty when the extent lies in the safe area; otherwise which edge it crosses and by how much.
+std::string SafeAreaProblem(const ScreenExtent& extent);
+
+// The largest pull a narrow screen may add: (0.6 - aspect) x 5 units, none from 0.6 up.
+float NarrowScreenPull(float aspect);
+
+// The camera record of a W x H board with the shipped tilt and field of view.
+CameraModel FrameBoard(int width, int height);
+
+// Empty when the record frames the board on both screens (with and without the narrow-screen
+// pull); otherwise the screen and the edge that fails.
+std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt);
+
+} // namespace LevelTools

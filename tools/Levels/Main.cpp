@@ -1,0 +1,153 @@
+// slidepaint-levels: the level tools' command line.
+//
+//   slidepaint-levels generate [--seed N] [--count N] [--out DIR]
+//       writes DIR/<id>.txt for ids 0 to count - 1 (default: 200 levels of seed 1 into
+//       Assets/Resources/Levels), printing each level's plan and solution
+//   slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]
+//       the levels check (Checker.h); exit status 1 when a level fails
+//   slidepaint-levels sheet [--resources DIR] [--out FILE]
+//       the contact sheet of every level as one PNG (default docs/levels.png)
+//
+// Paths default to the source tree this program was built from.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Board/LevelFile.h"
+#include "Levels/Checker.h"
+#include "Levels/ContactSheet.h"
+#include "Levels/Generator.h"
+
+#ifndef SLIDEPAINT_SOURCE_DIR
+#define SLIDEPAINT_SOURCE_DIR "."
+#endif
+
+namespace {
+
+const char* Usage =
+    "usage: slidepaint-levels generate [--seed N] [--count N] [--out DIR]\n"
+    "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
+    "       slidepaint-levels sheet [--resources DIR] [--out FILE]\n";
+
+struct Arguments {
+    std::vector<std::string> words;
+    size_t at = 0;
+    bool Next(std::string& word) {
+        if (at >= words.size()) return false;
+        word = words[at++];
+        return true;
+    }
+    // The value after an option, or exits with the usage.
+    std::string Value(const std::string& option) {
+        std::string value;
+        if (!Next(value)) {
+            std::cerr << "slidepaint-levels: " << option << " needs a value\n" << Usage;
+            std::exit(2);
+        }
+        return value;
+    }
+    long Number(const std::string& option) {
+        const std::string text = Value(option);
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0') {
+            std::cerr << "slidepaint-levels: " << option << " needs a whole number, not \"" << text << "\"\n";
+            std::exit(2);
+        }
+        return value;
+    }
+};
+
+[[noreturn]] void Unknown(const std::string& word) {
+    std::cerr << "slidepaint-levels: unknown argument \"" << word << "\"\n" << Usage;
+    std::exit(2);
+}
+
+const std::filesystem::path Source = SLIDEPAINT_SOURCE_DIR;
+
+int Generate(Arguments& args) {
+    uint64_t seed = 1;
+    int count = 200;
+    std::filesystem::path out = Source / "Assets/Resources/Levels";
+    for (std::string word; args.Next(word);) {
+        if (word == "--seed") seed = static_cast<uint64_t>(args.Number(word));
+        else if (word == "--count") count = static_cast<int>(args.Number(word));
+        else if (word == "--out") out = args.Value(word);
+        else Unknown(word);
+    }
+    std::filesystem::create_directories(out);
+    int failed = 0;
+    LevelTools::GenerateSet(count, seed, [&](const LevelTools::GeneratedLevel& made) {
+        const LevelTools::LevelPlan& plan = made.plan;
+        if (!made.solution.found) {
+            std::printf("level %3d  %2dx%-2d  %-9s  NO WINNABLE LAYOUT in %d attempts\n", plan.id, plan.width,
+                        plan.height, LevelTools::LayoutName(plan.layout), made.attempts);
+            ++failed;
+            return;
+        }
+        std::ofstream(out / (std::to_string(plan.id) + ".txt")) << LevelFile::Write(made.level);
+        std::printf("level %3d  %2dx%-2d  %-9s  walls %2zu  enemies %d  swipes %2zu (plan %d-%d%s)  attempts %3d  %s\n",
+                    plan.id, plan.width, plan.height, LevelTools::LayoutName(plan.layout), made.level.WallModels.size(),
+                    static_cast<int>(made.level.EnemyModels.size()), made.solution.swipes.size(), plan.minSwipes,
+                    plan.maxSwipes, made.withinPlan ? "" : ", closest found", made.attempts,
+                    made.solution.Letters().c_str());
+        std::fflush(stdout);
+    });
+    return failed > 0 ? 1 : 0;
+}
+
+int Check(Arguments& args) {
+    LevelTools::CheckOptions options;
+    options.resources = Source / "Assets/Resources";
+    options.progress = ::isatty(STDERR_FILENO) != 0;
+    for (std::string word; args.Next(word);) {
+        if (word == "--resources") options.resources = args.Value(word);
+        else if (word == "--from") options.from = static_cast<int>(args.Number(word));
+        else if (word == "--to") options.to = static_cast<int>(args.Number(word));
+        else if (word == "--no-replay") options.replay = false;
+        else Unknown(word);
+    }
+    return LevelTools::RunCheck(options, std::cout, std::cerr);
+}
+
+int Sheet(Arguments& args) {
+    std::filesystem::path resources = Source / "Assets/Resources", out = Source / "docs/levels.png";
+    for (std::string word; args.Next(word);) {
+        if (word == "--resources") resources = args.Value(word);
+        else if (word == "--out") out = args.Value(word);
+        else Unknown(word);
+    }
+    std::string error;
+    const int drawn = LevelTools::WriteContactSheet(resources, out, error);
+    if (drawn < 0) {
+        std::cerr << "slidepaint-levels: " << error << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out.string() << " with " << drawn << " levels\n";
+    if (!error.empty()) std::cerr << error;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments args{std::vector<std::string>(argv + 1, argv + argc)};
+    std::string command;
+    if (!args.Next(command)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    if (command == "generate") return Generate(args);
+    if (command == "check") return Check(args);
+    if (command == "sheet") return Sheet(args);
+    if (command == "--help" || command == "help") {
+        std::cout << Usage;
+        return 0;
+    }
+    Unknown(command);
+}
