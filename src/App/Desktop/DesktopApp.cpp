@@ -1,27 +1,38 @@
-// The desktop entry: opens the window, boots the game on the real clock and runs the frame
-// loop until the window is closed. With --script it runs the runner's commands in the window
-// instead (each `frames` step is a real, drawn frame), which is how window tests drive it.
+// The desktop entry: opens the window, installs the desktop's services (renderer, sound,
+// screen capture, controller haptics, game keys), boots the game on the real clock and runs
+// the frame loop until the window is closed. With --script it runs the runner's commands in
+// the window instead (each frame a real, drawn one), which is how window tests and
+// `make screenshots` drive it.
 //
 // One pass of the loop: SDL events become input, the window is cleared, Application::Frame()
-// runs (its render stage draws over the clear), the frame is presented, and what is left of
-// the frame is slept off when neither vsync nor Application::targetFrameRate did that.
+// runs (its render stage gathers the frame and draws it), captures asked for are written from
+// the drawn frame, the frame is presented, and what is left of the frame period is slept off
+// when vsync did not already wait for it.
 #include "App/Desktop/DesktopApp.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "App/Desktop/ControllerHaptics.h"
 #include "App/Desktop/DesktopInput.h"
+#include "App/Desktop/DesktopKeys.h"
 #include "App/Desktop/DesktopWindow.h"
+#include "App/Desktop/GLRenderer.h"
+#include "App/Desktop/SdlMixer.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
-#include "Engine/Platform/Haptics.h"
+#include "Engine/Log.h"
+#include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Rendering/ScreenCapture.h"
+#include "Engine/UI/UIDrawList.h"
 
 namespace App {
 namespace {
@@ -42,25 +53,74 @@ double FramePeriod(const DesktopWindow& window) {
     return period;
 }
 
+// Slack left in the sleep so that a pass already paced by vsync (which lands a hair short or
+// long of the period) never waits for a second refresh.
+constexpr double PacingSlack = 0.0015;
+
+// Engine::ScreenCapture's desktop side: captures asked for during a frame (the game's
+// TakeScreenshot, F12) are written from that frame's picture once it has been drawn.
+class DesktopCapture final : public Engine::ScreenCaptureBackend {
+public:
+    bool RequestCapture(const std::filesystem::path& file) override {
+        _pending.push_back(file);
+        return true;
+    }
+
+    void WritePending(const DesktopWindow& window) {
+        for (const std::filesystem::path& file : _pending) {
+            std::error_code ignored;
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+            if (window.Capture(file.string())) Engine::Log::Info("screenshot saved to " + file.string());
+            else Engine::Log::Error("screenshot: could not write " + file.string());
+        }
+        _pending.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> _pending;
+};
+
+// The render stage: the frame's world and interface gathered from the scene, then drawn.
+class FrameRenderer {
+public:
+    explicit FrameRenderer(const DesktopWindow& window) : _window(window) {}
+
+    bool Initialize(std::string& error) { return _gl.Initialize(_window.IsEmbeddedGL(), error); }
+    void Shutdown() { _gl.Shutdown(); }
+
+    void Render() {
+        if (_window.IsMinimized()) return;
+        _scene.Gather();
+        _ui.Gather();
+        _gl.Draw(_scene, _ui, _window.DrawableWidth(), _window.DrawableHeight());
+    }
+
+private:
+    const DesktopWindow& _window;
+    GLRenderer _gl;
+    Engine::SceneDrawList _scene;
+    Engine::UIDrawList _ui;
+};
+
 class DesktopLoop {
 public:
-    explicit DesktopLoop(DesktopWindow& window) : _window(window) {}
+    DesktopLoop(DesktopWindow& window, DesktopCapture& capture) : _window(window), _capture(capture) {}
 
     // Runs one pass. With a capture file the drawn frame is also written there; returns false
-    // when that fails. Once the application quits (close button, `quit`), no frame runs.
+    // when that fails. Once the application quits (close button, Escape, `quit`), no frame runs.
     bool Step(const std::string& captureFile = {}) {
         const SteadyClock::time_point start = SteadyClock::now();
         for (SDL_Event event; SDL_PollEvent(&event);) HandleDesktopEvent(event, _window);
         if (Engine::Application::IsQuitRequested()) return captureFile.empty();
 
         _window.BeginFrame();
-        BeginDesktopInputFrame(_window);
         Engine::Application::Frame();
         const bool captured = captureFile.empty() || _window.Capture(captureFile);
+        _capture.WritePending(_window);
         _window.Present();
 
         const double period = FramePeriod(_window);
-        if (period > 0.0) std::this_thread::sleep_until(start + Seconds(period));
+        if (period > PacingSlack) std::this_thread::sleep_until(start + Seconds(period - PacingSlack));
         return captured;
     }
 
@@ -76,6 +136,7 @@ public:
 
 private:
     DesktopWindow& _window;
+    DesktopCapture& _capture;
 };
 
 int RunUntilClosed(DesktopLoop& loop) {
@@ -117,23 +178,38 @@ int RunDesktop(const LaunchOptions& options) {
         SDL_Quit();
         return static_cast<int>(ExitStatus::Internal);
     }
-
-    Engine::Application::isHeadless = false;
-    InstallControllerHaptics(); // before the first scene, whose managers take the service
-    if (!Boot(options, false, error)) {
-        std::cerr << "slidepaint: " << error << "\n";
-        Engine::Haptics::Install(nullptr);
+    FrameRenderer renderer(window);
+    if (!renderer.Initialize(error)) {
+        std::cerr << "slidepaint: the renderer could not start: " << error << "\n";
         window.Close();
         SDL_Quit();
-        return static_cast<int>(ExitStatus::Usage);
+        return static_cast<int>(ExitStatus::Internal);
     }
 
-    DesktopLoop loop(window);
-    const int status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
+    // The desktop's services go in before the first scene loads, so its objects find them.
+    Engine::Application::isHeadless = false;
+    InstallControllerHaptics();
+    InstallSdlMixer();
+    auto capture = std::make_shared<DesktopCapture>();
+    Engine::ScreenCapture::SetBackend(capture);
+    Engine::Application::SetStageHook(Engine::FrameStage::Render, [&renderer] { renderer.Render(); });
+
+    int status = static_cast<int>(ExitStatus::Ok);
+    if (!Boot(options, false, error)) {
+        std::cerr << "slidepaint: " << error << "\n";
+        status = static_cast<int>(ExitStatus::Usage);
+    } else {
+        DesktopKeys::Install();
+        DesktopLoop loop(window, *capture);
+        status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
+    }
 
     Shutdown();
-    Engine::Haptics::Install(nullptr); // lets go of the controller while SDL still runs
+    Engine::Application::SetStageHook(Engine::FrameStage::Render, nullptr);
+    Engine::ScreenCapture::SetBackend(nullptr);
+    RemoveSdlMixer();
     ResetDesktopTouches();
+    renderer.Shutdown();
     window.Close();
     SDL_Quit();
     return status;

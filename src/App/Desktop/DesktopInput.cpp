@@ -10,6 +10,8 @@
 #include "App/Desktop/DesktopWindow.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
+#include "Engine/Log.h"
+#include "Engine/Rendering/ScreenCapture.h"
 
 namespace App {
 namespace {
@@ -144,7 +146,20 @@ void ConfigureDesktopInput() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
-bool HandleDesktopEvent(const SDL_Event& event, const DesktopWindow& window) {
+std::string ScreenshotFileName() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char name[80] = {};
+    std::snprintf(name, sizeof name, "Screenshots/slidepaint-%s-%03d.jpg", stamp, static_cast<int>(millis));
+    return name;
+}
+
+bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
     switch (event.type) {
     case SDL_QUIT: Engine::Application::Quit(); return true;
     case SDL_FINGERDOWN:

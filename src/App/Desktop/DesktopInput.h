@@ -5,6 +5,8 @@
 // SDL_Init, and BeginDesktopInputFrame once per pass of the loop, before the frame.
 #pragma once
 
+#include <string>
+
 union SDL_Event;
 
 namespace App {
@@ -16,7 +18,10 @@ class DesktopWindow;
 void ConfigureDesktopInput();
 
 // Handles one event; returns true when it was consumed.
-bool HandleDesktopEvent(const SDL_Event& event, const DesktopWindow& window);
+bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window);
+
+// The file name F12 saves to, from the local time ("Screenshots/slidepaint-20240611-142501.jpg").
+std::string ScreenshotFileName();
 
 // Plays the next step of a key swipe (a stroke takes three frames).
 void BeginDesktopInputFrame(const DesktopWindow& window);

@@ -88,23 +88,42 @@ bool DesktopWindow::Open(std::string& error, bool& noDisplay) {
     }
     _videoStarted = true;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-
-    _window = SDL_CreateWindow("Slidepaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
-                               DefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
-        error = std::string("could not open a window: ") + SDL_GetError();
-        Close();
-        return false;
+    // Desktop GL 3.3 core with multisampling, then without, then OpenGL ES 3.0 (the shaders
+    // are written for both).
+    struct Attempt {
+        bool embedded;
+        int samples;
+    };
+    const Attempt attempts[] = {{false, 4}, {false, 0}, {true, 4}, {true, 0}};
+    std::string reason;
+    for (const Attempt& attempt : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.embedded ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            attempt.embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        if (!attempt.embedded) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+        _window = SDL_CreateWindow("Slidepaint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth,
+                                   DefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            reason = std::string("could not open a window: ") + SDL_GetError();
+            continue;
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _embedded = attempt.embedded;
+            break;
+        }
+        reason = std::string("could not create an OpenGL 3.3 core or OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
-    _context = SDL_GL_CreateContext(_window);
     if (!_context) {
-        error = std::string("could not create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = reason;
         Close();
         return false;
     }
@@ -148,14 +167,25 @@ bool DesktopWindow::Capture(const std::string& file) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up, image files top-down.
+    // GL rows run bottom-up, image files top-down. The picture is what the player saw, so it
+    // is opaque whatever alpha the framebuffer kept.
     std::vector<std::uint8_t> image(pixels.size());
     for (int y = 0; y < height; ++y)
         std::memcpy(&image[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(height - 1 - y) * stride],
                     stride);
+    for (size_t alpha = 3; alpha < image.size(); alpha += 4) image[alpha] = 255;
     if (EndsWith(file, ".jpg") || EndsWith(file, ".jpeg"))
         return stbi_write_jpg(file.c_str(), width, height, 4, image.data(), 90) != 0;
     return stbi_write_png(file.c_str(), width, height, 4, image.data(), static_cast<int>(stride)) != 0;
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    if (!_window) return;
+    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool DesktopWindow::IsFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool DesktopWindow::IsMinimized() const {

@@ -1,6 +1,7 @@
 // The desktop window: a resizable, HiDPI-aware SDL2 window with an OpenGL 3.3 core context
-// (functions through libepoxy) and vsync when the driver allows it. One window per process;
-// it owns the SDL video subsystem for its lifetime. Sizes are in drawable pixels.
+// (functions through libepoxy; 4x multisampling when the driver has it, an OpenGL ES 3.0
+// context when desktop GL is missing) and vsync when the driver allows it. One window per
+// process; it owns the SDL video subsystem for its lifetime. Sizes are in drawable pixels.
 #pragma once
 
 #include <string>
@@ -25,13 +26,20 @@ public:
     bool Open(std::string& error, bool& noDisplay);
     void Close();
 
-    // Reads the drawable size into Engine::Screen and clears the frame to the background.
+    // Reads the drawable size into Engine::Screen and clears the frame to the background (the
+    // renderer then draws over it with the camera's own).
     void BeginFrame();
     void Present();
     // Writes what was drawn this frame (before Present) to a PNG, or a JPEG for .jpg/.jpeg.
     bool Capture(const std::string& file) const;
 
+    // F11: between the window and the whole screen (at the desktop's resolution).
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
     bool HasVsync() const { return _vsync; }
+    // True for an OpenGL ES context (shaders then use GLSL ES).
+    bool IsEmbeddedGL() const { return _embedded; }
     bool IsMinimized() const;
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
@@ -43,6 +51,7 @@ private:
     void* _context = nullptr;
     bool _videoStarted = false;
     bool _vsync = false;
+    bool _embedded = false;
     int _drawableWidth = 0;
     int _drawableHeight = 0;
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -215,6 +216,19 @@ bool Press(ScriptRunner& runner, const Args& args) {
     return !Engine::Application::IsQuitRequested();
 }
 
+// `screenshot FILE` saves the next drawn frame as a PNG, or a JPEG when the name ends in .jpg or
+// .jpeg; a relative name is taken from the working directory. Headless runs draw no frame:
+// they say so and go on. A window that cannot write the file is an internal failure.
+bool Screenshot(ScriptRunner& runner, const Args& args) {
+    ExpectCount(args, 1);
+    if (!runner.Host().screenshot) {
+        Engine::Log::Error("screenshot " + args[0] + ": no frame is drawn in headless runs");
+        return true;
+    }
+    if (!runner.Host().screenshot(args[0])) throw std::runtime_error("could not write the screenshot " + args[0]);
+    return !Engine::Application::IsQuitRequested();
+}
+
 bool Quit(ScriptRunner&, const Args& args) {
     ExpectCount(args, 0);
     Engine::Application::Quit();
@@ -234,6 +248,7 @@ const std::vector<Command>& CommandTable() {
         {"swipe", "swipe left|right|up|down", Swipe},
         {"touch", "touch DX DY", TouchCommand},
         {"press", "press HANDLER", Press},
+        {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
         {"quit", "quit", Quit},
     };
     return table;
