@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <deque>
-#include <optional>
 #include <vector>
 
 #include "App/Desktop/DesktopWindow.h"
@@ -80,38 +78,6 @@ Engine::KeyCode GameKey(SDL_Scancode scancode) {
     }
 }
 
-// The arrow keys and WASD swipe: a press becomes the stroke a finger would make. The finger
-// goes down at the centre of the window, moves SwipePixels that way in the next frame (the
-// moving frame is what steering reads) and lifts in the frame after, as the runner's `swipe`.
-constexpr SDL_TouchID KeyboardDevice = -2; // not an SDL device; SDL_MOUSE_TOUCHID is -1
-constexpr float SwipePixels = 40.0f;
-constexpr size_t MostWaitingSwipes = 2; // a burst of presses should not queue a long replay
-
-struct KeySwipe {
-    Engine::Vector2 delta;
-    int step = 0; // 0: goes down, 1: moves, 2: lifts
-};
-
-std::deque<KeySwipe>& KeySwipes() {
-    static std::deque<KeySwipe> swipes;
-    return swipes;
-}
-
-std::optional<Engine::Vector2> SwipeOf(Engine::KeyCode key) {
-    using Engine::KeyCode;
-    switch (key) {
-    case KeyCode::Left:
-    case KeyCode::A: return Engine::Vector2(-SwipePixels, 0.0f);
-    case KeyCode::Right:
-    case KeyCode::D: return Engine::Vector2(SwipePixels, 0.0f);
-    case KeyCode::Up:
-    case KeyCode::W: return Engine::Vector2(0.0f, SwipePixels);
-    case KeyCode::Down:
-    case KeyCode::S: return Engine::Vector2(0.0f, -SwipePixels);
-    default: return std::nullopt;
-    }
-}
-
 bool HandleFinger(const SDL_TouchFingerEvent& finger, const DesktopWindow& window) {
     const Engine::Vector2 position = FingerPosition(finger, window);
     if (finger.type == SDL_FINGERDOWN) {
@@ -171,9 +137,6 @@ bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
         if (key == Engine::KeyCode::None) return false;
         if (event.key.repeat) return true; // a held key stays down; repeats add nothing
         Engine::Input::QueueKey(key, event.type == SDL_KEYDOWN);
-        const std::optional<Engine::Vector2> swipe = SwipeOf(key);
-        if (swipe && event.type == SDL_KEYDOWN && KeySwipes().size() < MostWaitingSwipes)
-            KeySwipes().push_back({*swipe});
         return true;
     }
     case SDL_WINDOWEVENT: return HandleWindow(event.window);
@@ -181,26 +144,6 @@ bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
     }
 }
 
-void BeginDesktopInputFrame(const DesktopWindow& window) {
-    if (KeySwipes().empty()) return;
-    KeySwipe& swipe = KeySwipes().front();
-    const Engine::Vector2 centre(0.5f * static_cast<float>(window.DrawableWidth()),
-                                 0.5f * static_cast<float>(window.DrawableHeight()));
-    switch (swipe.step++) {
-    case 0: Engine::Input::QueueTouchDown(AcquireFinger(KeyboardDevice, 0), centre); break;
-    case 1: Engine::Input::QueueTouchMove(FindFinger(KeyboardDevice, 0), centre + swipe.delta); break;
-    default: {
-        const int id = FindFinger(KeyboardDevice, 0);
-        Engine::Input::QueueTouchUp(id, centre + swipe.delta);
-        ReleaseFinger(id);
-        KeySwipes().pop_front();
-    }
-    }
-}
-
-void ResetDesktopTouches() {
-    Fingers().clear();
-    KeySwipes().clear();
-}
+void ResetDesktopTouches() { Fingers().clear(); }
 
 } // namespace App
