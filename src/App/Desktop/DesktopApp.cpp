@@ -30,6 +30,7 @@
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
+#include "Engine/Platform/Haptics.h"
 #include "Engine/Rendering/SceneDrawList.h"
 #include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/UI/UIDrawList.h"
@@ -205,6 +206,7 @@ int RunDesktop(const LaunchOptions& options) {
     }
 
     Shutdown();
+    Engine::Haptics::Install(nullptr); // lets go of the controller while SDL still runs
     Engine::Application::SetStageHook(Engine::FrameStage::Render, nullptr);
     Engine::ScreenCapture::SetBackend(nullptr);
     RemoveSdlMixer();

@@ -136,7 +136,12 @@ bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
         const Engine::KeyCode key = GameKey(event.key.keysym.scancode);
         if (key == Engine::KeyCode::None) return false;
         if (event.key.repeat) return true; // a held key stays down; repeats add nothing
-        Engine::Input::QueueKey(key, event.type == SDL_KEYDOWN);
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && key == Engine::KeyCode::F11) window.ToggleFullscreen();
+        if (down && key == Engine::KeyCode::F12 && !Engine::ScreenCapture::CaptureScreenshot(ScreenshotFileName()))
+            Engine::Log::Error("screenshot: nothing will capture the next frame");
+        // The steering keys and Escape are read by DesktopKeys during the frame.
+        Engine::Input::QueueKey(key, down);
         return true;
     }
     case SDL_WINDOWEVENT: return HandleWindow(event.window);
