@@ -1,0 +1,201 @@
+// The window build, run as a player would see it: the built game in an X display (the test's
+// own Xvfb when none is set, as `make test` provides one), driven by runner scripts in the
+// window on the real clock. Checks what was drawn by reading back the screenshots it saves.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WindowRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        folder = fs::temp_directory_path() /
+                 ("slidepaint-window-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs the window build on `script` in the Game scene. `environment` is put in front of the
+    // command ("SDL_AUDIODRIVER=dummy" and so on; no shell syntax). A test display is used
+    // when the environment names none, so the test behaves the same on a desktop and in CI.
+    WindowRun Run(const std::string& script, const std::string& environment = "SDL_AUDIODRIVER=dummy") {
+        std::ofstream(folder / "script.txt") << script;
+        const char* display = std::getenv("DISPLAY");
+        const std::string prefix = display && *display ? "" : "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        const std::string command = "env " + environment + " " + prefix + SLIDEPAINT_BINARY + " --scene Game --data-dir " +
+                                    (folder / "data").string() + " --script " + (folder / "script.txt").string() +
+                                    " > " + (folder / "out.txt").string() + " 2> " + (folder / "err.txt").string();
+        const int raw = std::system(command.c_str());
+        WindowRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadWhole(folder / "out.txt");
+        run.err = ReadWhole(folder / "err.txt");
+        return run;
+    }
+
+    fs::path folder;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool Read(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    size_t Pixels() const { return rgb.size() / 3; }
+};
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Whether a pixel shows `colour` under some light: the same proportions between channels
+// (shading scales them together) at a brightness a lit or shaded face may have.
+bool ShowsColour(const unsigned char* pixel, const Rgb& colour) {
+    const float r = pixel[0] / 255.0f, g = pixel[1] / 255.0f, b = pixel[2] / 255.0f;
+    const float brightness = (r + g + b) / (colour.r + colour.g + colour.b);
+    if (brightness < 0.45f || brightness > 1.15f) return false;
+    const float tolerance = 0.06f;
+    return std::fabs(r - colour.r * brightness) < tolerance && std::fabs(g - colour.g * brightness) < tolerance &&
+           std::fabs(b - colour.b * brightness) < tolerance;
+}
+
+double ShareShowing(const Picture& picture, const std::vector<Rgb>& colours) {
+    size_t count = 0;
+    for (size_t i = 0; i < picture.Pixels(); ++i) {
+        const unsigned char* pixel = &picture.rgb[i * 3];
+        if (std::any_of(colours.begin(), colours.end(), [pixel](const Rgb& c) { return ShowsColour(pixel, c); })) ++count;
+    }
+    return static_cast<double>(count) / static_cast<double>(picture.Pixels());
+}
+
+// The shipped paint colours and the unpainted tile's colour, from the game's settings.
+void ShippedColours(std::vector<Rgb>& paints, Rgb& tile) {
+    const auto config = nlohmann::json::parse(ReadWhole(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/GameConfig.json"));
+    for (const auto& c : config["data"]["paintColors"]) paints.push_back({c["r"], c["g"], c["b"]});
+    const auto& t = config["data"]["defaultCellColor"];
+    tile = {t["r"], t["g"], t["b"]};
+}
+
+nlohmann::json LastState(const std::string& out) {
+    const auto start = out.rfind("{\"scene\"");
+    return start == std::string::npos ? nlohmann::json()
+                                      : nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
+}
+
+} // namespace
+
+TEST_F(WindowSmokeTest, PlaysSwipesInTheGameSceneAndTheScreenshotShowsTheBoard) {
+    const fs::path shot = folder / "mid.png";
+    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 40\nswipe up\nframes 8\n"
+                              "screenshot " + shot.string() + "\ndump state\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json state = LastState(run.out);
+    ASSERT_FALSE(state.is_null()) << run.out;
+    EXPECT_EQ(state["scene"], "Game");
+    EXPECT_GT(state["share"].get<double>(), 0.0) << "the swipes painted part of the board";
+
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << "no PNG at " << shot << "\n" << run.err;
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+
+    // Not blank, not one colour: many distinct colours (coarsely binned).
+    std::set<int> bins;
+    for (size_t i = 0; i < picture.Pixels(); ++i)
+        bins.insert((picture.rgb[i * 3] >> 4) << 8 | (picture.rgb[i * 3 + 1] >> 4) << 4 | picture.rgb[i * 3 + 2] >> 4);
+    EXPECT_GT(bins.size(), 20u);
+
+    // The board's own colours: unpainted tiles and the level's paint, each over a real part of
+    // the picture (a 6 x 8 board fills most of a portrait window).
+    std::vector<Rgb> paints;
+    Rgb tile{};
+    ShippedColours(paints, tile);
+    EXPECT_GT(ShareShowing(picture, {tile}), 0.10) << "unpainted tiles";
+    EXPECT_GT(ShareShowing(picture, paints), 0.02) << "painted cells, the piece and its trail";
+}
+
+TEST_F(WindowSmokeTest, ScreenshotTakesTheFormatOfItsNameAndHeadlessRunsSayTheyDrawNothing) {
+    const fs::path png = folder / "a.png", jpeg = folder / "b.jpg";
+    const WindowRun run = Run("frames 5\nscreenshot " + png.string() + "\nscreenshot " + jpeg.string() + "\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string pngBytes = ReadWhole(png), jpegBytes = ReadWhole(jpeg);
+    ASSERT_GE(pngBytes.size(), 8u);
+    EXPECT_EQ(pngBytes.substr(1, 3), "PNG");
+    ASSERT_GE(jpegBytes.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>(jpegBytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpegBytes[1]), 0xD8);
+
+    const fs::path never = folder / "never.png";
+    const ProcessResult headless = RunGame("--headless --data-dir " + (folder / "data").string(),
+                                           "frames 1\nscreenshot " + never.string() + "\nframes 1\n");
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_NE(headless.err.find("no frame is drawn in headless runs"), std::string::npos) << headless.err;
+    EXPECT_FALSE(fs::exists(never));
+}
+
+TEST_F(WindowSmokeTest, ArrowKeysSteerOnlyOnceTheAttemptHasStarted) {
+    // Before the start prompt is answered a key does nothing; after it, Right slides the piece
+    // from the bottom-left corner to the right edge, and Up from there to the top.
+    const WindowRun run = Run("frames 40\nkey Right\nframes 40\ndump state\npress StartGame\nframes 3\n"
+                              "key Right\nframes 40\ndump state\nkey W\nframes 60\ndump state\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> states;
+    for (size_t at = run.out.find("{\"scene\""); at != std::string::npos; at = run.out.find("{\"scene\"", at + 1))
+        states.push_back(nlohmann::json::parse(run.out.substr(at, run.out.find('\n', at) - at)));
+    ASSERT_EQ(states.size(), 3u) << run.out;
+    const int startX = states[0]["piece"]["x"], startY = states[0]["piece"]["y"];
+    EXPECT_EQ(startX, 0);
+    EXPECT_EQ(startY, 0);
+    EXPECT_GT(states[1]["piece"]["x"].get<int>(), startX) << "Right slid the piece";
+    EXPECT_EQ(states[1]["piece"]["y"], startY);
+    EXPECT_EQ(states[2]["piece"]["x"], states[1]["piece"]["x"]);
+    EXPECT_GT(states[2]["piece"]["y"].get<int>(), startY) << "W slid it up";
+}
+
+TEST_F(WindowSmokeTest, EscapeQuitsAndSavesWhenNoPanelIsOpen) {
+    const WindowRun run = Run("frames 5\nkey Escape\nframes 5\ndump state\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("{\"scene\""), std::string::npos) << "nothing runs after Escape quit the game";
+    EXPECT_TRUE(fs::exists(folder / "data" / "prefs.json")) << "the preference store is saved on the way out";
+}
+
+TEST_F(WindowSmokeTest, NoSoundDeviceIsOneClearLineAndTheGameRunsSilently) {
+    const WindowRun run = Run("frames 10\nquit\n", "SDL_AUDIODRIVER=nosuchdevice");
+    ASSERT_EQ(run.status, 0) << run.err;
+    size_t lines = 0;
+    for (size_t at = run.err.find("audio:"); at != std::string::npos; at = run.err.find("audio:", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << run.err;
+    EXPECT_NE(run.err.find("[warn] audio: no sound device"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ALSA"), std::string::npos) << "the sound libraries' own complaints are not shown";
+}
