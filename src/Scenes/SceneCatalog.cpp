@@ -2,17 +2,27 @@
 
 #include "Engine/Scene.h"
 #include "Scenes/BoardTemplates.h"
+#include "Scenes/EditorScene.h"
+#include "Scenes/GameConfigScene.h"
 #include "Scenes/GameScene.h"
+#include "Scenes/MenuScene.h"
+#include "Scenes/StartScene.h"
+#include "Shell/DebugEntries.h"
 
 namespace Scenes {
 
 void RegisterAll() {
     RegisterBoardTemplates();
+    Shell::RegisterDebugEntries();
     if (Engine::SceneManager::IsRegistered("Start")) return;
-    // The start scene is still empty: the loader that moves on to the menu comes with the
-    // start-up flow.
-    Engine::SceneManager::Register("Start", [] {});
-    Engine::SceneManager::Register("Game", BuildGameScene);
+    Engine::SceneManager::Register("Start", BuildStartScene);
+    Engine::SceneManager::Register("MHome", BuildMenuScene);
+    Engine::SceneManager::Register("GameConfig", BuildGameConfigScene);
+    Engine::SceneManager::Register("Game", [] {
+        BuildGameScene();
+        AddWayBackToMenu();
+    });
+    Engine::SceneManager::Register("EditorScene", BuildEditorScene);
 }
 
 } // namespace Scenes

@@ -1,0 +1,396 @@
+// The level editor. Sections:
+//   [Frame]    the I key and mouse steering
+//   [Saving]   SaveLevel, the board as a level record, the file
+//   [Buttons]  next, previous, load
+//   [Editing]  walls, enemies, piece, camera, paint, and keeping the cells in step
+//   [Reading]  the board's walls and enemies, the border walls
+#include "Flow/LevelEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "Board/CellActor.h"
+#include "Board/EnemyActor.h"
+#include "Board/GameConfig.h"
+#include "Board/LevelFile.h"
+#include "Board/LevelManager.h"
+#include "Board/PlayerActor.h"
+#include "Board/PlayerController.h"
+#include "Engine/Find.h"
+#include "Engine/Input.h"
+#include "Engine/Log.h"
+#include "Engine/ObjectPool.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/SceneObject.h"
+#include "Engine/UI/InputField.h"
+#include "Flow/CameraController.h"
+#include "Flow/GameData.h"
+#include "Flow/GameManager.h"
+#include "Flow/IntInputField.h"
+#include "Vorl/Rounding.h"
+#include "Vorl/Vec3.h"
+
+namespace {
+
+constexpr const char* WallTag = "Wall";
+constexpr size_t BorderWallCount = 4;
+
+int RoundToCell(float value) { return Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(value)); }
+
+WallModel WallOf(const Engine::SceneObject& wall) {
+    const Engine::Transform& at = wall.Transform();
+    return WallModel{at.Position(), at.EulerAngles(), at.LocalScale()};
+}
+
+std::string ShortNumber(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+template <class T>
+void EraseRef(std::vector<Engine::Ref<T>>& list, const T* target) {
+    std::erase_if(list, [target](const Engine::Ref<T>& entry) { return entry.Get() == target; });
+}
+
+int MaxLevel() { return GameConfig::instance()->data.maxLevel; }
+
+} // namespace
+
+LevelEditor* LevelEditor::Current() { return Engine::FindObjectOfType<LevelEditor>(); }
+
+// [Frame] ----------------------------------------------------------------------------------------
+
+void LevelEditor::OnStart() {
+    NoteBuild();
+    IntInputField* field = levelField.Get();
+    if (!field) return;
+    field->minValue = 0;
+    field->maxValue = std::max(0, MaxLevel() - 1);
+    if (auto* input = field->GetComponent<Engine::InputField>()) input->SetText(std::to_string(EditedLevel()));
+}
+
+void LevelEditor::OnUpdate() {
+    NoteBuild();
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) {
+        Engine::Log::Error("Saved!");
+        SaveLevel();
+    }
+    // Steering by mouse, one slide at a time: a drag during a slide would turn the piece
+    // half-way, which the touch steering of the game never does either.
+    PlayerController* controller = PlayerController::instance.Get();
+    if (controller && !controller->isMoving) controller->EditorMove();
+}
+
+// [Saving] ---------------------------------------------------------------------------------------
+
+bool LevelEditor::SaveLevel() {
+    if (LevelManager::GetRawLevel() >= MaxLevel()) {
+        Engine::Log::Error("This is repeat circle level, unable to save!");
+        return false;
+    }
+    std::string error;
+    const std::optional<LevelModel> level = ReadBoard(&error);
+    if (!level) {
+        Engine::Log::Error("The level cannot be saved: " + error + ".");
+        return false;
+    }
+    const int levelId = LevelManager::GetLevel();
+    const std::filesystem::path path(LevelPath(levelId));
+    // The text goes to a file beside the level first and replaces it only once it is whole, so
+    // a failed write never leaves the level file cut short.
+    std::filesystem::path partial = path;
+    partial += ".saving";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (out) out << LevelFile::Write(*level);
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            Engine::Log::Error("Level " + std::to_string(levelId) + " could not be written to " + path.string() +
+                               " (is there an Assets/Resources/Levels folder in the working directory " +
+                               std::filesystem::current_path(ignored).string() + "?)");
+            return false;
+        }
+    }
+    std::error_code renameError;
+    std::filesystem::rename(partial, path, renameError);
+    if (renameError) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        Engine::Log::Error("Level " + std::to_string(levelId) + " could not replace " + path.string() + " (" +
+                           renameError.message() + ")");
+        return false;
+    }
+    Engine::Log::Info("Save level " + std::to_string(levelId) + " successful!");
+    return true;
+}
+
+std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
+    auto fail = [error](const char* why) -> std::optional<LevelModel> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    NoteBuild();
+    const LevelManager* board = Board();
+    if (!board || !board->CurrentLevel) return fail("no board has been built");
+    CameraController* rig = CameraController::instance.Get();
+    if (!rig) return fail("the scene has no camera rig");
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return fail("the scene has no main camera");
+    const PlayerActor* piece = PlayerActor::instance.Get();
+    if (!piece) return fail("the scene has no player piece");
+
+    LevelModel level;
+    level.Dimensions = board->CurrentLevel->Dimensions;
+    Engine::Log::Info(rig->Object().Name());
+    Engine::Log::Info(ShortNumber(camera->fieldOfView));
+    level.CameraModel = CameraModel(rig->Transform().Position(), camera->fieldOfView);
+    level.PlayerModel = PlayerModel(Vorl::Vec3::round(piece->Transform().Position()));
+    for (EnemyActor* enemy : Engine::FindObjectsOfType<EnemyActor>()) {
+        if (!enemy->Model) enemy->Model = std::make_shared<EnemyModel>();
+        EnemyModel& record = *enemy->Model;
+        record.Scale = enemy->Transform().LocalScale();
+        record.StartPosition = enemy->Transform().Position();
+        record.StartRotation = enemy->Transform().EulerAngles();
+        level.EnemyModels.push_back(record);
+    }
+    for (Engine::SceneObject* wall : Engine::FindObjectsWithTag(WallTag))
+        if (!IsBorderWall(*wall)) level.WallModels.push_back(WallOf(*wall));
+    for (const CellActor* cell : Engine::FindObjectsOfType<CellActor>())
+        if (cell->IsDrawn) level.PaintedCoordinates.push_back(cell->GridPosition);
+    return level;
+}
+
+std::string LevelEditor::LevelPath(int levelId) {
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    return std::string("Assets") + separator + "Resources" + separator + "Levels" + separator +
+           std::to_string(levelId) + ".txt";
+}
+
+// [Buttons] --------------------------------------------------------------------------------------
+
+void LevelEditor::OnNextButton() { EditLevel(std::min(EditedLevel() + 1, MaxLevel() - 1)); }
+
+void LevelEditor::OnPreviousButton() { EditLevel(std::max(EditedLevel() - 1, 0)); }
+
+void LevelEditor::OnLoadLevelButton() {
+    const IntInputField* field = levelField.Get();
+    const Engine::InputField* input = field ? field->GetComponent<Engine::InputField>() : nullptr;
+    if (!input || input->GetText().empty()) return;
+    EditLevel(static_cast<int>(IntInputField::ParseOrZero(input->GetText())));
+}
+
+// [Editing] --------------------------------------------------------------------------------------
+
+int LevelEditor::EditedLevel() const { return LevelManager::CurrentLevelId(); }
+
+void LevelEditor::EditLevel(int levelId) {
+    levelId = std::clamp(levelId, 0, std::max(0, MaxLevel() - 1));
+    GameData& progress = *GameData::instance();
+    progress.currentLevel = levelId;
+    progress.targetLevel = levelId;
+    if (LevelManager* board = Board()) board->LoadNextLevel(levelId);
+    NoteBuild();
+    if (IntInputField* field = levelField.Get())
+        if (auto* input = field->GetComponent<Engine::InputField>()) input->SetText(std::to_string(levelId));
+}
+
+Engine::SceneObject* LevelEditor::AddWall(const Engine::Vector3& position, const Engine::Vector3& euler,
+                                          const Engine::Vector3& scale) {
+    NoteBuild();
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !pool) return nullptr;
+    Engine::SceneObject* wall = pool->Borrow("WallActor", position, Engine::Math::Euler(euler));
+    if (!wall) return nullptr;
+    if (auto* mesh = wall->GetComponent<Engine::MeshRenderer>()) mesh->isVisible = true;
+    wall->Transform().SetLocalScale(scale);
+    // Lent for this board like the others, so the next build returns it.
+    board->PooledActors.emplace_back(wall);
+    SyncCells();
+    return wall;
+}
+
+EnemyActor* LevelEditor::AddEnemy(const Engine::Vector3& position) {
+    NoteBuild();
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !pool) return nullptr;
+    Engine::SceneObject* object = pool->Borrow("EnemyActor", position, Engine::Math::Identity());
+    EnemyActor* enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
+    if (!enemy) return nullptr;
+    auto record = std::make_shared<EnemyModel>();
+    record->StartPosition = position;
+    record->Scale = Engine::Vector3(1.0f);
+    enemy->ApplyModel(std::move(record));
+    board->EnemyActors.emplace_back(enemy);
+    board->PooledActors.emplace_back(object);
+    return enemy;
+}
+
+int LevelEditor::RemoveAt(int x, int y) {
+    NoteBuild();
+    std::vector<Engine::SceneObject*> doomed;
+    for (EnemyActor* enemy : Enemies()) {
+        const Engine::Vector3 at = enemy->Transform().Position();
+        if (RoundToCell(at.x) == x && RoundToCell(at.y) == y) doomed.push_back(&enemy->Object());
+    }
+    for (Engine::SceneObject* wall : LevelWalls()) {
+        const Engine::Vector3 at = wall->Transform().Position();
+        if (LevelFile::Covers(WallOf(*wall), x, y) || (RoundToCell(at.x) == x && RoundToCell(at.y) == y))
+            doomed.push_back(wall);
+    }
+    int removed = 0;
+    for (Engine::SceneObject* object : doomed) removed += Remove(*object);
+    return removed;
+}
+
+bool LevelEditor::Remove(Engine::SceneObject& object) {
+    NoteBuild();
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !pool || !object.ActiveInHierarchy()) return false;
+    EnemyActor* enemy = object.GetComponent<EnemyActor>();
+    const bool wall = object.CompareTag(WallTag) && !IsBorderWall(object);
+    if (!enemy && !wall) return false;
+    if (enemy) EraseRef(board->EnemyActors, static_cast<const EnemyActor*>(enemy));
+    EraseRef(board->PooledActors, static_cast<const Engine::SceneObject*>(&object));
+    pool->Return(&object);
+    if (wall) SyncCells();
+    return true;
+}
+
+bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
+                        const Engine::Vector3& scale) {
+    NoteBuild();
+    if (!object.ActiveInHierarchy()) return false;
+    const bool enemy = object.GetComponent<EnemyActor>() != nullptr;
+    const bool wall = object.CompareTag(WallTag) && !IsBorderWall(object);
+    if (!enemy && !wall) return false;
+    object.Transform().SetPosition(position);
+    object.Transform().SetEulerAngles(euler);
+    if (wall) {
+        object.Transform().SetLocalScale(scale);
+        SyncCells();
+    }
+    return true;
+}
+
+Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {
+    Engine::SceneObject* nearest = nullptr;
+    float best = 0.5f;
+    auto consider = [&](Engine::SceneObject* object) {
+        const Engine::Vector3 at = object->Transform().Position();
+        const float distance = glm::length(Engine::Vector2(at.x - static_cast<float>(x), at.y - static_cast<float>(y)));
+        if (distance <= best) {
+            best = distance;
+            nearest = object;
+        }
+    };
+    for (EnemyActor* enemy : Enemies()) consider(&enemy->Object());
+    for (Engine::SceneObject* wall : LevelWalls()) consider(wall);
+    return nearest;
+}
+
+void LevelEditor::PlacePiece(const Engine::Vector3& position) {
+    if (PlayerActor* piece = PlayerActor::instance.Get()) {
+        piece->Transform().SetPosition(position);
+        piece->CurrentGrid = {-1, -1};
+    }
+}
+
+void LevelEditor::PlaceCamera(const Engine::Vector3& position, float fieldOfView) {
+    if (CameraController* rig = CameraController::instance.Get()) rig->Transform().SetPosition(position);
+    if (Engine::Camera* camera = Engine::Camera::Main(); camera && fieldOfView > 0.0f && fieldOfView < 180.0f)
+        camera->fieldOfView = fieldOfView;
+}
+
+bool LevelEditor::PaintCell(int x, int y, bool painted) {
+    const LevelManager* board = Board();
+    CellActor* cell = board ? board->CellAt(x, y) : nullptr;
+    if (!cell) return false;
+    if (painted) cell->DrawCell(true);
+    else cell->ResetActor();
+    return true;
+}
+
+void LevelEditor::SyncCells() {
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !board->CurrentLevel || !pool) return;
+    LevelModel walls;
+    for (Engine::SceneObject* wall : LevelWalls()) walls.WallModels.push_back(WallOf(*wall));
+    const int width = board->Width(), height = board->Height();
+    if (board->CellMap.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            Engine::Ref<CellActor>& slot = board->CellMap[static_cast<size_t>(x) * height + y];
+            const bool covered = LevelFile::IsCovered(walls, x, y);
+            if (covered && slot) {
+                Engine::SceneObject* object = &slot->Object();
+                EraseRef(board->PooledActors, static_cast<const Engine::SceneObject*>(object));
+                pool->Return(object);
+                slot = nullptr;
+            } else if (!covered && !slot) {
+                Engine::SceneObject* object = pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
+                CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
+                if (!cell) continue;
+                cell->GridPosition = {x, y};
+                cell->ResetActor();
+                board->PooledActors.emplace_back(object);
+                slot = cell;
+            }
+        }
+    }
+    // The board's cell list stays in build order: column by column, each from y = 0 up.
+    board->CellActors.clear();
+    for (const Engine::Ref<CellActor>& cell : board->CellMap)
+        if (cell) board->CellActors.push_back(cell);
+}
+
+// [Reading] --------------------------------------------------------------------------------------
+
+LevelManager* LevelEditor::Board() const {
+    if (GameManager* manager = GameManager::Instance(); manager && manager->LevelManager)
+        return manager->LevelManager.Get();
+    return LevelManager::instance.Get();
+}
+
+std::vector<Engine::SceneObject*> LevelEditor::LevelWalls() {
+    NoteBuild();
+    std::vector<Engine::SceneObject*> walls;
+    for (Engine::SceneObject* wall : Engine::FindObjectsWithTag(WallTag))
+        if (!IsBorderWall(*wall)) walls.push_back(wall);
+    return walls;
+}
+
+std::vector<EnemyActor*> LevelEditor::Enemies() const { return Engine::FindObjectsOfType<EnemyActor>(); }
+
+bool LevelEditor::IsBorderWall(const Engine::SceneObject& object) {
+    NoteBuild();
+    return std::any_of(_border.begin(), _border.end(),
+                       [&object](const Engine::Ref<Engine::SceneObject>& wall) { return wall.Get() == &object; });
+}
+
+void LevelEditor::NoteBuild() {
+    const LevelManager* board = Board();
+    if (!board || !board->CurrentLevel) {
+        _builtFrom.reset();
+        _border.clear();
+        return;
+    }
+    if (_builtFrom.lock() == board->CurrentLevel) return;
+    _builtFrom = board->CurrentLevel;
+    // A build borrows the level's walls, then the cells, then the four border walls, then the
+    // enemies: the border walls are the last four walls it borrowed.
+    _border.clear();
+    for (auto it = board->PooledActors.rbegin(); it != board->PooledActors.rend() && _border.size() < BorderWallCount;
+         ++it)
+        if (*it && (*it)->CompareTag(WallTag)) _border.push_back(*it);
+}

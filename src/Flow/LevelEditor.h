@@ -1,0 +1,111 @@
+// The level editor of the scene "EditorScene": the game's board and managers, changed by a
+// designer and saved as a level file. Pressing I (or SaveLevel) writes what the scene holds at
+// that moment to Assets/Resources/Levels/<targetLevel>.txt under the working directory, where
+// the game finds it as level <targetLevel>. The editing operations below are what the desktop
+// inspector and the runner's `editor` commands call; each keeps the board as the game would
+// build it from the saved file (a wall takes the cells under it away, removing it brings them
+// back), so what the designer sees is what the player gets.
+//
+// The four border walls belong to the board builder, not to the level: they are never saved,
+// moved or removed here (saved, they would come back doubled at the next load, and the top one,
+// whose footprint ignores its rotation, would take a column of cells out of the board).
+//
+// Saving is refused while the saved level counter has reached maxLevel (the game is replaying
+// authored levels in cycles). Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Board/LevelModel.h"
+#include "Engine/Component.h"
+#include "Engine/Math.h"
+#include "Engine/Ref.h"
+
+class EnemyActor;
+class IntInputField;
+class LevelManager;
+
+namespace Engine {
+class SceneObject;
+}
+
+class LevelEditor : public Engine::Component {
+public:
+    static constexpr const char* SceneName = "EditorScene";
+
+    // The level-file field (shows the level id being edited); read by OnLoadLevelButton.
+    Engine::Ref<IntInputField> levelField;
+
+    // The editor in the loaded scenes, or nullptr outside the editor scene.
+    static LevelEditor* Current();
+
+    void OnStart() override;
+    // I: "Saved!" in the log (error level), then SaveLevel. Mouse drags steer the piece
+    // (PlayerController::EditorMove) while it is at rest.
+    void OnUpdate() override;
+
+    // [Saving] ----------------------------------------------------------------------------------
+    // Writes the board as the level file of the saved targetLevel; true when the file was
+    // written. A refusal, a missing board or a failed write is logged and leaves any existing
+    // file as it was.
+    bool SaveLevel();
+    // The level the scene holds now, as SaveLevel writes it (enemy records are updated in
+    // place, as the save does). Nothing when the board, camera rig, camera or piece is missing;
+    // `error` says which.
+    std::optional<LevelModel> ReadBoard(std::string* error = nullptr);
+    // "Assets/Resources/Levels/<levelId>.txt" with the platform's separator, relative.
+    static std::string LevelPath(int levelId);
+
+    // [Buttons] ---------------------------------------------------------------------------------
+    // Next and previous edit the neighbouring level file (bounded to 0..maxLevel - 1).
+    void OnNextButton();
+    void OnPreviousButton();
+    void OnSettingsButton() {}
+    void OnCloseSettings() {}
+    // Edits the level whose id the level field holds.
+    void OnLoadLevelButton();
+
+    // [Editing] ---------------------------------------------------------------------------------
+    // Makes `levelId` the saved progress (levels won and level to play) and builds its board.
+    void EditLevel(int levelId);
+    int EditedLevel() const;
+
+    // A wall centred at `position`, rotated by the Euler angles (degrees), `scale` units big.
+    Engine::SceneObject* AddWall(const Engine::Vector3& position, const Engine::Vector3& euler,
+                                 const Engine::Vector3& scale);
+    // An enemy standing at `position` (z -1 puts it in the piece's plane).
+    EnemyActor* AddEnemy(const Engine::Vector3& position);
+    // Removes the enemies standing on cell (x, y) and the level walls over it; how many went.
+    int RemoveAt(int x, int y);
+    // Removes one level wall or enemy; false for anything else (the border walls included).
+    bool Remove(Engine::SceneObject& object);
+    // Moves, turns and sizes a level wall or an enemy (an enemy's scale is its own animation's
+    // and is left alone). False for anything else.
+    bool Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
+               const Engine::Vector3& scale);
+    // The level wall or enemy nearest to cell (x, y) within half a cell, else nullptr.
+    Engine::SceneObject* ObjectAt(int x, int y);
+    void PlacePiece(const Engine::Vector3& position);
+    void PlaceCamera(const Engine::Vector3& position, float fieldOfView);
+    // Paints (or clears) the cell at (x, y); false when there is none.
+    bool PaintCell(int x, int y, bool painted);
+
+    // [Reading] ---------------------------------------------------------------------------------
+    LevelManager* Board() const;
+    // The active walls that belong to the level (the border walls left out), in scene order.
+    std::vector<Engine::SceneObject*> LevelWalls();
+    std::vector<EnemyActor*> Enemies() const;
+    bool IsBorderWall(const Engine::SceneObject& object);
+
+private:
+    // After each board build: remembers its border walls, the last four walls it borrowed.
+    void NoteBuild();
+    // Takes away the cells under level walls and brings back uncovered ones.
+    void SyncCells();
+
+    std::weak_ptr<LevelModel> _builtFrom;
+    std::vector<Engine::Ref<Engine::SceneObject>> _border;
+};

@@ -1,0 +1,62 @@
+// See InterfaceParts.h.
+#include "Scenes/InterfaceParts.h"
+
+#include "Engine/SceneObject.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
+#include "Engine/UI/GraphicRaycaster.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/InputField.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text.h"
+
+namespace Scenes {
+
+Layout FullScreenLayout() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
+
+Layout Centred(Engine::Vector2 position, Engine::Vector2 size) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+
+Engine::SceneObject* MakeCanvas(const char* name, int sortingOrder) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name);
+    object->AddComponent<Engine::RectTransform>()->Stretch();
+    object->AddComponent<Engine::Canvas>()->sortingOrder = sortingOrder;
+    object->AddComponent<Engine::GraphicRaycaster>();
+    return object;
+}
+
+Engine::SceneObject* UiObject(Engine::SceneObject& parent, const char* name, const Layout& layout) {
+    Engine::SceneObject* object = Engine::SceneObject::Create(name);
+    object->Transform().SetParent(&parent.Transform(), false);
+    object->AddComponent<Engine::RectTransform>(layout.anchorMin, layout.anchorMax, layout.position, layout.size,
+                                                layout.pivot);
+    return object;
+}
+
+Engine::Text* MakeLabel(Engine::SceneObject& parent, const char* name, std::string text, int size,
+                        const Layout& layout) {
+    return UiObject(parent, name, layout)->AddComponent<Engine::Text>(std::move(text), size);
+}
+
+Engine::Button* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
+                           Engine::Color colour) {
+    Engine::SceneObject* object = UiObject(parent, name, layout);
+    object->AddComponent<Engine::Image>(colour);
+    MakeLabel(*object, "Caption", caption, 56);
+    return object->AddComponent<Engine::Button>();
+}
+
+Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout) {
+    Engine::SceneObject* object = UiObject(parent, name, layout);
+    object->AddComponent<Engine::Image>(Engine::Color{0.95f, 0.95f, 0.97f, 1.0f});
+    auto* field = object->AddComponent<Engine::InputField>();
+    field->textComponent = MakeLabel(*object, "Text", "", 56);
+    field->textComponent->color = {0.1f, 0.1f, 0.12f, 1.0f};
+    return field;
+}
+
+void MakeEventSystem() { Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>(); }
+
+} // namespace Scenes

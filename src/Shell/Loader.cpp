@@ -1,0 +1,53 @@
+// The start scene's loader. See Loader.h.
+#include "Shell/Loader.h"
+
+#include "Engine/Platform/AddressOpener.h"
+#include "Engine/Scene.h"
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+#include "Engine/UI/Button.h"
+#include "Vorl/Delegate.h"
+
+void Loader::OnCreate() {
+    Engine::DontDestroyOnLoad(&Object());
+    instance = this;
+}
+
+void Loader::OnStart() {
+    Engine::Time::timeScale = 1.0f;
+    CreateDelegates();
+    LoadGame();
+}
+
+void Loader::CreateDelegates() {
+    Engine::Ref<Loader> self(this);
+    if (policyBtn) {
+        policyBtn->Bind(OpenPolicyHandler, [self] {
+            if (self) Engine::OpenAddress(self->policyUrl);
+        });
+    }
+    if (acceptPolicyBtn) {
+        acceptPolicyBtn->Bind(AcceptPolicyHandler, [self] {
+            Data::instance()->isPolicyAccepted = true;
+            if (self) self->LoadGame();
+        });
+    }
+}
+
+void Loader::ValidatePolicy() {
+    if (Data::instance()->isPolicyAccepted) {
+        LoadGame();
+        return;
+    }
+    if (policyPopup) policyPopup->SetActive(true);
+}
+
+void Loader::LoadGame() {
+    if (policyPopup) policyPopup->SetActive(false);
+    Vorl::Delegate::Schedule(this, delay, [scene = sceneToLoad] { Engine::SceneManager::LoadScene(scene); });
+}
+
+void Loader::Destruct() {
+    instance = nullptr;
+    Engine::Destroy(&Object());
+}

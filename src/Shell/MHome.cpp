@@ -1,0 +1,71 @@
+// The menu's button handlers. See MHome.h.
+#include "Shell/MHome.h"
+
+#include "Engine/Log.h"
+#include "Engine/Scene.h"
+#include "Engine/Time.h"
+#include "Flow/AdAssignment.h"
+#include "Flow/GameManager.h"
+#include "Vorl/HapticsManager.h"
+#include "Vorl/Monetization.h"
+
+namespace {
+
+void ShowBottomBanner() { Vorl::Monetization::instance()->Show(Vorl::AdType::BANNER_BOTTOM); }
+
+void TapHaptics() {
+    if (Vorl::HapticsManager* haptics = Vorl::HapticsManager::instance.Get()) haptics->PlayLightImpact();
+}
+
+// Play starts the game's interstitial pace afresh: the last request is now and no occasion
+// has been skipped. The pace lives in the game manager's class-wide values.
+// FIXME: the check goes once GameManager carries lastShowAdsTime and adsCount; until then
+// there is no pace to restart.
+template <class Manager>
+void RestartInterstitialPace() {
+    if constexpr (requires {
+                      Manager::lastShowAdsTime;
+                      Manager::adsCount;
+                  }) {
+        Manager::lastShowAdsTime = static_cast<float>(Engine::Time::ReadRealtime());
+        Manager::adsCount = 0;
+    }
+}
+
+} // namespace
+
+void MHome::LoadSceneSafe(const std::string& n) { Engine::SceneManager::LoadScene(n); }
+
+void MHome::LoadScene(const std::string& n) {
+    ShowBottomBanner();
+    TapHaptics();
+    AdAssignment::ShowAds();
+    Engine::Time::timeScale = 1.0f;
+    Engine::SceneManager::LoadScene(n);
+}
+
+void MHome::LoadLevel() {
+    ShowBottomBanner();
+    RestartInterstitialPace<GameManager>();
+    TapHaptics();
+    AdAssignment::ShowAds();
+    Engine::SceneManager::LoadScene("GameConfig");
+}
+
+void MHome::LoadHome() {
+    Engine::Log::Info("Time scale");
+    Engine::Time::timeScale = 1.0f;
+    Engine::SceneManager::LoadScene("MHome");
+}
+
+void MHome::HideBannerAds() { StartRoutine(RemoveBannerAds()); }
+
+Engine::Routine MHome::RemoveBannerAds() {
+    int remaining = HideCount;
+    co_await Engine::WaitRealSeconds(HidePeriod);
+    for (;;) {
+        Vorl::Monetization::instance()->Hide(Vorl::AdType::BANNER_BOTTOM, Vorl::AdType::BANNER_TOP);
+        if (--remaining <= 0) co_return;
+        co_await Engine::WaitRealSeconds(HidePeriod);
+    }
+}
