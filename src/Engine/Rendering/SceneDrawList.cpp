@@ -147,9 +147,11 @@ void SceneDrawList::AddTrails() {
             if (i > 0) along += glm::distance(path[i], path[i - 1]);
             const float t = along / total;
             const Vector3 tangent = path[std::min(i + 1, path.size() - 1)] - path[i > 0 ? i - 1 : 0];
-            Vector3 toEye = view.eye - path[i];
-            Vector3 side = glm::cross(tangent, toEye);
-            if (glm::length(side) < 1e-6f) side = glm::cross(tangent, Vector3(0.0f, 0.0f, -1.0f));
+            // Flat in the board's plane (across the travel, no depth), so neither edge sinks
+            // behind the painted tops a trail runs over; a trail along z faces the camera.
+            const Vector3 toEye = view.eye - path[i];
+            Vector3 side = glm::cross(tangent, Vector3(0.0f, 0.0f, -1.0f));
+            if (glm::length(side) < 1e-6f) side = glm::cross(tangent, toEye);
             if (glm::length(side) < 1e-6f) side = Vector3(1.0f, 0.0f, 0.0f);
             side = glm::normalize(side);
             const float width = trail->startWidth + (trail->endWidth - trail->startWidth) * t;

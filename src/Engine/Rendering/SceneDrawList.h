@@ -1,7 +1,8 @@
 // What one frame draws in the world, gathered from the rendering model with no graphics API:
 // the main camera's matrices, mesh instances grouped by mesh and material (one group is one
 // instanced draw call), trail ribbons as triangle strips, and particle flakes. A backend uploads
-// and draws it; tests read it to see what would be drawn. Colours are read from the materials
+// and draws it; tests read it to see what would be drawn. Trails lie flat in the board's
+// plane, lifted a little toward the camera. Colours are read from the materials
 // at every Gather, so a recolour of a shared material shows in the next frame.
 // The list keeps its storage between frames (Gather reuses it); material pointers in it are
 // only valid until the next frame step.
