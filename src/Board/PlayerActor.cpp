@@ -60,8 +60,7 @@ void PlayerActor::Move() {
     if (atCentre) MovingDirection = DirectionAfterGridChange;
     FitCollider(alongY(MovingDirection));
     const Engine::Vector2 normal = Extentions::GetNormal(MovingDirection);
-    const Engine::Vector2 velocity = BlockedAhead(normal) ? Engine::Vector2(0.0f) : normal * MovingSpeed;
-    Body->velocity = Engine::Vector3(velocity.x, velocity.y, 0.0f);
+    Body->velocity = Engine::Vector3(normal * MovingSpeed, 0.0f);
 
     // Report a cell once the piece is more than 0.4 away from the last one reported. Between
     // 0.4 and 0.5 past a centre the same cell is reported again at each step.
@@ -72,19 +71,6 @@ void PlayerActor::Move() {
     for (Engine::BoxCollider* near : Engine::Physics::OverlapSphere({now.x, now.y, -1.0f}, 0.15f))
         if (near->GetComponent<EnemyActor>()) return; // no report while an enemy covers the spot
     GridChanged({static_cast<int32_t>(RoundHalfEven(now.x)), static_cast<int32_t>(RoundHalfEven(now.y))});
-}
-
-bool PlayerActor::BlockedAhead(Engine::Vector2 normal) {
-    // Touching: within the physics' contact distance of the face.
-    constexpr float Reach = ColliderLength * 0.5f + 0.001f;
-    const Engine::Vector3 from = Transform().Position();
-    bool blocked = false;
-    Engine::Physics::RaycastAll(from, Engine::Vector3(normal, 0.0f), Reach, [&](const Engine::RaycastHit& hit) {
-        if (&hit.collider->Object() == &Object()) return true; // the piece's own collider
-        blocked = true;
-        return false;
-    });
-    return blocked;
 }
 
 void PlayerActor::TakeAction(Direction direction) {

@@ -95,10 +95,6 @@ private:
     // cell, since each one switches the collider off and on).
     void FitCollider(bool travelAlongY);
     void AddToGround(CellActor& cell);
-    // Whether the piece's front face already touches a solid that way. Pushing on into it would
-    // move nothing, and from a resting touch the physics sweep may judge the two as already
-    // overlapping (rounding of rotated walls) and let the piece through.
-    bool BlockedAhead(Engine::Vector2 normal);
 
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::TrailRenderer> _trail;

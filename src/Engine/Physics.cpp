@@ -19,7 +19,10 @@ namespace {
 
 // [Footprints] -------------------------------------------------------------------------------
 
-constexpr float TouchSkin = 1e-3f; // solids closer than this count as touching
+constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
+constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
+                                    // so sliding along a wall it rests on is never blocked
+constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
 constexpr float GridCell = 2.0f;   // side of a grid cell in world units
 
 struct Footprint {
@@ -69,6 +72,15 @@ bool Overlaps(const Footprint& a, const Footprint& b, float margin) {
         if (distance >= ProjectedRadius(a, axis) + ProjectedRadius(b, axis) + margin) return false;
     }
     return true;
+}
+
+// How deep two boxes overlap along their least-overlapping axis (negative: the gap between them).
+float OverlapDepth(const Footprint& a, const Footprint& b) {
+    const Vector2 d = b.center - a.center;
+    float depth = std::numeric_limits<float>::max();
+    for (const Vector2& axis : {a.axisX, a.axisY, b.axisX, b.axisY})
+        depth = std::min(depth, ProjectedRadius(a, axis) + ProjectedRadius(b, axis) - std::fabs(glm::dot(d, axis)));
+    return depth;
 }
 
 bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
@@ -232,40 +244,49 @@ void MoveBody(Rigidbody& body, float dt) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
     }
-    // Solid obstacles near the whole sweep that are not already overlapped at the start.
-    std::vector<std::pair<BoxCollider*, Footprint>> obstacles;
+    // Solid obstacles near the whole sweep. One the body is already deep inside is let go, so
+    // it can move out; one it merely rests against (down to the rounding of a rotated box)
+    // still blocks, but does not stop a slide along it.
+    struct Obstacle {
+        Footprint mine;  // the moving collider at the start
+        Footprint other;
+        float startDepth = 0.0f; // above 0 when resting against it by rounding
+    };
+    std::vector<Obstacle> obstacles;
     for (BoxCollider* mine : own) {
-        Footprint from = FootprintOf(*mine);
+        const Footprint from = FootprintOf(*mine);
         Footprint to = from;
         to.center += Vector2(motion.x, motion.y);
         const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
         ForEachNear(min, max, [&](BoxCollider* other) {
             if (other->isTrigger || SameBodyOrObject(*mine, *other)) return;
             const Footprint footprint = FootprintOf(*other);
-            if (Overlaps(from, footprint, 0.0f)) return;
-            obstacles.emplace_back(other, footprint);
+            if (Overlaps(from, footprint, -TouchSkin)) return;
+            obstacles.push_back({from, footprint, std::max(OverlapDepth(from, footprint), 0.0f)});
         });
     }
-    auto blockedAt = [&](float fraction) {
-        for (BoxCollider* mine : own) {
-            Footprint moved = FootprintOf(*mine);
+    // `exact`: stop at the first overlap deeper than at the start; otherwise tolerate a sliver
+    // of overlap, which lets a resting body slide along its wall.
+    auto blockedAt = [&](float fraction, bool exact) {
+        for (const Obstacle& obstacle : obstacles) {
+            Footprint moved = obstacle.mine;
             moved.center += Vector2(motion.x, motion.y) * fraction;
-            for (const auto& [other, footprint] : obstacles)
-                if (Overlaps(moved, footprint, 0.0f)) return true;
+            const float allowed = obstacle.startDepth + (exact ? 1e-6f : BlockDepth);
+            if (OverlapDepth(moved, obstacle.other) > allowed) return true;
         }
         return false;
     };
     // Sample the sweep finely enough that nothing thinner than a sample step is jumped over.
     float thinnest = std::numeric_limits<float>::max();
-    for (BoxCollider* mine : own) thinnest = std::min({thinnest, FootprintOf(*mine).half.x, FootprintOf(*mine).half.y});
-    for (const auto& [other, footprint] : obstacles) thinnest = std::min({thinnest, footprint.half.x, footprint.half.y});
+    for (const Obstacle& obstacle : obstacles)
+        thinnest = std::min({thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
     const float length = glm::length(Vector2(motion.x, motion.y));
     const int samples = std::clamp(static_cast<int>(std::ceil(length / std::max(thinnest, 0.005f))), 1, 4096);
     float free = 0.0f, blocked = 1.0f;
     bool hitSomething = false;
     for (int i = 1; i <= samples && !hitSomething; ++i) {
         const float fraction = static_cast<float>(i) / samples;
-        if (blockedAt(fraction)) {
+        if (blockedAt(fraction, false)) {
             blocked = fraction;
             hitSomething = true;
         } else {
@@ -276,11 +297,15 @@ void MoveBody(Rigidbody& body, float dt) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
     }
+    // Come to rest touching, not overlapping, what stopped the body.
+    if (blockedAt(free, true)) free = 0.0f;
     for (int i = 0; i < 24; ++i) {
         const float middle = (free + blocked) * 0.5f;
-        (blockedAt(middle) ? blocked : free) = middle;
+        (blockedAt(middle, true) ? blocked : free) = middle;
     }
-    transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f) * free);
+    // A body pressed against what stops it stays exactly where it is rather than creeping by
+    // the rounding of the search.
+    if (free * length > RestSlack) transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f) * free);
     body.velocity = Vector3(0.0f, 0.0f, body.velocity.z);
 }
 

@@ -156,3 +156,20 @@ TEST_F(PhysicsTest, StepRunsInTheFrameLoopsFixedSteps) {
     RunFrames(60); // one second of 0.02 s steps
     EXPECT_NEAR(piece->Transform().Position().x, 1.0f, 0.021f);
 }
+
+TEST_F(PhysicsTest, BodyRestingOnARotatedWallIsStillStoppedAndCanSlideAlongIt) {
+    // A wall turned a quarter (the builder's side walls): its footprint edges come out of
+    // sin/cos a hair off, so the resting piece "overlaps" it by rounding.
+    SceneObject* wall = Box("wall", {3, 0, 0}, Vector3(1, 9, 1));
+    wall->Transform().SetEulerAngles({0, 0, -90});
+    SceneObject* piece = Box("piece", {3, 0.95f, 0}, Vector3(0.9f));
+    Rigidbody* body = Body(piece, {0, -10, 0});
+    for (int i = 0; i < 5; ++i) {
+        body->velocity = {0, -10, 0};
+        Physics::Step(0.02f);
+    }
+    EXPECT_NEAR(piece->Transform().Position().y, 0.95f, 1e-3f) << "pushing again does not pass through";
+    body->velocity = {10, 0, 0};
+    Physics::Step(0.02f);
+    EXPECT_NEAR(piece->Transform().Position().x, 3.2f, 1e-4f) << "sliding along the wall is free";
+}
