@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
 #include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
 #include "Engine/Log.h"
+#include "Engine/Platform/DebugPanel.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
@@ -229,6 +231,33 @@ bool Screenshot(ScriptRunner& runner, const Args& args) {
     return !Engine::Application::IsQuitRequested();
 }
 
+// --- Scene flow: scene changes and the debug options panel ------------------------------------
+
+// Asks for the scene and runs the frame at whose end it is loaded.
+bool SceneCommand(ScriptRunner& runner, const Args& args) {
+    ExpectCount(args, 1);
+    if (!Engine::SceneManager::IsRegistered(args[0])) throw UsageError{"unknown scene \"" + args[0] + "\""};
+    Engine::SceneManager::LoadScene(args[0]);
+    runner.Host().frame();
+    return !Engine::Application::IsQuitRequested();
+}
+
+// Runs a debug option as the panel would, then one frame; without a name, lists the options.
+bool DebugCommand(ScriptRunner& runner, const Args& args) {
+    if (args.empty()) {
+        for (const std::string& name : Engine::DebugPanel::Entries()) runner.Out() << name << '\n';
+        return true;
+    }
+    ExpectCount(args, 1);
+    if (!Engine::DebugPanel::Invoke(args[0])) {
+        std::string known;
+        for (const std::string& name : Engine::DebugPanel::Entries()) known += (known.empty() ? "" : ", ") + name;
+        throw UsageError{"no debug option \"" + args[0] + "\" (there is: " + known + ")"};
+    }
+    runner.Host().frame();
+    return !Engine::Application::IsQuitRequested();
+}
+
 bool Quit(ScriptRunner&, const Args& args) {
     ExpectCount(args, 0);
     Engine::Application::Quit();
@@ -248,6 +277,9 @@ const std::vector<Command>& CommandTable() {
         {"swipe", "swipe left|right|up|down", Swipe},
         {"touch", "touch DX DY", TouchCommand},
         {"press", "press HANDLER", Press},
+        {"scene", "scene NAME", SceneCommand},
+        {"debug", "debug [NAME]", DebugCommand},
+        {"editor", EditorUsage, EditorCommand},
         {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
         {"quit", "quit", Quit},
     };
