@@ -18,11 +18,13 @@ inline constexpr float Tilt = -18.5f;
 inline constexpr float FieldOfView = 20.6f;
 
 // The safe area, as fractions of the screen from its bottom-left corner: the level label and
-// the restart button live above SafeTop, the start hint and banner ads below SafeBottom.
-inline constexpr float SafeLeft = 0.05f;
-inline constexpr float SafeRight = 0.95f;
-inline constexpr float SafeBottom = 0.12f;
-inline constexpr float SafeTop = 0.84f;
+// the restart button live above SafeTop (the label's box ends 240 of 1920 reference pixels
+// below the top), banner ads below SafeBottom. At the sides a thin border is kept; the board
+// should fill the width of the narrowest screen, so that it is as large as it can be on all.
+inline constexpr float SafeLeft = 0.03f;
+inline constexpr float SafeRight = 0.97f;
+inline constexpr float SafeBottom = 0.08f;
+inline constexpr float SafeTop = 0.87f;
 
 // The screens the levels are framed for, width : height in portrait.
 inline constexpr float Aspect9x16 = 9.0f / 16.0f;

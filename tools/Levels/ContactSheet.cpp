@@ -101,20 +101,26 @@ void DrawLevel(Canvas& canvas, int left, int top, const LevelModel& level) {
 
 } // namespace
 
-int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& out, std::string& error) {
+int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& out, std::string& error,
+                      int from, int to) {
     const std::vector<int> ids = LevelIds(resources);
     if (ids.empty()) {
         error = "no level files in " + (resources / "Levels").string();
         return -1;
     }
-    const int count = ids.back() + 1;
+    const int first = std::max(0, from), last = to < 0 ? ids.back() : to;
+    if (last < first) {
+        error = "no ids between " + std::to_string(first) + " and " + std::to_string(last);
+        return -1;
+    }
+    const int count = last - first + 1;
     const int rows = (count + Columns - 1) / Columns;
     Canvas canvas(Columns * TileWidth, rows * TileHeight);
     const std::filesystem::path previous = Engine::Resources::Root();
     Engine::Resources::SetRoot(resources);
     int drawn = 0;
-    for (int id = 0; id < count; ++id) {
-        const int left = (id % Columns) * TileWidth, top = (id / Columns) * TileHeight;
+    for (int id = first; id <= last; ++id) {
+        const int left = ((id - first) % Columns) * TileWidth, top = ((id - first) / Columns) * TileHeight;
         const LevelFile::ReadResult read = LevelFile::Read(std::to_string(id));
         if (read.level) {
             DrawLevel(canvas, left, top, *read.level);

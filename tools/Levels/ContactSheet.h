@@ -11,6 +11,8 @@ namespace LevelTools {
 
 // Returns how many levels were drawn, or -1 when the picture could not be written (`error`
 // says why). Levels that cannot be read are drawn as a crossed tile and listed in `error`.
-int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& out, std::string& error);
+// `from` and `to` limit the sheet to those ids (-1: up to the last level found).
+int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& out, std::string& error,
+                      int from = 0, int to = -1);
 
 } // namespace LevelTools

@@ -10,8 +10,9 @@
 namespace LevelTools {
 namespace {
 
-// Units of board kept clear around the cells on screen.
-constexpr float Margin = 0.3f;
+// Units of board kept clear below the cells and above the top wall on screen (the safe area's
+// sides are border enough).
+constexpr float Margin = 0.2f;
 
 std::string Percent(float fraction) {
     char buffer[32];
@@ -26,7 +27,7 @@ float RoundTo(float value, float step) { return std::round(value / step) * step;
 std::vector<Engine::Vector3> BoardCorners(int width, int height) {
     // Cells span -0.5 .. W - 0.5 and -0.5 .. H - 0.5; the top wall takes row H. In depth, from
     // the board plane to the near face of the walls (they are 3 units deep around z = 0).
-    const float left = -0.5f - Margin, right = static_cast<float>(width) - 0.5f + Margin;
+    const float left = -0.5f, right = static_cast<float>(width) - 0.5f;
     const float bottom = -0.5f - Margin, top = static_cast<float>(height) + 0.5f + Margin;
     std::vector<Engine::Vector3> corners;
     for (float x : {left, right})
@@ -36,18 +37,17 @@ std::vector<Engine::Vector3> BoardCorners(int width, int height) {
 }
 
 ScreenExtent Project(const std::vector<Engine::Vector3>& corners, const Engine::Vector3& position, float fieldOfView,
-                     float tilt, float aspect, float pull) {
+                     float tilt, float aspect) {
     const Engine::Quaternion rotation = Engine::Math::Euler(tilt, 0.0f, 0.0f);
     const Engine::Vector3 right = rotation * Engine::Vector3(1, 0, 0);
     const Engine::Vector3 up = rotation * Engine::Vector3(0, 1, 0);
     const Engine::Vector3 forward = rotation * Engine::Vector3(0, 0, 1);
-    const Engine::Vector3 eye = position + forward * pull;
     const float halfHeight = std::tan(fieldOfView * 0.5f * Engine::Math::Deg2Rad);
     ScreenExtent extent;
     extent.left = extent.bottom = std::numeric_limits<float>::max();
     extent.right = extent.top = std::numeric_limits<float>::lowest();
     for (const Engine::Vector3& corner : corners) {
-        const Engine::Vector3 offset = corner - eye;
+        const Engine::Vector3 offset = corner - position;
         const float depth = glm::dot(offset, forward);
         if (depth <= 0.0f) {
             extent.behind = true;
@@ -77,8 +77,6 @@ std::string SafeAreaProblem(const ScreenExtent& extent) {
     return {};
 }
 
-float NarrowScreenPull(float aspect) { return std::clamp(0.6f - aspect, 0.0f, 1.0f) * 5.0f; }
-
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt) {
     const std::vector<Engine::Vector3> corners = BoardCorners(width, height);
     struct Screen {
@@ -86,11 +84,9 @@ std::string FramingProblem(const CameraModel& camera, int width, int height, flo
         float aspect;
     };
     for (const Screen& screen : {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5}}) {
-        for (float pull : {0.0f, NarrowScreenPull(screen.aspect)}) {
-            const ScreenExtent extent = Project(corners, camera.Position, camera.Size, tilt, screen.aspect, pull);
-            if (std::string problem = SafeAreaProblem(extent); !problem.empty())
-                return std::string("on a ") + screen.name + " screen" + (pull > 0.0f ? " (camera pulled in)" : "") + ", " + problem;
-        }
+        const ScreenExtent extent = Project(corners, camera.Position, camera.Size, tilt, screen.aspect);
+        if (std::string problem = SafeAreaProblem(extent); !problem.empty())
+            return std::string("on a ") + screen.name + " screen, " + problem;
     }
     return {};
 }

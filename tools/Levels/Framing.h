@@ -13,7 +13,7 @@
 namespace LevelTools {
 
 // What must be on screen: the cells, the wall along the top edge and whatever stands on the
-// board up to the piece's height, with a small margin.
+// board up to the piece's height, with a small margin above and below.
 std::vector<Engine::Vector3> BoardCorners(int width, int height);
 
 // Where the corners land, as fractions of the screen (0 at the left / bottom edge).
@@ -23,23 +23,18 @@ struct ScreenExtent {
 };
 
 // Projects the corners for a camera at `position` with vertical field of view `fieldOfView`
-// and tilt `tilt` (degrees about x), on a screen of `aspect` = width / height. `pull` moves the
-// camera that many units along its view first (screen-fitting components may do that on
-// narrow screens).
+// and tilt `tilt` (degrees about x), on a screen of `aspect` = width / height.
 ScreenExtent Project(const std::vector<Engine::Vector3>& corners, const Engine::Vector3& position, float fieldOfView,
-                     float tilt, float aspect, float pull = 0.0f);
+                     float tilt, float aspect);
 
 // Empty when the extent lies in the safe area; otherwise which edge it crosses and by how much.
 std::string SafeAreaProblem(const ScreenExtent& extent);
 
-// The largest pull a narrow screen may add: (0.6 - aspect) x 5 units, none from 0.6 up.
-float NarrowScreenPull(float aspect);
-
 // The camera record of a W x H board with the shipped tilt and field of view.
 CameraModel FrameBoard(int width, int height);
 
-// Empty when the record frames the board on both screens (with and without the narrow-screen
-// pull); otherwise the screen and the edge that fails.
+// Empty when the record frames the board on both screens; otherwise the screen and the edge
+// that fails.
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt);
 
 } // namespace LevelTools

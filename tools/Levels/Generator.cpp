@@ -54,14 +54,16 @@ LevelPlan PlanFor(int id, int count) {
     LevelPlan plan;
     plan.id = id;
     const double t = count > 1 ? static_cast<double>(id) / (count - 1) : 0.0; // 0 .. 1 over the set
-    // Boards grow quickly at first, then slowly, from 5 x 7 to 14 x 20; within a stretch of
-    // levels the size wobbles a little so that a bigger board is not always a harder one.
-    static const int wobble[10] = {0, 1, 0, -1, 1, 0, 0, -1, 1, 0};
-    const double growth = std::sqrt(t);
-    plan.width = std::clamp(static_cast<int>(std::lround(5 + 9 * growth)) + (id >= 10 ? wobble[id % 10] : 0), 5, 14);
-    plan.height = std::clamp(static_cast<int>(std::lround(plan.width * 1.42)) + (id % 3 == 0 ? 1 : 0), plan.width + 2, 20);
+    // Boards grow from 5 x 7 to 14 x 20, a little faster at first; now and then a level is a
+    // size smaller or larger than its neighbours, so that a bigger board is not always harder.
+    static const int wobble[5] = {0, 0, -1, 0, 1};
+    static const int first[10] = {5, 5, 6, 6, 5, 6, 7, 6, 7, 7};
+    const int base = static_cast<int>(std::lround(5 + 9 * std::pow(t, 0.8)));
+    plan.width = id < 10 ? first[id] : std::clamp(std::max(base, 6) + wobble[id % 5], 6, 14);
+    plan.height = std::clamp(static_cast<int>(std::lround(plan.width * 1.42)) + (id == 1 || id == 3), plan.width + 2, 20);
 
-    // Teaching first: three open boards, then pockets, then every kind in turn.
+    // Teaching first: three open boards (the slide, then the capture), then pockets, then every
+    // kind of layout in turn.
     static const Layout cycle[] = {Layout::Bars,     Layout::Blocks,  Layout::Mirrored, Layout::Corridors,
                                    Layout::Outline,  Layout::Rotated, Layout::Pillars,  Layout::Rooms,
                                    Layout::Pockets,  Layout::Blocks,  Layout::Bars,     Layout::Mirrored,
@@ -69,15 +71,24 @@ LevelPlan PlanFor(int id, int count) {
     if (id < 3) plan.layout = Layout::Open;
     else if (id < 10) plan.layout = id % 2 ? Layout::Pockets : Layout::Bars;
     else plan.layout = cycle[(id * 7) % 16];
-    if (id >= 10 && id % 23 == 0) plan.layout = Layout::Open; // now and then an open field of enemies
+    const bool breather = id >= 10 && id % 23 == 0; // now and then an open field of enemies
+    if (breather) plan.layout = Layout::Open;
 
     plan.wallPieces = id < 3 ? 0 : id < 10 ? 1 + (id - 3) / 3 : 2 + static_cast<int>(std::lround(6 * t));
-    plan.enemies = id < 10 ? 0 : std::min(6, 1 + static_cast<int>((id - 10) / 35));
-    if (plan.layout == Layout::Open && id >= 10) plan.enemies += 1;
+    plan.enemies = id < 10 ? 0 : std::min(6, 1 + (id - 10) / 35) + (breather ? 1 : 0);
 
-    // Swipes: a handful at first, around twenty-five at the end.
-    plan.minSwipes = id < 3 ? 2 + id : std::max(4, static_cast<int>(std::lround(4 + 18 * t)));
-    plan.maxSwipes = plan.minSwipes + 4 + static_cast<int>(std::lround(14 * t));
+    // Swipes: four for the first board, around twenty-five at the end; the open fields are a
+    // rest between harder levels.
+    plan.minSwipes = id < 3 ? 4 : static_cast<int>(std::lround(4 + 18 * std::pow(t, 0.9)));
+    plan.maxSwipes = plan.minSwipes + 3 + static_cast<int>(std::lround(12 * t));
+    if (breather) {
+        plan.minSwipes = std::max(5, plan.minSwipes / 2);
+        plan.maxSwipes = plan.minSwipes + 6;
+    }
+    if (id < 3) plan.maxSwipes = 4 + 2 * id;
+    // Lanes and rooms leave fewer ways to go wrong; they ask for a few swipes less.
+    if (plan.layout == Layout::Corridors || plan.layout == Layout::Rooms)
+        plan.minSwipes = std::max(4, plan.minSwipes * 5 / 6);
     return plan;
 }
 
@@ -332,8 +343,11 @@ std::optional<LevelModel> Populate(const LevelPlan& plan, const Grid& grid, Rand
     level.Dimensions = {plan.width, plan.height};
     level.WallModels = WallsOf(grid);
     // The first levels start in a corner; later ones anywhere.
+    // The first board starts in a corner (four slides round the edge win it); the second one
+    // cell in, so that the first slide up cuts off a column and shows the capture.
     std::pair<int, int> start = cells[static_cast<size_t>(random.Between(0, static_cast<int>(cells.size()) - 1))];
-    if (plan.id < 3) start = {0, 0};
+    if (plan.id == 0) start = {0, 0};
+    if (plan.id == 1) start = {1, 0};
     level.PlayerModel = PlayerModel({static_cast<float>(start.first), static_cast<float>(start.second), -1.0f});
     // Enemies apart from each other and from the start.
     std::vector<std::pair<int, int>> taken{start};
@@ -391,7 +405,9 @@ GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::ve
     int attempt = 0;
     for (; attempt < Attempts; ++attempt) {
         const Grid grid = DrawLayout(plan, random);
-        if (grid.WallCount() * 10 > plan.width * plan.height * 3 || !Connected(grid)) continue;
+        const int walls = grid.WallCount();
+        if ((plan.layout != Layout::Open && walls == 0) || walls * 10 > plan.width * plan.height * 3 || !Connected(grid))
+            continue;
         std::optional<LevelModel> level = Populate(plan, grid, random);
         if (!level) continue;
         if (std::any_of(previous.begin(), previous.end(), [&](const LevelModel& other) { return TooAlike(*level, other); }))

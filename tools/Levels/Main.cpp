@@ -5,8 +5,8 @@
 //       Assets/Resources/Levels), printing each level's plan and solution
 //   slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]
 //       the levels check (Checker.h); exit status 1 when a level fails
-//   slidepaint-levels sheet [--resources DIR] [--out FILE]
-//       the contact sheet of every level as one PNG (default docs/levels.png)
+//   slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]
+//       the contact sheet of every level (or of those ids) as one PNG (default docs/levels.png)
 //
 // Paths default to the source tree this program was built from.
 #include <unistd.h>
@@ -32,7 +32,7 @@ namespace {
 const char* Usage =
     "usage: slidepaint-levels generate [--seed N] [--count N] [--out DIR]\n"
     "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
-    "       slidepaint-levels sheet [--resources DIR] [--out FILE]\n";
+    "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n";
 
 struct Arguments {
     std::vector<std::string> words;
@@ -117,13 +117,16 @@ int Check(Arguments& args) {
 
 int Sheet(Arguments& args) {
     std::filesystem::path resources = Source / "Assets/Resources", out = Source / "docs/levels.png";
+    int from = 0, to = -1;
     for (std::string word; args.Next(word);) {
         if (word == "--resources") resources = args.Value(word);
+        else if (word == "--from") from = static_cast<int>(args.Number(word));
+        else if (word == "--to") to = static_cast<int>(args.Number(word));
         else if (word == "--out") out = args.Value(word);
         else Unknown(word);
     }
     std::string error;
-    const int drawn = LevelTools::WriteContactSheet(resources, out, error);
+    const int drawn = LevelTools::WriteContactSheet(resources, out, error, from, to);
     if (drawn < 0) {
         std::cerr << "slidepaint-levels: " << error << "\n";
         return 1;
