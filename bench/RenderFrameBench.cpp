@@ -1,0 +1,155 @@
+// Cost of one rendered frame of play on the largest board: the Game scene with a 20 x 30 level
+// (no walls but the border) and every cell painted, so 600 tiles and 600 raised tops are drawn.
+// One iteration is one Application::Frame() on the virtual clock: the update of every
+// component, then the render stage.
+//   GatherOnly  the render stage gathers the world and interface draw lists (no graphics API):
+//               the engine's whole share of a frame.
+//   WithGL      the desktop renderer also submits the frame to OpenGL in a real window (needs a
+//               display; under Xvfb that is Mesa's llvmpipe). The time the GPU (or llvmpipe's
+//               threads) needs to finish, and the swap, are left out: this is CPU time of the
+//               calling thread, update plus submission.
+// Read the CPU column; the target is under 2 ms a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Board/CellActor.h"
+#include "Board/LevelManager.h"
+#include "Engine/Application.h"
+#include "Engine/Log.h"
+#include "Engine/Paths.h"
+#include "Engine/PreferenceStore.h"
+#include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Resources.h"
+#include "Engine/Scene.h"
+#include "Engine/Screen.h"
+#include "Engine/UI/UIDrawList.h"
+#include "Scenes/SceneCatalog.h"
+
+#ifdef SLIDEPAINT_DESKTOP
+#include <epoxy/gl.h>
+
+#include "App/Desktop/DesktopWindow.h"
+#include "App/Desktop/GLRenderer.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the shipped resources whose level 0 is an empty 20 x 30 board. The level's camera
+// record is the default one, which frames a board of that size.
+fs::path LargeBoardResources() {
+    const fs::path folder = fs::temp_directory_path() / ("slidepaint-render-bench-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources", folder / "resources", fs::copy_options::recursive);
+    std::ofstream(folder / "resources/Levels/0.txt")
+        << R"({"PaintedCoordinates":[],"WallModels":[],"EnemyModels":[],"Dimensions":{"x":20,"y":30},)"
+           R"("CameraModel":{"Position":{"x":9.5,"y":-31.60645,"z":-136.2925},"Size":20.6},)"
+           R"("PlayerModel":{"Position":{"x":0,"y":0,"z":-1}}})";
+    fs::create_directories(folder / "data");
+    return folder;
+}
+
+// Loads the Game scene on the large board and paints every cell; the raise animations are
+// run to their end, so the measured frames are steady play.
+bool StartPaintedBoard(const fs::path& folder) {
+    Engine::Log::SetEcho(false);
+    Engine::Application::ResetForTests();
+    Engine::Resources::SetRoot(folder / "resources");
+    Engine::Paths::SetPersistentDataPath(folder / "data");
+    Engine::PreferenceStore::DeleteAll();
+    Scenes::RegisterAll();
+    Engine::SceneManager::LoadSceneNow("Game");
+    for (int i = 0; i < 60; ++i) Engine::Application::Frame();
+    LevelManager* board = LevelManager::instance.Get();
+    if (!board || board->Width() != 20 || board->Height() != 30) return false;
+    for (const Engine::Ref<CellActor>& cell : board->CellActors)
+        if (cell) cell->DrawCell(true);
+    for (int i = 0; i < 60; ++i) Engine::Application::Frame();
+    return true;
+}
+
+void Finish() {
+    Engine::Application::SetStageHook(Engine::FrameStage::Render, nullptr);
+    Engine::Application::ResetForTests();
+}
+
+void GatherOnly(benchmark::State& state) {
+    const fs::path folder = LargeBoardResources();
+    Engine::Screen::width = 1080;
+    Engine::Screen::height = 1920;
+    Engine::SceneDrawList scene;
+    Engine::UIDrawList ui;
+    if (!StartPaintedBoard(folder)) {
+        state.SkipWithError("the 20 x 30 board was not built");
+        return;
+    }
+    Engine::Application::SetStageHook(Engine::FrameStage::Render, [&] {
+        scene.Gather();
+        ui.Gather();
+    });
+    for (auto _ : state) Engine::Application::Frame();
+    state.counters["instances"] = static_cast<double>(scene.InstanceCount());
+    state.counters["batches"] = static_cast<double>(scene.Batches().size());
+    state.counters["ui_items"] = static_cast<double>(ui.items.size());
+    Finish();
+    fs::remove_all(folder);
+}
+
+#ifdef SLIDEPAINT_DESKTOP
+void WithGL(benchmark::State& state) {
+    App::DesktopWindow window;
+    std::string error;
+    bool noDisplay = false;
+    if (!window.Open(error, noDisplay)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    App::GLRenderer renderer;
+    if (!renderer.Initialize(window.IsEmbeddedGL(), error)) {
+        state.SkipWithError(("no renderer: " + error).c_str());
+        window.Close();
+        return;
+    }
+    const fs::path folder = LargeBoardResources();
+    window.BeginFrame(); // the drawable size into Engine::Screen
+    Engine::SceneDrawList scene;
+    Engine::UIDrawList ui;
+    if (!StartPaintedBoard(folder)) {
+        state.SkipWithError("the 20 x 30 board was not built");
+    } else {
+        Engine::Application::SetStageHook(Engine::FrameStage::Render, [&] {
+            scene.Gather();
+            ui.Gather();
+            renderer.Draw(scene, ui, window.DrawableWidth(), window.DrawableHeight());
+        });
+        for (auto _ : state) {
+            window.BeginFrame();
+            Engine::Application::Frame();
+            state.PauseTiming();
+            glFinish();
+            window.Present();
+            state.ResumeTiming();
+        }
+        state.counters["instances"] = static_cast<double>(renderer.LastStats().instances);
+        state.counters["draw_calls"] = static_cast<double>(renderer.LastStats().drawCalls);
+    }
+    Finish();
+    renderer.Shutdown();
+    window.Close();
+    fs::remove_all(folder);
+}
+#endif
+
+} // namespace
+
+BENCHMARK(GatherOnly)->Unit(benchmark::kMicrosecond);
+#ifdef SLIDEPAINT_DESKTOP
+BENCHMARK(WithGL)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK_MAIN();
