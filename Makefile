@@ -5,6 +5,7 @@
 #   make test [SANITIZE=0]            debug build + tests, then the sanitizer build + tests
 #   make build                        debug build; the game is then build/slidepaint
 #   make bench                        release build, then every program in build/release/bench/
+#   make screenshots                  release build, then retakes docs/screenshots/ in the window
 #   make format                       clang-format over src, tests, bench and tools
 #   make clean                        removes build/
 
@@ -14,7 +15,7 @@ ARGS ?=
 SANITIZE ?= 1
 FORMAT_DIRS := src tests bench tools
 
-.PHONY: play test build bench format clean setup
+.PHONY: play test build bench screenshots format clean setup
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -37,6 +38,9 @@ bench: setup
 		found=1; echo "== $$program"; "$$program" || exit $$?; \
 	done; \
 	[ $$found -eq 1 ] || echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"
+
+screenshots: setup
+	@"$(ROOT)/scripts/screenshots"
 
 format:
 	@cd "$(ROOT)" && find $(wildcard $(addprefix $(ROOT)/,$(FORMAT_DIRS))) -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) \
