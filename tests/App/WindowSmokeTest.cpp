@@ -145,6 +145,23 @@ TEST_F(WindowSmokeTest, PlaysSwipesInTheGameSceneAndTheScreenshotShowsTheBoard) 
     EXPECT_GT(ShareShowing(picture, paints), 0.02) << "painted cells, the piece and its trail";
 }
 
+TEST_F(WindowSmokeTest, TheSameFrameIsDrawnThroughOpenGLES) {
+    // The shaders are kept to what GLSL ES 3.00 accepts, so a browser build stays possible.
+    const fs::path shot = folder / "es.png";
+    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 40\nscreenshot " + shot.string() +
+                                  "\nquit\n",
+                              "SDL_AUDIODRIVER=dummy SLIDEPAINT_GLES=1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("drawing with OpenGL ES"), std::string::npos) << run.err;
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.err;
+    std::vector<Rgb> paints;
+    Rgb tile{};
+    ShippedColours(paints, tile);
+    EXPECT_GT(ShareShowing(picture, {tile}), 0.10) << "unpainted tiles";
+    EXPECT_GT(ShareShowing(picture, paints), 0.02) << "the painted row and the piece";
+}
+
 TEST_F(WindowSmokeTest, ScreenshotTakesTheFormatOfItsNameAndHeadlessRunsSayTheyDrawNothing) {
     const fs::path png = folder / "a.png", jpeg = folder / "b.jpg";
     const WindowRun run = Run("frames 5\nscreenshot " + png.string() + "\nscreenshot " + jpeg.string() + "\nquit\n");

@@ -95,8 +95,11 @@ bool DesktopWindow::Open(std::string& error, bool& noDisplay) {
         int samples;
     };
     const Attempt attempts[] = {{false, 4}, {false, 0}, {true, 4}, {true, 0}};
+    // SLIDEPAINT_GLES=1 goes straight to OpenGL ES, as a browser build would run (tests use it).
+    const bool onlyEmbedded = IsSet("SLIDEPAINT_GLES");
     std::string reason;
     for (const Attempt& attempt : attempts) {
+        if (onlyEmbedded && !attempt.embedded) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.embedded ? 0 : 3);

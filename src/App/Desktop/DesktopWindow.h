@@ -1,6 +1,7 @@
 // The desktop window: a resizable, HiDPI-aware SDL2 window with an OpenGL 3.3 core context
 // (functions through libepoxy; 4x multisampling when the driver has it, an OpenGL ES 3.0
-// context when desktop GL is missing) and vsync when the driver allows it. One window per
+// context when desktop GL is missing, or at once with SLIDEPAINT_GLES=1 in the environment)
+// and vsync when the driver allows it. One window per
 // process; it owns the SDL video subsystem for its lifetime. Sizes are in drawable pixels.
 #pragma once
 

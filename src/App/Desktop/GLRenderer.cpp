@@ -297,6 +297,11 @@ bool GLRenderer::Initialize(bool embedded, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // An OpenGL ES version string starts with "OpenGL ES"; a desktop one with the number.
+    Engine::Log::Info(std::string("desktop: drawing with ") + (embedded ? "" : "OpenGL ") + (version ? version : "?") +
+                      " on " + (device ? device : "?"));
     _state = std::move(state);
     return true;
 }
