@@ -43,11 +43,14 @@ protected:
     // Runs the window build on `script` in the Game scene. `environment` is put in front of the
     // command ("SDL_AUDIODRIVER=dummy" and so on; no shell syntax). A test display is used
     // when the environment names none, so the test behaves the same on a desktop and in CI.
-    WindowRun Run(const std::string& script, const std::string& environment = "SDL_AUDIODRIVER=dummy") {
+    // `wrapper` runs the game inside that display (a helper script given the command to run).
+    WindowRun Run(const std::string& script, const std::string& environment = "SDL_AUDIODRIVER=dummy",
+                  const std::string& wrapper = "") {
         std::ofstream(folder / "script.txt") << script;
         const char* display = std::getenv("DISPLAY");
         const std::string prefix = display && *display ? "" : "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-        const std::string command = "env " + environment + " " + prefix + SLIDEPAINT_BINARY + " --scene Game --data-dir " +
+        const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY +
+                                    " --scene Game --data-dir " +
                                     (folder / "data").string() + " --script " + (folder / "script.txt").string() +
                                     " > " + (folder / "out.txt").string() + " 2> " + (folder / "err.txt").string();
         const int raw = std::system(command.c_str());
@@ -198,6 +201,28 @@ TEST_F(WindowSmokeTest, ArrowKeysSteerOnlyOnceTheAttemptHasStarted) {
     EXPECT_EQ(states[1]["piece"]["y"], startY);
     EXPECT_EQ(states[2]["piece"]["x"], states[1]["piece"]["x"]);
     EXPECT_GT(states[2]["piece"]["y"].get<int>(), startY) << "W slid it up";
+}
+
+TEST_F(WindowSmokeTest, F12PressedInTheWindowSavesAJpegInTheDataFolder) {
+    // A real key press through the X server (xdotool), while the script lets time pass with
+    // the window open; the next frames pick it up.
+    std::ofstream(folder / "press.sh") << "#!/bin/sh\n"
+                                          "window=$(xdotool search --sync --name Slidepaint | head -n 1)\n"
+                                          "xdotool key --window \"$window\" F12\n";
+    fs::permissions(folder / "press.sh", fs::perms::owner_all);
+    std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "press.sh").string() << " &\n"
+                                      << "exec \"$@\"\n";
+    fs::permissions(folder / "both.sh", fs::perms::owner_all);
+    const WindowRun run = Run("frames 10\nwait 3\nframes 10\nquit\n", "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<fs::path> saved;
+    if (fs::exists(folder / "data" / "Screenshots"))
+        for (const auto& entry : fs::directory_iterator(folder / "data" / "Screenshots")) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u) << run.err;
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    Picture picture;
+    ASSERT_TRUE(picture.Read(saved[0]));
+    EXPECT_EQ(picture.width, 540);
 }
 
 TEST_F(WindowSmokeTest, EscapeQuitsAndSavesWhenNoPanelIsOpen) {
