@@ -10,6 +10,8 @@
 #include <memory>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "Board/CameraFraming.h"
 #include "Board/GameConfig.h"
 #include "Board/LevelFile.h"
@@ -72,6 +74,21 @@ std::vector<int> LevelIds(const std::filesystem::path& resources) {
 
 namespace {
 
+// What is wrong with a file the reader refused, in a designer's words, when its text is not
+// even JSON: empty, cut short, or something else. Empty for a JSON text (the reader's own
+// message then says what is wrong with it).
+std::string Damage(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty: ";
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        (void)parsed;
+    } catch (const nlohmann::json::parse_error& error) {
+        // The parser ran out of text before the object was complete: the start was sound.
+        return error.byte >= text.size() ? "the file is cut short: " : "the file is not JSON: ";
+    }
+    return {};
+}
+
 struct Prepared {
     LevelReport report;
     std::optional<Board> board;
@@ -85,12 +102,14 @@ Prepared Prepare(int id, const std::filesystem::path& resources) {
     report.id = id;
     const auto started = std::chrono::steady_clock::now();
     LevelFile::ReadResult read;
+    std::optional<std::string> text;
     {
         ResourceRoot root(resources);
         read = LevelFile::Read(std::to_string(id));
+        text = Engine::Resources::LoadText("Levels/" + std::to_string(id));
     }
     if (!read.level) {
-        report.problem = read.error;
+        report.problem = (text ? Damage(*text) : std::string()) + read.error;
         return prepared;
     }
     const LevelModel& level = *read.level;
@@ -136,7 +155,7 @@ LevelReport CheckFile(int id, const std::filesystem::path& resources) { return P
 
 namespace {
 
-std::string Line(const LevelReport& report) {
+std::string Line(const LevelReport& report, bool replayed) {
     std::string line = "level " + Pad(std::to_string(report.id), 3);
     if (report.width > 0)
         line += "  " + Pad(std::to_string(report.width) + "x" + std::to_string(report.height), 5) + "  walls " +
@@ -144,7 +163,8 @@ std::string Line(const LevelReport& report) {
     if (!report.ok) return line + "  FAILED: " + report.problem;
     line += "  swipes " + Pad(std::to_string(report.swipes), 2) + (report.shortest ? " (fewest)" : " (found) ") +
             "  proof " + Fixed(report.solveSeconds + report.replaySeconds, 2) + " s (solve " +
-            Fixed(report.solveSeconds, 2) + ", replay " + Fixed(report.replaySeconds, 2) + ")  " + report.solution;
+            Fixed(report.solveSeconds, 2) + (replayed ? ", replay " + Fixed(report.replaySeconds, 2) : ", no replay") +
+            ")  " + report.solution;
     return line;
 }
 
@@ -201,7 +221,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
                     << " degrees; the levels are framed for CameraFraming::Tilt = " << CameraFraming::Tilt << "\n";
         }
         if (options.progress) progress << "\r\033[K" << std::flush;
-        out << Line(report) << "\n" << std::flush;
+        out << Line(report, options.replay) << "\n" << std::flush;
         reports.push_back(std::move(report));
     }
 

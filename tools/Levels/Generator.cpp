@@ -437,11 +437,12 @@ GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::ve
     return generated;
 }
 
-std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed, const std::function<void(const GeneratedLevel&)>& progress) {
+std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed, const std::function<void(const GeneratedLevel&)>& progress,
+                                        int planned) {
     std::vector<GeneratedLevel> set;
     std::vector<LevelModel> made;
     for (int id = 0; id < count; ++id) {
-        GeneratedLevel level = GenerateLevel(PlanFor(id, count), seed, made);
+        GeneratedLevel level = GenerateLevel(PlanFor(id, planned > 0 ? planned : count), seed, made);
         made.push_back(level.level);
         if (progress) progress(level);
         set.push_back(std::move(level));

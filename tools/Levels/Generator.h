@@ -73,8 +73,10 @@ GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::ve
 // on the same cells.
 bool TooAlike(const LevelModel& a, const LevelModel& b);
 
-// The whole set, level by level; `progress` hears of each level as it is made.
+// The first `count` levels of a set of `planned` levels (0: of `count`), level by level;
+// `progress` hears of each level as it is made.
 std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed,
-                                        const std::function<void(const GeneratedLevel&)>& progress = {});
+                                        const std::function<void(const GeneratedLevel&)>& progress = {},
+                                        int planned = 0);
 
 } // namespace LevelTools

@@ -20,7 +20,9 @@
 #include "Board/PlayerController.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
+#include "Engine/Paths.h"
 #include "Engine/Random.h"
+#include "Engine/Resources.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
@@ -138,6 +140,8 @@ GameReplay::GameReplay(const std::filesystem::path& resources) {
                   ("slidepaint-levels-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(_dataFolder);
     std::filesystem::create_directories(_dataFolder);
+    _previousResources = Engine::Resources::Root();
+    _previousData = Engine::Paths::PersistentDataPath();
     Engine::Application::isHeadless = true;
     Engine::Log::SetEcho(false);
     _sink = Engine::Log::AddSink([this](Engine::LogLevel level, const std::string& line) {
@@ -154,6 +158,11 @@ GameReplay::GameReplay(const std::filesystem::path& resources) {
 
 GameReplay::~GameReplay() {
     App::Shutdown();
+    GameData::Unload();
+    GameConfig::Unload();
+    LevelManager::model.reset();
+    Engine::Resources::SetRoot(_previousResources);
+    Engine::Paths::SetPersistentDataPath(_previousData);
     Engine::Log::RemoveSink(_sink);
     Engine::Log::SetEcho(true);
     std::error_code ignored;

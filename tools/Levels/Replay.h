@@ -5,8 +5,9 @@
 // model and the game is reported at the swipe where it starts; after the last swipe the level
 // must be won (the level-complete panel shows and the painted share is 1).
 //
-// One GameReplay per process: it boots the engine's globals (resources, data folder, scenes)
-// and owns them until it is destroyed. Main thread only.
+// One GameReplay at a time: it boots the engine's globals (resources, data folder, scenes),
+// owns them until it is destroyed and then puts the resource and data folders back. Main
+// thread only.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +48,7 @@ public:
 
 private:
     std::filesystem::path _dataFolder;
+    std::filesystem::path _previousResources, _previousData; // put back when the replay ends
     std::vector<std::string> _errors;
     float _sceneTilt = 0.0f;
     int _sink = 0;
