@@ -60,12 +60,13 @@ void MHome::LoadHome() {
 
 void MHome::HideBannerAds() { StartRoutine(RemoveBannerAds()); }
 
+// Each hide is due a whole number of periods after the start, so the waits, which end on a
+// frame, do not add up: the last hide comes 60 s after the start, not a few frames later.
 Engine::Routine MHome::RemoveBannerAds() {
-    int remaining = HideCount;
-    co_await Engine::WaitRealSeconds(HidePeriod);
-    for (;;) {
+    const double start = Engine::Time::realtimeSinceStartup;
+    for (int hides = 1; hides <= HideCount; ++hides) {
+        const double due = start + static_cast<double>(hides) * HidePeriod;
+        co_await Engine::WaitRealSeconds(static_cast<float>(due - Engine::Time::realtimeSinceStartup));
         Vorl::Monetization::instance()->Hide(Vorl::AdType::BANNER_BOTTOM, Vorl::AdType::BANNER_TOP);
-        if (--remaining <= 0) co_return;
-        co_await Engine::WaitRealSeconds(HidePeriod);
     }
 }

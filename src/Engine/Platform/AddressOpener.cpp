@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "Engine/Log.h"
 
@@ -33,11 +34,15 @@ bool RecordingAddressOpener::Open(const std::string& address) {
 
 bool IsOpenableAddress(const std::string& address) {
     if (address.empty() || address.size() > LongestAddress) return false;
-    const bool spaceOrControl = std::any_of(address.begin(), address.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7f;
+    // Only the characters an address may hold (RFC 3986: letters, digits, -._~ and
+    // :/?#[]@!$&'()*+,;= with %-escapes for the rest): no spaces, quotes, backslashes,
+    // backticks, angle brackets or control characters.
+    static constexpr std::string_view Allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    const bool foreign = std::any_of(address.begin(), address.end(), [](char c) {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        return !alphanumeric && Allowed.find(c) == std::string_view::npos;
     });
-    if (spaceOrControl) return false;
+    if (foreign) return false;
     size_t hostStart = 0;
     if (StartsWithNoCase(address, "https://")) hostStart = 8;
     else if (StartsWithNoCase(address, "http://")) hostStart = 7;

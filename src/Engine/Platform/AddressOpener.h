@@ -31,7 +31,8 @@ private:
 };
 
 // An address worth handing to a browser: "http://" or "https://" (any letter case) followed by
-// a host, with no spaces or control characters, at most 2048 characters.
+// a host, made only of the characters an address may hold (no spaces, quotes, backslashes,
+// backticks or control characters; others %-escaped), at most 2048 characters.
 bool IsOpenableAddress(const std::string& address);
 
 // Checks the address and hands it to the installed service. A refused address is logged with
