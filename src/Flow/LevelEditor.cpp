@@ -40,9 +40,16 @@ constexpr size_t BorderWallCount = 4;
 
 int RoundToCell(float value) { return Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(value)); }
 
+// Euler angles as a designer typed them: the trip through a rotation leaves float noise
+// (89.99999, -0) that would make every save of an unchanged board differ from the last.
+Engine::Vector3 CleanAngles(Engine::Vector3 degrees) {
+    for (int axis = 0; axis < 3; ++axis) degrees[axis] = std::round(degrees[axis] * 1000.0f) / 1000.0f + 0.0f;
+    return degrees;
+}
+
 WallModel WallOf(const Engine::SceneObject& wall) {
     const Engine::Transform& at = wall.Transform();
-    return WallModel{at.Position(), at.EulerAngles(), at.LocalScale()};
+    return WallModel{at.Position(), CleanAngles(at.EulerAngles()), at.LocalScale()};
 }
 
 std::string ShortNumber(float value) {
@@ -97,6 +104,12 @@ bool LevelEditor::SaveLevel() {
     const std::optional<LevelModel> level = ReadBoard(&error);
     if (!level) {
         Engine::Log::Error("The level cannot be saved: " + error + ".");
+        return false;
+    }
+    // The game would refuse such a file and play another level in its place: keep the file
+    // that can be played.
+    if (const std::string problem = LevelFile::Check(*level); !problem.empty()) {
+        Engine::Log::Error("The level is not saved, the game could not play it: " + problem + ".");
         return false;
     }
     const int levelId = LevelManager::GetLevel();
@@ -157,7 +170,7 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
         EnemyModel& record = *enemy->Model;
         record.Scale = enemy->Transform().LocalScale();
         record.StartPosition = enemy->Transform().Position();
-        record.StartRotation = enemy->Transform().EulerAngles();
+        record.StartRotation = CleanAngles(enemy->Transform().EulerAngles());
         level.EnemyModels.push_back(record);
     }
     for (Engine::SceneObject* wall : Engine::FindObjectsWithTag(WallTag))

@@ -27,7 +27,7 @@ void RestartInterstitialPace() {
                       Manager::lastShowAdsTime;
                       Manager::adsCount;
                   }) {
-        Manager::lastShowAdsTime = static_cast<float>(Engine::Time::ReadRealtime());
+        Manager::lastShowAdsTime = static_cast<decltype(Manager::lastShowAdsTime)>(Engine::Time::ReadRealtime());
         Manager::adsCount = 0;
     }
 }
