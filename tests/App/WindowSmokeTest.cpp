@@ -204,20 +204,27 @@ TEST_F(WindowSmokeTest, ArrowKeysSteerOnlyOnceTheAttemptHasStarted) {
 }
 
 TEST_F(WindowSmokeTest, F12PressedInTheWindowSavesAJpegInTheDataFolder) {
-    // A real key press through the X server (xdotool), while the script lets time pass with
-    // the window open; the next frames pick it up.
+    // A real key press through the X server (xdotool), while the script keeps the window open;
+    // once the picture is there, Escape closes the game, so a slow machine only waits longer.
+    const fs::path shots = folder / "data" / "Screenshots";
     std::ofstream(folder / "press.sh") << "#!/bin/sh\n"
                                           "window=$(xdotool search --sync --name Slidepaint | head -n 1)\n"
-                                          "xdotool key --window \"$window\" F12\n";
+                                          "xdotool key --window \"$window\" F12\n"
+                                          "for i in $(seq 600); do\n"
+                                          "  ls \"" << shots.string() << "\"/*.jpg >/dev/null 2>&1 && break\n"
+                                          "  sleep 0.1\n"
+                                          "done\n"
+                                          "sleep 0.5\n"
+                                          "xdotool key --window \"$window\" Escape\n";
     fs::permissions(folder / "press.sh", fs::perms::owner_all);
     std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "press.sh").string() << " &\n"
                                       << "exec \"$@\"\n";
     fs::permissions(folder / "both.sh", fs::perms::owner_all);
-    const WindowRun run = Run("frames 10\nwait 3\nframes 10\nquit\n", "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
+    const WindowRun run = Run("frames 10\nwait 90\nquit\n", "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<fs::path> saved;
-    if (fs::exists(folder / "data" / "Screenshots"))
-        for (const auto& entry : fs::directory_iterator(folder / "data" / "Screenshots")) saved.push_back(entry.path());
+    if (fs::exists(shots))
+        for (const auto& entry : fs::directory_iterator(shots)) saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u) << run.err;
     EXPECT_EQ(saved[0].extension(), ".jpg");
     Picture picture;
