@@ -1,10 +1,14 @@
 // Game flow. Sections:
-//   [Life]      creation, first frame
-//   [Handlers]  start prompt, restart, the prompt's reset, colours, haptics
-//   [Win]       GameWin and its two routines
+//   [Life]      creation, first frame, pause and return
+//   [Handlers]  start prompt, restart, next level, failure, the prompt's reset, colours
+//   [Interface] settings panel, haptic switch, screenshot, button wiring
+//   [Ads]       interstitial pacing, rewarded skip, banner hiding
+//   [Win]       GameWin and its two routines; the unused loss routine
 #include "Flow/GameManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "Board/CellActor.h"
@@ -16,15 +20,25 @@
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/PreferenceStore.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/CameraShake.h"
 #include "Engine/Rendering/ParticleSystem.h"
+#include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
+#include "Flow/AdAssignment.h"
+#include "Flow/CameraController.h"
+#include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
 #include "Flow/LevelProgression.h"
 #include "Flow/RandomSeed.h"
+#include "Flow/UIContext.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
+#include "Vorl/Monetization.h"
 
 namespace {
 
@@ -42,11 +56,30 @@ LevelProgression::Rules ProgressionRules() {
     return rules;
 }
 
+// A random (version 4) GUID in its 36-character text form, lower-case hexadecimal.
+std::string NewGuid() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    uint64_t high = generator(), low = generator();
+    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull; // version 4
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;   // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+// Two readings of the same moment can differ in the last bits of a double (the clock's origin
+// is subtracted from each); a stay counts as longer than the limit only beyond this.
+constexpr double ClockSlack = 1e-6;
+
 } // namespace
 
 // [Life] -----------------------------------------------------------------------------------------
 
 void GameManager::OnCreate() {
+    CreateBtnEvent();
+    UIContext::UpdateElements();
     using Engine::PreferenceStore;
     LevelProgress = PreferenceStore::GetInt("LevelProgress", 0);
     PlayerSpeed = PreferenceStore::GetFloat("player_speed", 7.0f);
@@ -57,8 +90,19 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+    LoadHaptic();
     ChangeColor();
     Reset();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // Read the clock now: the frame's realtime is that of the last frame before the stay.
+    const double now = Engine::Time::ReadRealtime();
+    if (!paused && now - lastTimeUserPause > static_cast<double>(delayAdsPause) + ClockSlack) {
+        lastTimeUserPause = now;
+        AdAssignment::ShowReelAds();
+    }
+    lastTimeUserPause = now;
 }
 
 // [Handlers] -------------------------------------------------------------------------------------
@@ -77,11 +121,28 @@ void GameManager::restrtbutton() {
     if (LevelManager) LevelManager->LoadNextLevel(::LevelManager::CurrentLevelId());
     IsGameStarted = true;
     IsGameEnded = false;
+    ShowAds();
+}
+
+void GameManager::nextbutton() {
+    ShowAds();
+    Show(levelcomplteui, false);
+    if (LevelManager) LevelManager->LoadNextLevel(::LevelManager::CurrentLevelId());
+    isOver = false;
+    IsGameStarted = true;
+    IsGameEnded = false;
+    ChangeColor();
+}
+
+void GameManager::levelFail() {
+    IsGameStarted = false;
+    Show(levelfailui, true);
 }
 
 void GameManager::Reset() {
     Show(touchStartUI, true);
     Show(restartBtn, false);
+    if (eyeOfFateText) eyeOfFateText->text = std::to_string(EyeOfFate::instance()->eyeOfFate);
 }
 
 void GameManager::ChangeColor() {
@@ -102,6 +163,10 @@ void GameManager::ChangeColor() {
     PlayerMaterial->SetColor(colour);
 }
 
+void GameManager::DoRepeatLevel() {
+    if (RandomSeed* seed = RandomSeed::instance.Get()) LevelProgression::DoRepeatLevel(*GameData::instance(), *seed);
+}
+
 void GameManager::ShortVibrate() {
     if (!GameData::instance()->isHaptic) return;
     if (Vorl::HapticsManager* haptics = Vorl::HapticsManager::instance.Get()) haptics->PlayLightImpact();
@@ -110,6 +175,79 @@ void GameManager::ShortVibrate() {
 void GameManager::LongVibrate() {
     if (!GameData::instance()->isHaptic) return;
     if (Vorl::HapticsManager* haptics = Vorl::HapticsManager::instance.Get()) haptics->PlayDefaultVibration();
+}
+
+// [Interface] ------------------------------------------------------------------------------------
+
+void GameManager::OpenSetting() {
+    ShortVibrate();
+    Show(settingUI, true);
+}
+
+void GameManager::CloseSetting() {
+    ShortVibrate();
+    Show(settingUI, false);
+}
+
+void GameManager::ToggleHaptic() {
+    ShortVibrate(); // under the old setting: switching on is silent, switching off taps once more
+    GameData& data = *GameData::instance();
+    data.isHaptic = !data.isHaptic;
+    LoadHaptic();
+}
+
+void GameManager::LoadHaptic() {
+    if (!hapticBtn) return;
+    if (auto* image = hapticBtn->GetComponent<Engine::Image>())
+        image->sprite = GameData::instance()->isHaptic ? hapticOn : hapticOff;
+}
+
+void GameManager::TakeScreenshot() {
+    screenshot += 1;
+    Engine::ScreenCapture::CaptureScreenshot(NewGuid() + ".jpg");
+}
+
+void GameManager::CreateBtnEvent() {
+    if (hapticBtn) {
+        Engine::Ref<GameManager> self(this);
+        hapticBtn->Bind("ToggleHaptic", [self] {
+            if (self) self->ToggleHaptic();
+        });
+    }
+    if (restartLevelBtn) restartLevelBtn->onClick.AddListener(&GameManager::ShortVibrate);
+    Show(loadingUI, false);
+}
+
+// [Ads] ------------------------------------------------------------------------------------------
+
+void GameManager::ShowAds() {
+    const GameConfig::Data& config = GameConfig::instance()->data;
+    const double now = Engine::Time::ReadRealtime();
+    if (now < lastShowAdsTime + static_cast<double>(config.adsFrequencySeconds) && adsCount < config.adsFrequency) {
+        adsCount += 1;
+        return;
+    }
+    lastShowAdsTime = now;
+    adsCount = 0;
+    Vorl::Monetization::instance()->Show(Vorl::AdType::INTERSTITIAL);
+}
+
+void GameManager::SkipLevel() {
+    // The outcome arrives from a later frame step, perhaps in another scene: look the manager
+    // up then. Only a video watched to the end counts.
+    Vorl::Monetization::instance()->ShowRewardVideo([] {
+        adsCount -= 1;
+        if (GameManager* manager = GameManager::Instance()) manager->GameWin();
+    });
+}
+
+void GameManager::HideBannerAds() { StartRoutine(RemoveBannerAds()); }
+
+Engine::Routine GameManager::RemoveBannerAds() {
+    for (int hidden = 0; hidden < BannerHideCount; ++hidden) {
+        co_await Engine::WaitRealSeconds(BannerHidePeriod);
+        Vorl::Monetization::instance()->Hide(Vorl::AdType::BANNER_BOTTOM, Vorl::AdType::BANNER_TOP);
+    }
 }
 
 // [Win] ------------------------------------------------------------------------------------------
@@ -170,6 +308,19 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     Show(manager->levelcomplteui, true);
     GameData& data = *GameData::instance();
     data.currentLevel += 1;
-    // FIXME: the countdown screens' counter (eyeOfFate) is raised here once its record exists.
+    EyeOfFate::instance()->eyeOfFate += 1;
     if (RandomSeed* seed = RandomSeed::instance.Get()) LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
+}
+
+Engine::Routine GameManager::GameLostCoroutine(Engine::Ref<GameManager> manager) {
+    if (!manager) co_return;
+    Engine::Camera* camera = manager->MainCam ? manager->MainCam->Cam.Get() : Engine::Camera::Main();
+    if (Engine::CameraShake* shake = camera ? camera->GetComponent<Engine::CameraShake>() : nullptr)
+        shake->ShakeOnce(1.0f, 1.0f, 0.3f, 0.3f);
+    if (manager->PlayerController) manager->PlayerController->IsInputDisabled = true;
+    if (PlayerActor* piece = PlayerActor::instance.Get()) piece->IsMoving = false;
+    co_await Engine::WaitSeconds(1.0f);
+    if (!manager) co_return;
+    Show(manager->levelfailui, true);
+    manager->IsGameStarted = false;
 }

@@ -1,21 +1,32 @@
 // The controller of play in the game scene: the shared board materials and their colours, the
-// panels of the interface, the flags that gate input and movement, the start and restart
-// handlers, the win sequence and haptic feedback. One per game scene, reached through
-// GameManager::Instance().
+// panels of the interface, the flags that gate input and movement, the start, restart and
+// next-level handlers, the win sequence, haptic feedback, the screenshot, and the pacing of the
+// game's advertisements. One per game scene, reached through GameManager::Instance().
 //
 // Flow of one level: LevelManager builds the board and, drawCellDuration seconds later, calls
 // Reset() (start prompt shown) -> StartGame() (input on, trail on) -> play until GameWin() ->
-// win sequence -> level-complete panel. restrtbutton() builds the same level again.
+// win sequence -> level-complete panel -> nextbutton() builds the chosen level in a new colour.
+// restrtbutton() builds the same level again. Nothing in play loses an attempt: GameOver()
+// does nothing, and the failure panel shows only through levelFail().
 //
-// Interface handlers (StartGame, restrtbutton) have no caller in code: the scene binds them to
-// its buttons by name.
+// Interface handlers (StartGame, restrtbutton, nextbutton, levelFail, OpenSetting,
+// CloseSetting, ToggleHaptic, TakeScreenshot, SkipLevel, HideBannerAds) have no caller in code:
+// the scene binds them to its controls by name (the haptic switch is bound at creation).
+//
+// Ad pacing. Every restart and every next level is an interstitial occasion (ShowAds): one is
+// asked for once adsFrequencySeconds of real time have passed since the last one, or else at
+// the occasion after adsFrequency skipped ones. A rewarded skip owes one more occasion. Coming
+// back from more than delayAdsPause seconds in the background asks AdAssignment for a video.
+// The two interstitial values belong to the class and last for the run.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Math.h"
 #include "Engine/Ref.h"
 #include "Engine/Rendering/Material.h"
+#include "Engine/Rendering/Sprite.h"
 #include "Engine/Routine.h"
 #include "Vorl/MonoSingleton.h"
 
@@ -24,6 +35,7 @@ class LevelManager;
 class PlayerController;
 
 namespace Engine {
+class Button;
 class ParticleSystem;
 class SceneObject;
 class Text;
@@ -31,6 +43,7 @@ class Text;
 
 class GameManager : public MonoSingleton<GameManager> {
 public:
+    Engine::Ref<Engine::SceneObject> MainLight; // kept with the scene; no rule uses it
     Engine::Ref<CameraController> MainCam;
     Engine::Ref<::LevelManager> LevelManager;
     Engine::Ref<::PlayerController> PlayerController;
@@ -50,47 +63,106 @@ public:
     float PlayerSpeed = 7.0f;
     int32_t ColorMode = 0;
     int32_t IsSpeedingOutside = 1; // exactly 1: the piece counts its time spent laying a trail
-    float SpeedMaxTime = 2.0f;
 
-    int32_t _currentColor = 0;
+    std::vector<std::vector<Engine::Color>> Colors, Colors1; // palettes kept with the scene; unread
+    int32_t _currentColor = 0;                                // raised by every ChangeColor; unread
+    int32_t badFpsCounter = 0;                                // unused
+    bool IsQualityDown = false;                               // unused
+    float SpeedMaxMultiplier = 0.0f;                          // unused
+    float SpeedMaxTime = 2.0f;                                // tuning value; nothing further
+    int32_t screenshot = 0;                                   // screenshots asked for in this run
+    std::vector<int32_t> order;                               // unused
 
     Engine::Ref<Engine::SceneObject> levelcomplteui; // level-complete panel
     Engine::Ref<Engine::SceneObject> levelfailui;    // failure panel
     Engine::Ref<Engine::SceneObject> touchStartUI;   // start prompt
     Engine::Ref<Engine::SceneObject> restartBtn;     // restart button shown during play
-    Engine::Ref<Engine::SceneObject> loadingUI;
-    Engine::Ref<Engine::SceneObject> settingUI;
-    Engine::Ref<Engine::Text> eyeOfFateText;
+    Engine::Ref<Engine::SceneObject> loadingUI;      // loading overlay, hidden at creation
+    Engine::Ref<Engine::SceneObject> settingUI;      // settings panel
+    Engine::Ref<Engine::Text> eyeOfFateText;         // the countdown screens' win counter
+    Engine::Ref<Engine::Button> hapticBtn;           // haptic switch; its image shows hapticOn / hapticOff
+    Engine::Ref<Engine::Button> restartLevelBtn;     // second restart button; also taps the haptics
+    Engine::Sprite hapticOn, hapticOff;
 
     bool IsGameStarted = true; // input gate: the piece takes swipes only while true
     bool IsGameEnded = false;  // movement gate: the piece is held still while true
     bool isOver = false;       // a win of this level has begun; later wins are ignored
 
-    // Reads the tuning keys and asks for 60 frames per second.
-    void OnCreate() override;
-    // First frame: the paint colour, then the start prompt.
-    void OnStart() override;
+    // Video advertisement on return: the shortest stay away that earns one, seconds, and the
+    // real time (seconds since start-up) of the last pause or return.
+    float delayAdsPause = 90.0f;
+    double lastTimeUserPause = 0.0;
+    // Interstitial pacing for the run: the real time of the last request (seconds since
+    // start-up) and the occasions passed over since then (below 0 after rewarded skips).
+    static inline double lastShowAdsTime = 0.0;
+    static inline int32_t adsCount = 0;
 
-    // The board reports a full board. Runs the win sequence once per level.
+    // Wires the buttons, gathers the interface registry, reads the tuning keys, asks for 60
+    // frames per second.
+    void OnCreate() override;
+    // First frame: the haptic switch's image, the paint colour, then the start prompt.
+    void OnStart() override;
+    // Going to the background and coming back (the video advertisement on return).
+    void OnApplicationPause(bool paused) override;
+
+    // The board reports a full board (or a rewarded skip completed). Runs the win sequence
+    // once per level.
     void GameWin();
     // The board's game-over notification. Touching an enemy never ends an attempt: no action.
     void GameOver() {}
     // Start prompt: input on, the piece's trail on, prompt hidden, restart button shown.
     void StartGame();
-    // Restart button: the same level is built again.
+    // Restart button: the same level is built again (colour and progress kept), then an
+    // interstitial occasion.
     void restrtbutton();
-    // Shows the start prompt and hides the restart button (after each board build).
+    // Level-complete panel: an interstitial occasion, then the level the win chose, in a new colour.
+    void nextbutton();
+    // Shows the failure panel and closes the input gate. No rule of play calls it.
+    void levelFail();
+    // Shows the start prompt, hides the restart button, shows the win counter (after each build).
     void Reset();
     // Recolours the board with the paint colour of the current level count.
     void ChangeColor();
+    // The haptic switch: a tap under the old setting, then the setting flips.
+    void ToggleHaptic();
+    // The switch's image follows the saved setting.
+    void LoadHaptic();
+    // Asks the screen capture for "<new GUID>.jpg" in the persistent data folder.
+    void TakeScreenshot();
+    // Settings panel, each with a tap.
+    void OpenSetting();
+    void CloseSetting();
+    // Creation: the haptic switch calls ToggleHaptic, the second restart button also taps,
+    // the loading overlay goes.
+    void CreateBtnEvent();
+    // Repeat-level pick of the progression (see Flow/LevelProgression.h).
+    void DoRepeatLevel();
     // Level cache hook of the random level order; nothing needs caching.
     void LoadAllLevelsToCache() {}
+
+    // One interstitial occasion under the pacing rule above.
+    static void ShowAds();
+    // Offers a rewarded video; watching it to the end wins the level and owes one more
+    // occasion before the next count-based interstitial. Skipped, failed or unavailable:
+    // nothing happens.
+    void SkipLevel();
+    // Hides the banners every 3 s of real time, 20 times.
+    void HideBannerAds();
 
     // Haptic feedback, only while the player's haptics switch is on.
     static void ShortVibrate();
     static void LongVibrate();
 
+    // The loss presentation: a camera shake, input off, and a second later the failure panel.
+    // Kept for a rule that would end an attempt; nothing starts it.
+    static Engine::Routine GameLostCoroutine(Engine::Ref<GameManager> manager);
+
+    // Hiding period and count of the banner routine.
+    static constexpr float BannerHidePeriod = 3.0f;
+    static constexpr int BannerHideCount = 20;
+
 private:
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);
     static Engine::Routine GameWinCoroutine(Engine::Ref<GameManager> manager);
+    static Engine::Routine RemoveBannerAds();
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Board/BoardView.h"
+#include "Engine/Ads/AdServices.h"
 #include "Board/EnemyActor.h"
 #include "Board/GameConfig.h"
 #include "Board/LevelFile.h"
@@ -28,10 +29,15 @@
 #include "Engine/Scene.h"
 #include "Engine/UI/Button.h"
 #include "EngineFixture.h"
+#include "Flow/AdAssignment.h"
+#include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Scenes/SceneCatalog.h"
 #include "Vorl/Device.h"
+#include "Vorl/Monetization.h"
+#include "Vorl/Quill.h"
+#include "Vorl/ReelAds.h"
 
 class GameTest : public EngineTest {
 protected:
@@ -62,11 +68,22 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // Every record, settings asset and run-wide value the game scene touches, back to a fresh
+    // start: saved records, the ad networks and adapters, and both kinds of ad pacing.
     static void Unload() {
         GameData::Unload();
+        EyeOfFate::Unload();
         GameConfig::Unload();
         Vorl::Device::Unload();
         LevelManager::model.reset();
+        Engine::Ads::Reset();
+        Vorl::Quill::Unload();
+        Vorl::ReelAds::Unload();
+        Vorl::Monetization::Unload();
+        AdAssignment::lastAdsTime = 0.0f;
+        AdAssignment::Data::Unload();
+        GameManager::lastShowAdsTime = 0.0;
+        GameManager::adsCount = 0;
     }
 
     // Writes Levels/<id>.txt from a drawing (see the top of this file).

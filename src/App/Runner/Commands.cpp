@@ -14,6 +14,7 @@
 #include "Board/BoardView.h"
 #include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
+#include "Engine/Find.h"
 #include "Engine/Input.h"
 #include "Engine/Log.h"
 #include "Engine/Platform/DebugPanel.h"
@@ -22,6 +23,8 @@
 #include "Engine/UI/Button.h"
 #include "Flow/AdAssignment.h"
 #include "Flow/GameData.h"
+#include "Flow/GameManager.h"
+#include "Flow/RewardBtn.h"
 
 namespace App {
 namespace {
@@ -308,6 +311,11 @@ std::string DescribeState() {
     state["isRequestRated"] = progress.isRequestRated;
     state["isHaptic"] = progress.isHaptic;
     BoardView::Describe(state);
+    // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
+    state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
+    state["adsCount"] = GameManager::adsCount;
+    const RewardBtn* reward = Engine::FindObjectOfType<RewardBtn>();
+    state["skipLevelShown"] = reward ? nlohmann::ordered_json(reward->actived()) : nlohmann::ordered_json();
     state["ads"] = DescribeAds();
     return state.dump();
 }

@@ -1,0 +1,255 @@
+// The game flow through the game scene on the virtual clock: one level from the loading
+// overlay to the next board, what restart and next keep and change, the haptic switch and the
+// buttons' feedback, the screenshot's file name, and the failure panel nothing in play shows.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "Engine/Json.h"
+#include "Engine/Platform/Haptics.h"
+#include "Engine/Platform/RecordingHaptics.h"
+#include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/CameraShake.h"
+#include "Engine/Rendering/ScreenCapture.h"
+#include "Engine/Time.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
+#include "Flow/CameraController.h"
+#include "Flow/RandomSeed.h"
+#include "Scenes/GameFixture.h"
+
+namespace {
+
+using D = Direction;
+
+Engine::RecordingHaptics& Haptics() { return static_cast<Engine::RecordingHaptics&>(Engine::Haptics::Current()); }
+
+long Taps() {
+    const auto& played = Haptics().Played();
+    return std::count(played.begin(), played.end(), Engine::HapticPattern::LightImpact);
+}
+
+bool Shown(const Engine::Ref<Engine::SceneObject>& object) { return object && object->ActiveInHierarchy(); }
+
+Engine::Color PaintColour(int currentLevel) {
+    const auto& colours = GameConfig::instance()->data.paintColors;
+    return colours[static_cast<size_t>(RandomSeed::instance->GetSeed(currentLevel, static_cast<int>(colours.size())))];
+}
+
+// Records the capture requests instead of drawing.
+struct CaptureRecorder : Engine::ScreenCaptureBackend {
+    std::vector<std::filesystem::path> files;
+    bool RequestCapture(const std::filesystem::path& file) override {
+        files.push_back(file);
+        return true;
+    }
+};
+
+class GameFlowTest : public GameTest {
+protected:
+    void TearDown() override {
+        Engine::ScreenCapture::SetBackend(nullptr);
+        GameTest::TearDown();
+    }
+    // Plays the swipes (after pressing the start prompt unless `started`), then waits for the
+    // level-complete panel.
+    void Win(std::initializer_list<D> swipes, bool started = false) {
+        if (!started) Start();
+        for (D swipe : swipes) Swipe(swipe);
+        for (int i = 0; i < 300 && !Shown(Manager()->levelcomplteui); ++i) RunFrames(1);
+        ASSERT_TRUE(Shown(Manager()->levelcomplteui));
+    }
+};
+
+} // namespace
+
+TEST_F(GameFlowTest, OneLevelFromTheLoadingOverlayToTheNextBoard) {
+    WriteLevel(0, {"P.."});
+    WriteLevel(1, {"....", "P..."});
+    EyeOfFate::instance()->eyeOfFate = 3;
+    Play(0);
+
+    // First frame: the overlay has gone and the start prompt waits, with the win counter.
+    EXPECT_FALSE(Shown(Manager()->loadingUI));
+    EXPECT_TRUE(Shown(Manager()->touchStartUI));
+    EXPECT_FALSE(Shown(Manager()->restartBtn));
+    EXPECT_TRUE(Controller()->IsInputDisabled);
+    EXPECT_EQ(Manager()->eyeOfFateText->text, "3");
+
+    RunFrames(30); // the board's own start prompt, once it has appeared
+    ASSERT_TRUE(Engine::Button::PressBound("StartGame"));
+    RunFrames(1);
+    EXPECT_FALSE(Shown(Manager()->touchStartUI));
+    EXPECT_TRUE(Shown(Manager()->restartBtn));
+    EXPECT_FALSE(Controller()->IsInputDisabled);
+
+    // The board fills while the piece is still sliding: the win waits, one line per frame.
+    std::vector<int> waitedFrames;
+    OnLog("Waiting for player finish moving.", [&] { waitedFrames.push_back(Engine::Time::frameCount); });
+    Stroke({40, 0});
+    for (int i = 0; i < 300 && !Shown(Manager()->levelcomplteui); ++i) RunFrames(1);
+    ASSERT_TRUE(Shown(Manager()->levelcomplteui));
+    ASSERT_FALSE(waitedFrames.empty());
+    for (size_t i = 1; i < waitedFrames.size(); ++i) EXPECT_EQ(waitedFrames[i], waitedFrames[i - 1] + 1);
+    EXPECT_EQ(Board()->leveltext->text, "LEVEL 1");
+    EXPECT_EQ(EyeOfFate::instance()->eyeOfFate, 4);
+    EXPECT_EQ(GameData::instance()->currentLevel, 1);
+    EXPECT_EQ(GameData::instance()->targetLevel, 1);
+    EXPECT_FALSE(Engine::Button::FindBound("restrtbutton")) << "no restart while the panel is up";
+
+    ASSERT_TRUE(Engine::Button::PressBound("nextbutton"));
+    RunFrames(1);
+    EXPECT_FALSE(Shown(Manager()->levelcomplteui));
+    EXPECT_FALSE(Shown(Manager()->touchStartUI)) << "the prompt waits for the board to appear";
+    EXPECT_FALSE(Manager()->isOver);
+    EXPECT_TRUE(Manager()->IsGameStarted);
+    EXPECT_FALSE(Manager()->IsGameEnded);
+    EXPECT_EQ(Board()->Width(), 4) << "level 1 is built";
+    EXPECT_EQ(Board()->leveltext->text, "LEVEL 2");
+    EXPECT_EQ(Manager()->PlayerMaterial->GetColor(), PaintColour(1));
+    RunFrames(30);
+    EXPECT_TRUE(Shown(Manager()->touchStartUI));
+    EXPECT_EQ(Manager()->eyeOfFateText->text, "4");
+
+    // The counter is saved with the other records when the game quits.
+    Engine::Application::Quit();
+    EyeOfFate::Unload();
+    EXPECT_EQ(EyeOfFate::instance()->eyeOfFate, 4);
+}
+
+TEST_F(GameFlowTest, RestartKeepsColourAndProgressWhileNextTakesTheChosenLevelInItsColour) {
+    WriteLevel(0, {"...", "P.."});
+    WriteLevel(1, {"P.."});
+    // A level count whose colour differs from the next one's, so that a change shows.
+    const int count = static_cast<int>(GameConfig::instance()->data.paintColors.size());
+    RandomSeed probe;
+    probe.seed = 20240611;
+    int level = 0;
+    while (probe.GetSeed(level, count) == probe.GetSeed(level + 1, count)) ++level;
+    GameData::instance()->currentLevel = level;
+    Play(0);
+    ASSERT_EQ(Manager()->PlayerMaterial->GetColor(), PaintColour(level));
+
+    Start();
+    Swipe(D::Right);
+    ASSERT_FALSE(Manager()->isOver) << "a trail, not yet the whole board";
+    const std::string saved = Engine::Json::Write(*GameData::instance());
+    const Engine::Color marked{0.1f, 0.2f, 0.3f, 1.0f};
+    Manager()->PlayerMaterial->SetColor(marked); // any recolouring would overwrite this
+    ASSERT_TRUE(Engine::Button::PressBound("restrtbutton"));
+    RunFrames(30);
+    EXPECT_EQ(Manager()->PlayerMaterial->GetColor(), marked);
+    EXPECT_EQ(Engine::Json::Write(*GameData::instance()), saved);
+    EXPECT_EQ(Picture(), Rows({"...", "P.."})) << "the same board, unpainted";
+    EXPECT_TRUE(Shown(Manager()->touchStartUI));
+    EXPECT_TRUE(Controller()->IsInputDisabled);
+
+    Win({D::Right, D::Top, D::Left});
+    ASSERT_TRUE(Engine::Button::PressBound("nextbutton"));
+    RunFrames(1);
+    EXPECT_EQ(LevelManager::CurrentLevelId(), 1);
+    EXPECT_EQ(Manager()->PlayerMaterial->GetColor(), PaintColour(level + 1));
+    EXPECT_NE(Manager()->PlayerMaterial->GetColor(), PaintColour(level));
+    for (const auto& material : {Manager()->CellShadowMaterial, Manager()->DrawingCellMaterial, Manager()->DrawnCellMaterial})
+        EXPECT_EQ(material->GetColor(), PaintColour(level + 1));
+    EXPECT_EQ(Manager()->DefaultCellMaterial->GetColor(), GameConfig::instance()->data.defaultCellColor);
+}
+
+TEST_F(GameFlowTest, TheHapticSwitchTapsUnderTheSettingItLeavesAndTheButtonsFollowTheSetting) {
+    struct Case {
+        bool hapticAtStart;
+        // Light taps expected for each press, in order.
+        std::vector<std::pair<const char*, long>> presses;
+    };
+    const std::vector<Case> cases{
+        {true, {{"OpenSetting", 1}, {"ToggleHaptic", 1}, {"ToggleHaptic", 0}, {"ToggleHaptic", 1}, {"CloseSetting", 0}}},
+        {false, {{"OpenSetting", 0}, {"ToggleHaptic", 0}, {"CloseSetting", 1}}},
+    };
+    WriteLevel(0, {"P.."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hapticAtStart);
+        GameData::instance()->isHaptic = c.hapticAtStart;
+        Play(0);
+        const auto* image = Manager()->hapticBtn->GetComponent<Engine::Image>();
+        EXPECT_EQ(image->sprite.name, c.hapticAtStart ? "hapticOn" : "hapticOff");
+        Start();
+        bool haptic = c.hapticAtStart;
+        for (const auto& [handler, taps] : c.presses) {
+            Haptics().ClearPlayed();
+            ASSERT_TRUE(Engine::Button::PressBound(handler)) << handler;
+            RunFrames(1);
+            EXPECT_EQ(Taps(), taps) << handler;
+            if (std::string(handler) == "ToggleHaptic") haptic = !haptic;
+            EXPECT_EQ(GameData::instance()->isHaptic, haptic) << handler;
+            EXPECT_EQ(image->sprite.name, haptic ? "hapticOn" : "hapticOff") << handler;
+        }
+        EXPECT_FALSE(Shown(Manager()->settingUI));
+    }
+}
+
+TEST_F(GameFlowTest, TheFailurePanelComesOnlyFromItsHandlerOrTheUnusedLossRoutine) {
+    WriteLevel(0, {"P.E."});
+    Play(0);
+    Start();
+    Swipe(D::Right); // into the enemy: the attempt goes on
+    RunFrames(90);
+    EXPECT_FALSE(Shown(Manager()->levelfailui));
+    EXPECT_TRUE(Manager()->IsGameStarted);
+
+    Manager()->levelFail();
+    EXPECT_TRUE(Shown(Manager()->levelfailui));
+    EXPECT_FALSE(Manager()->IsGameStarted);
+    // Its restart button restarts and taps; the corner one restarts without a tap.
+    for (bool fromPanel : {true, false}) {
+        SCOPED_TRACE(fromPanel);
+        if (!fromPanel) Start();
+        Haptics().ClearPlayed();
+        ASSERT_TRUE(Engine::Button::PressBound("restrtbutton"));
+        RunFrames(1);
+        EXPECT_EQ(Taps(), fromPanel ? 1 : 0);
+        EXPECT_FALSE(Shown(Manager()->levelfailui));
+        EXPECT_TRUE(Manager()->IsGameStarted);
+        RunFrames(30);
+        EXPECT_TRUE(Shown(Manager()->touchStartUI));
+    }
+
+    // The loss routine: a shake, input off, the panel a second of game time later.
+    Start();
+    auto* shake = Engine::Camera::Main()->GetComponent<Engine::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    Manager()->StartRoutine(GameManager::GameLostCoroutine(Manager()));
+    EXPECT_TRUE(shake->IsShaking());
+    EXPECT_TRUE(Controller()->IsInputDisabled);
+    RunFrames(55);
+    EXPECT_FALSE(Shown(Manager()->levelfailui));
+    RunFrames(10);
+    EXPECT_TRUE(Shown(Manager()->levelfailui));
+    EXPECT_FALSE(Manager()->IsGameStarted);
+}
+
+TEST_F(GameFlowTest, EachScreenshotIsANewGuidJpegInTheDataFolder) {
+    WriteLevel(0, {"P.."});
+    Play(0);
+    Win({D::Right});
+    auto recorder = std::make_shared<CaptureRecorder>();
+    Engine::ScreenCapture::SetBackend(recorder);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Engine::Button::PressBound("TakeScreenshot"));
+    EXPECT_EQ(Manager()->screenshot, 2);
+    ASSERT_EQ(recorder->files.size(), 2u);
+    const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.jpg");
+    std::set<std::string> names;
+    for (const auto& file : recorder->files) {
+        EXPECT_TRUE(std::regex_match(file.filename().string(), guid)) << file;
+        EXPECT_EQ(file.parent_path(), folder / "data");
+        names.insert(file.filename().string());
+    }
+    EXPECT_EQ(names.size(), 2u);
+
+    // Without a drawing backend nothing is written, with one line to say so; the count goes on.
+    Engine::ScreenCapture::SetBackend(nullptr);
+    const size_t before = logLines.size();
+    Manager()->TakeScreenshot();
+    EXPECT_EQ(Manager()->screenshot, 3);
+    EXPECT_EQ(logLines.size(), before + 1);
+}
