@@ -29,7 +29,8 @@ std::string IntInputField::Rewrite(const std::string& val) const {
     if (val.empty()) return val;
     int64_t value = ParseOrZero(val);
     if (value < minValue) value = minValue;
-    else if (value > maxValue) value = maxValue;
+    else if (value > maxValue)
+        value = maxValue;
     std::string digits = std::to_string(value < 0 ? -value : value);
     if (numberOfFormat > 0 && digits.size() < static_cast<size_t>(numberOfFormat))
         digits.insert(0, static_cast<size_t>(numberOfFormat) - digits.size(), '0');

@@ -12,13 +12,13 @@
 
 namespace Engine {
 class InputField;
-}
+} // namespace Engine
 
 class IntInputField : public Engine::Component {
 public:
     int32_t minValue = 1;
-    int32_t maxValue = 0;      // set in the scene
-    int32_t numberOfFormat = 2; // least digits shown; 0 or less: the plain number
+    int32_t maxValue = 0;                       // set in the scene
+    int32_t numberOfFormat = 2;                 // least digits shown; 0 or less: the plain number
     Engine::Ref<Engine::InputField> inputField; // the field on this object, found at start
 
     void OnStart() override;

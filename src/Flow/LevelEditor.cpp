@@ -329,7 +329,8 @@ bool LevelEditor::PaintCell(int x, int y, bool painted) {
     CellActor* cell = board ? board->CellAt(x, y) : nullptr;
     if (!cell) return false;
     if (painted) cell->DrawCell(true);
-    else cell->ResetActor();
+    else
+        cell->ResetActor();
     return true;
 }
 
@@ -351,7 +352,8 @@ void LevelEditor::SyncCells() {
                 pool->Return(object);
                 slot = nullptr;
             } else if (!covered && !slot) {
-                Engine::SceneObject* object = pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
+                Engine::SceneObject* object =
+                    pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
                 CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
                 if (!cell) continue;
                 cell->GridPosition = {x, y};

@@ -30,7 +30,7 @@ class LevelManager;
 
 namespace Engine {
 class SceneObject;
-}
+} // namespace Engine
 
 class LevelEditor : public Engine::Component {
 public:

@@ -25,7 +25,8 @@ constexpr const char* GameInterface = "GameUI";
 void BuildEditorScene() {
     BuildGameScene();
     if (Engine::SceneObject* gameInterface = Engine::FindObject(GameInterface)) gameInterface->SetActive(false);
-    else Engine::Log::Warning(std::string("The editor scene found no ") + GameInterface + " to switch off.");
+    else
+        Engine::Log::Warning(std::string("The editor scene found no ") + GameInterface + " to switch off.");
 
     Engine::SceneObject* canvas = MakeCanvas("EditorUI", 5);
     Engine::Ref<LevelEditor> editor = canvas->AddComponent<LevelEditor>();
@@ -45,7 +46,8 @@ void BuildEditorScene() {
     bind("LoadButton", "LOAD", 140, 220, "OnLoadLevelButton", [](LevelEditor& e) { e.OnLoadLevelButton(); });
     bind("SaveButton", "SAVE", 390, 220, "SaveLevel", [](LevelEditor& e) { e.SaveLevel(); });
 
-    Engine::InputField* field = MakeField(*strip, "LevelField", Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 0}, {180, 140}});
+    Engine::InputField* field =
+        MakeField(*strip, "LevelField", Layout{{0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 0}, {180, 140}});
     field->contentType = Engine::InputField::ContentType::IntegerNumber;
     auto* number = field->Object().AddComponent<IntInputField>();
     number->numberOfFormat = 2;

@@ -15,9 +15,7 @@ namespace Scenes {
 
 Layout FullScreenLayout() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
 
-Layout Centred(Engine::Vector2 position, Engine::Vector2 size) {
-    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
-}
+Layout Centred(Engine::Vector2 position, Engine::Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 Engine::SceneObject* MakeCanvas(const char* name, int sortingOrder) {
     Engine::SceneObject* object = Engine::SceneObject::Create(name);

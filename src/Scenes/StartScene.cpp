@@ -33,14 +33,13 @@ void BuildStartScene() {
     UiObject(*popup, "Shade", FullScreenLayout())->AddComponent<Engine::Image>(Engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
     Engine::SceneObject* panel = UiObject(*popup, "Panel", Centred({0, 0}, {900, 900}));
     panel->AddComponent<Engine::Image>(Engine::Color{0.97f, 0.97f, 0.98f, 1.0f});
-    Engine::Text* message = MakeLabel(*panel, "Message",
-                                      "To play, please read and accept our privacy policy.", 48,
+    Engine::Text* message = MakeLabel(*panel, "Message", "To play, please read and accept our privacy policy.", 48,
                                       Centred({0, 220}, {780, 300}));
     message->color = {0.15f, 0.16f, 0.2f, 1.0f};
-    Engine::Button* policy = MakeButton(*panel, "PolicyButton", "PRIVACY POLICY", Centred({0, -60}, {640, 140}),
-                                        {0.3f, 0.45f, 0.8f, 1.0f});
-    Engine::Button* accept = MakeButton(*panel, "AcceptButton", "ACCEPT", Centred({0, -280}, {640, 140}),
-                                        {0.2f, 0.7f, 0.45f, 1.0f});
+    Engine::Button* policy =
+        MakeButton(*panel, "PolicyButton", "PRIVACY POLICY", Centred({0, -60}, {640, 140}), {0.3f, 0.45f, 0.8f, 1.0f});
+    Engine::Button* accept =
+        MakeButton(*panel, "AcceptButton", "ACCEPT", Centred({0, -280}, {640, 140}), {0.2f, 0.7f, 0.45f, 1.0f});
     popup->SetActive(false);
     MakeEventSystem();
 

@@ -39,9 +39,9 @@ public:
     Engine::Ref<Engine::SceneObject> policyPopup;
     Engine::Ref<Engine::Button> policyBtn;
     Engine::Ref<Engine::Button> acceptPolicyBtn;
-    std::string policyUrl;    // the policy page; the start scene takes it from PolicySettings
-    float delay = 2.0f;       // seconds of real time before the next scene is loaded
-    std::string sceneToLoad;  // the scene after the start scene
+    std::string policyUrl;   // the policy page; the start scene takes it from PolicySettings
+    float delay = 2.0f;      // seconds of real time before the next scene is loaded
+    std::string sceneToLoad; // the scene after the start scene
 
     // Survives scene changes and becomes `instance`.
     void OnCreate() override;

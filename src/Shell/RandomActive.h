@@ -9,7 +9,7 @@
 
 namespace Engine {
 class SceneObject;
-}
+} // namespace Engine
 
 class RandomActive : public Engine::Component {
 public:

@@ -36,18 +36,18 @@ TEST_F(LevelEditorFieldTest, TypedTextBecomesABoundedZeroPaddedNumber) {
         const char* shown;
     };
     const Case cases[] = {
-        {1, 10, 2, "7", "07"},    {1, 10, 2, "123", "10"},  {1, 10, 2, "abc", "01"}, {1, 10, 2, "-5", "01"},
-        {1, 10, 2, "", ""},       {1, 10, 2, " 8 ", "08"},  {1, 10, 2, "+3", "03"},  {1, 10, 2, "4x", "01"},
-        {1, 10, 2, "10", "10"},   {1, 10, 2, "99999999999", "01"}, // too big to be a number: 0
-        {0, 199, 3, "42", "042"}, {0, 199, 0, "007", "7"},  {0, 199, -1, "5", "5"},  {-10, 10, 2, "-5", "-05"},
+        {1, 10, 2, "7", "07"},      {1, 10, 2, "123", "10"},         {1, 10, 2, "abc", "01"}, {1, 10, 2, "-5", "01"},
+        {1, 10, 2, "", ""},         {1, 10, 2, " 8 ", "08"},         {1, 10, 2, "+3", "03"},  {1, 10, 2, "4x", "01"},
+        {1, 10, 2, "10", "10"},     {1, 10, 2, "99999999999", "01"}, // too big to be a number: 0
+        {0, 199, 3, "42", "042"},   {0, 199, 0, "007", "7"},         {0, 199, -1, "5", "5"},  {-10, 10, 2, "-5", "-05"},
         {-10, 10, 2, "-50", "-10"},
     };
     for (const Case& c : cases) {
         Engine::InputField& field = MakeField(c.minValue, c.maxValue, c.digits);
         field.SetText("seed"); // a different text first, so that the case's text is a change
         field.SetText(c.typed);
-        EXPECT_EQ(field.GetText(), c.shown) << c.typed << " in " << c.minValue << ".." << c.maxValue << ", "
-                                            << c.digits << " digits";
+        EXPECT_EQ(field.GetText(), c.shown)
+            << c.typed << " in " << c.minValue << ".." << c.maxValue << ", " << c.digits << " digits";
     }
 }
 

@@ -10,9 +10,9 @@
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
 #include "Engine/Find.h"
+#include "Engine/Physics.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/SceneObject.h"
-#include "Engine/Physics.h"
 #include "Flow/CameraController.h"
 #include "Scenes/EditorFixture.h"
 
@@ -23,8 +23,10 @@ bool SameVector(const Engine::Vector3& a, const Engine::Vector3& b) { return glm
 // The wall records a board build would give for these four border placements of a W x H board.
 bool IsBorderPlacement(const WallModel& wall, int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const Engine::Vector3 centres[] = {
-        {(w - 1) * 0.5f, -13.0f, 0.0f}, {(w - 1) * 0.5f, h, 0.0f}, {-1.0f, (h - 1) * 0.5f, 0.0f}, {w, (h - 1) * 0.5f, 0.0f}};
+    const Engine::Vector3 centres[] = {{(w - 1) * 0.5f, -13.0f, 0.0f},
+                                       {(w - 1) * 0.5f, h, 0.0f},
+                                       {-1.0f, (h - 1) * 0.5f, 0.0f},
+                                       {w, (h - 1) * 0.5f, 0.0f}};
     return std::any_of(std::begin(centres), std::end(centres),
                        [&](const Engine::Vector3& centre) { return SameVector(wall.Position, centre); });
 }
@@ -49,7 +51,8 @@ TEST_F(LevelEditorTest, TheIKeySavesTheBoardWithoutTheBordersAndWithEmptyListsFo
     EXPECT_EQ(saved->Dimensions, (GridPosition{6, 6}));
     ASSERT_EQ(saved->WallModels.size(), 2u) << "the level's walls only: " << LevelText(2);
     for (const WallModel& wall : saved->WallModels) EXPECT_FALSE(IsBorderPlacement(wall, 6, 6));
-    EXPECT_TRUE(SameVector(saved->WallModels[0].Position, {2, 4, 0}) || SameVector(saved->WallModels[1].Position, {2, 4, 0}));
+    EXPECT_TRUE(SameVector(saved->WallModels[0].Position, {2, 4, 0}) ||
+                SameVector(saved->WallModels[1].Position, {2, 4, 0}));
     EXPECT_TRUE(SameVector(saved->PlayerModel.Position, {0, 0, -1}));
     const CameraModel shipped = Board()->CurrentLevel->CameraModel;
     EXPECT_TRUE(SameVector(saved->CameraModel.Position, shipped.Position));
@@ -78,7 +81,8 @@ TEST_F(LevelEditorTest, NothingIsSavedWhileTheLevelCounterHasReachedTheAuthoredL
         logLevels.clear();
         PressI();
         const auto saved = std::find(logLines.begin(), logLines.end(), "Saved!");
-        const auto refused = std::find(logLines.begin(), logLines.end(), "This is repeat circle level, unable to save!");
+        const auto refused =
+            std::find(logLines.begin(), logLines.end(), "This is repeat circle level, unable to save!");
         ASSERT_NE(saved, logLines.end()) << c.currentLevel;
         EXPECT_EQ(logLevels[static_cast<size_t>(saved - logLines.begin())], Engine::LogLevel::Error);
         if (c.saves) {
@@ -203,9 +207,9 @@ TEST_F(LevelEditorTest, AnEditedAndSavedBoardIsTheBoardTheGameBuilds) {
                   });
     Edit(3);
     LevelEditor& editor = *Editor();
-    ASSERT_EQ(editor.RemoveAt(0, 1), 1);                            // a wall goes
-    editor.AddWall({3.5f, 6.0f, 0.0f}, {0, 0, 90}, {2, 1, 1});       // a wall of two cells, turned
-    editor.AddWall({5.0f, 2.0f, 0.0f}, {0, 0, 0}, {1, 3, 1});        // a wall of three rows
+    ASSERT_EQ(editor.RemoveAt(0, 1), 1);                       // a wall goes
+    editor.AddWall({3.5f, 6.0f, 0.0f}, {0, 0, 90}, {2, 1, 1}); // a wall of two cells, turned
+    editor.AddWall({5.0f, 2.0f, 0.0f}, {0, 0, 0}, {1, 3, 1});  // a wall of three rows
     editor.AddEnemy({2.0f, 1.0f, -1.0f});
     editor.Place(*editor.ObjectAt(3, 3), {4.0f, 4.0f, -1.0f}, {0, 0, 0}, Engine::Vector3(1.0f));
     editor.PlacePiece({1.0f, 6.0f, -1.0f});

@@ -20,19 +20,21 @@ class EditorRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int runs = 0;
-        folder = fs::temp_directory_path() / ("slidepaint-editor-runner-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(++runs));
+        folder = fs::temp_directory_path() /
+                 ("slidepaint-editor-runner-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         fs::remove_all(folder);
         const fs::path resources = folder / "Assets" / "Resources";
         fs::create_directories(resources / "Levels");
-        fs::copy_file(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/GameConfig.json", resources / "GameConfig.json");
+        fs::copy_file(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/GameConfig.json",
+                      resources / "GameConfig.json");
         std::ofstream(resources / "Device.json") << R"({"encrypt":false})";
         LevelModel level;
         level.Dimensions = {6, 7};
         level.CameraModel = CameraModel({2.5f, -9.0f, -40.0f}, 20.6f);
         level.PlayerModel = PlayerModel({0.0f, 0.0f, -1.0f});
         level.WallModels.push_back({{1, 1, 0}, {0, 0, 0}, {1, 1, 1}});
-        for (int id = 0; id < 6; ++id) std::ofstream(resources / "Levels" / (std::to_string(id) + ".txt")) << LevelFile::Write(level);
+        for (int id = 0; id < 6; ++id)
+            std::ofstream(resources / "Levels" / (std::to_string(id) + ".txt")) << LevelFile::Write(level);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -48,7 +50,9 @@ protected:
         result.err = ReadWhole(folder / "err.txt");
         return result;
     }
-    std::string Saved(int id) const { return ReadWhole(folder / "Assets" / "Resources" / "Levels" / (std::to_string(id) + ".txt")); }
+    std::string Saved(int id) const {
+        return ReadWhole(folder / "Assets" / "Resources" / "Levels" / (std::to_string(id) + ".txt"));
+    }
 
     fs::path folder;
 };

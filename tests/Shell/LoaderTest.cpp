@@ -50,8 +50,8 @@ protected:
             popup->Transform().SetParent(&object->Transform(), false);
             loader->policyBtn = Scenes::MakeButton(*popup, "Policy", "POLICY", Scenes::Centred({0, 200}, {400, 120}),
                                                    Engine::Color::White());
-            loader->acceptPolicyBtn = Scenes::MakeButton(*popup, "Accept", "ACCEPT",
-                                                         Scenes::Centred({0, -200}, {400, 120}), Engine::Color::White());
+            loader->acceptPolicyBtn = Scenes::MakeButton(
+                *popup, "Accept", "ACCEPT", Scenes::Centred({0, -200}, {400, 120}), Engine::Color::White());
             popup->SetActive(false);
             loader->policyPopup = popup;
             loader->policyUrl = policyUrl;

@@ -126,9 +126,8 @@ TEST_F(SceneUtilitiesTest, ToolkitSceneManagerRunsTheStepFirstThenLoadsByNameOrI
     std::vector<std::string> order;
     SceneManager::Register("Second", [&] { order.push_back("built Second"); });
     SceneManager::LoadSceneNow("Here");
-    Vorl::SceneManagement::SceneManager::LoadScene("Second", [&] {
-        order.push_back("step, pending " + std::to_string(SceneManager::HasPendingLoad()));
-    });
+    Vorl::SceneManagement::SceneManager::LoadScene(
+        "Second", [&] { order.push_back("step, pending " + std::to_string(SceneManager::HasPendingLoad())); });
     RunFrames(1);
     Vorl::SceneManagement::SceneManager::LoadScene(0, {});
     RunFrames(1);

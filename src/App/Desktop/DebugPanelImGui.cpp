@@ -117,8 +117,7 @@ int Filter(const SDL_Event& event) {
             return 0;
         }
         return 1;
-    case SDL_KEYUP:
-        return state.keptKeys.erase(event.key.keysym.scancode) > 0 ? 0 : 1;
+    case SDL_KEYUP: return state.keptKeys.erase(event.key.keysym.scancode) > 0 ? 0 : 1;
     case SDL_FINGERDOWN:
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID && io.WantCaptureMouse) {
             state.keptFingers.insert(event.tfinger.fingerId);
@@ -129,7 +128,7 @@ int Filter(const SDL_Event& event) {
         return event.tfinger.touchId == SDL_MOUSE_TOUCHID && state.keptFingers.contains(event.tfinger.fingerId) ? 0 : 1;
     case SDL_FINGERUP:
         return event.tfinger.touchId == SDL_MOUSE_TOUCHID && state.keptFingers.erase(event.tfinger.fingerId) > 0 ? 0
-                                                                                                               : 1;
+                                                                                                                 : 1;
     case SDL_MOUSEBUTTONDOWN:
         if (!io.WantCaptureMouse) ForwardMouse(event);
         return 1;

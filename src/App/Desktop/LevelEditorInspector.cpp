@@ -17,8 +17,8 @@
 #include "Board/GameConfig.h"
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
-#include "Engine/Rendering/Camera.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/Camera.h"
 #include "Engine/SceneObject.h"
 #include "Flow/CameraController.h"
 #include "Flow/LevelEditor.h"
@@ -135,7 +135,8 @@ void DrawObjects(LevelEditor& editor) {
     index = 0;
     for (EnemyActor* enemy : editor.Enemies()) {
         const std::string label = "Enemy " + std::to_string(++index) + " " + Describe(enemy->Object());
-        if (ImGui::Selectable(label.c_str(), state.selected.Get() == &enemy->Object())) state.selected = &enemy->Object();
+        if (ImGui::Selectable(label.c_str(), state.selected.Get() == &enemy->Object()))
+            state.selected = &enemy->Object();
     }
     ImGui::TextDisabled("The four border walls are the board's own and are not saved.");
     ImGui::Separator();
@@ -150,8 +151,8 @@ void DrawObjects(LevelEditor& editor) {
     }
     ImGui::InputInt2("New enemy on cell", state.newEnemy);
     if (ImGui::Button("Add enemy")) {
-        if (EnemyActor* enemy = editor.AddEnemy({static_cast<float>(state.newEnemy[0]),
-                                                 static_cast<float>(state.newEnemy[1]), -1.0f}))
+        if (EnemyActor* enemy =
+                editor.AddEnemy({static_cast<float>(state.newEnemy[0]), static_cast<float>(state.newEnemy[1]), -1.0f}))
             state.selected = &enemy->Object();
     }
 }

@@ -34,7 +34,8 @@ float Number(const std::string& text) {
 int Whole(const std::string& text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) throw UsageError{"\"" + text + "\" is not a whole number"};
+    if (error != std::errc{} || end != text.data() + text.size())
+        throw UsageError{"\"" + text + "\" is not a whole number"};
     return value;
 }
 
@@ -69,8 +70,8 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
     if (what == "wall") {
         Expect(args, {3, 4, 6});
         const float angle = args.size() >= 4 ? Number(args[3]) : 0.0f;
-        const Engine::Vector3 scale = args.size() == 6 ? Engine::Vector3(Number(args[4]), Number(args[5]), 1.0f)
-                                                       : Engine::Vector3(1.0f);
+        const Engine::Vector3 scale =
+            args.size() == 6 ? Engine::Vector3(Number(args[4]), Number(args[5]), 1.0f) : Engine::Vector3(1.0f);
         if (!editor.AddWall({Number(args[1]), Number(args[2]), 0.0f}, {0.0f, 0.0f, angle}, scale))
             return fail("the wall pool lent no wall");
     } else if (what == "enemy") {
@@ -111,7 +112,8 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
     } else if (what == "next" || what == "previous") {
         Expect(args, {1});
         if (what == "next") editor.OnNextButton();
-        else editor.OnPreviousButton();
+        else
+            editor.OnPreviousButton();
     } else if (what == "save") {
         Expect(args, {1});
         Engine::Log::Error("Saved!");
@@ -130,8 +132,8 @@ bool EditorCommand(ScriptRunner& runner, const Args& args) {
     LevelEditor* editor = LevelEditor::Current();
     if (!editor) {
         // Still check the line, so that a script's mistakes show up wherever it runs.
-        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "piece", "camera", "paint",
-                                                    "drag",  "level", "next",   "previous", "save"};
+        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "piece",    "camera",
+                                                    "paint", "drag",  "level",  "next", "previous", "save"};
         if (std::find(known.begin(), known.end(), args.front()) == known.end())
             throw UsageError{"unknown editor command \"" + args.front() + "\""};
         Engine::Log::Error("editor " + args.front() + ": the level editor is not open (debug Editor opens it)");

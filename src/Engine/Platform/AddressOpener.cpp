@@ -45,8 +45,10 @@ bool IsOpenableAddress(const std::string& address) {
     if (foreign) return false;
     size_t hostStart = 0;
     if (StartsWithNoCase(address, "https://")) hostStart = 8;
-    else if (StartsWithNoCase(address, "http://")) hostStart = 7;
-    else return false;
+    else if (StartsWithNoCase(address, "http://"))
+        hostStart = 7;
+    else
+        return false;
     // A host must follow: not empty and not starting with a path, query or fragment.
     return hostStart < address.size() && address[hostStart] != '/' && address[hostStart] != '?' &&
            address[hostStart] != '#';

@@ -37,7 +37,8 @@ void Register(const std::string& name, Action action) {
         return;
     }
     if (auto found = Find(name); found != State().entries.end()) found->action = std::move(action);
-    else State().entries.push_back({name, std::move(action)});
+    else
+        State().entries.push_back({name, std::move(action)});
 }
 
 void Unregister(const std::string& name) {
