@@ -32,7 +32,7 @@ void AddWayBackToMenu() {
     // the screen; below the level label, clear of the restart button in the other corner.
     Engine::SceneObject* canvas = MakeCanvas("MenuButtonUI", 5);
     Engine::Ref<MHome> home = canvas->AddComponent<MHome>();
-    MakeButton(*canvas, "MenuButton", "MENU", Layout{{0, 1}, {0, 1}, {40, -140}, {240, 110}, {0, 1}},
+    MakeButton(*canvas, "MenuButton", "MENU", Layout{{0, 1}, {0, 1}, {40, -130}, {240, 100}, {0, 1}},
                {0.25f, 0.28f, 0.36f, 0.9f})
         ->Bind("LoadHome", [home] {
             if (home) home->LoadHome();
