@@ -6,6 +6,8 @@
 #   make build                        debug build; the game is then build/slidepaint
 #   make bench                        release build, then every program in build/release/bench/
 #   make screenshots                  release build, then retakes docs/screenshots/ in the window
+#   make levels-check                 release build, then proves and plays every shipped level
+#   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
 #   make format                       clang-format over src, tests, bench and tools
 #   make clean                        removes build/
 
@@ -48,3 +50,20 @@ format:
 
 clean:
 	rm -rf "$(ROOT)/build"
+
+# Level tools (tools/Levels), release build. `make levels-check` proves every shipped level
+# winnable and wins it in the game; `make levels [SEED=1]` regenerates the shipped set and the
+# contact sheet docs/levels.png.
+SEED ?= 1
+LEVEL_TOOL := $(ROOT)/build/release/tools/slidepaint-levels
+.PHONY: levels-check levels level-tool
+
+level-tool: setup
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target slidepaint_levels_tool
+
+levels-check: level-tool
+	@"$(LEVEL_TOOL)" check
+
+levels: level-tool
+	@"$(LEVEL_TOOL)" generate --seed "$(SEED)"
+	@"$(LEVEL_TOOL)" sheet

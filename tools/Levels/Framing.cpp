@@ -77,6 +77,8 @@ std::string SafeAreaProblem(const ScreenExtent& extent) {
     return {};
 }
 
+float NarrowScreenPull(float aspect) { return std::clamp(960.0f / 1600.0f - aspect, 0.0f, 1.0f) * 5.0f; }
+
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt) {
     const std::vector<Engine::Vector3> corners = BoardCorners(width, height);
     struct Screen {
@@ -84,9 +86,13 @@ std::string FramingProblem(const CameraModel& camera, int width, int height, flo
         float aspect;
     };
     for (const Screen& screen : {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5}}) {
-        const ScreenExtent extent = Project(corners, camera.Position, camera.Size, tilt, screen.aspect);
-        if (std::string problem = SafeAreaProblem(extent); !problem.empty())
-            return std::string("on a ") + screen.name + " screen, " + problem;
+        for (float pull : {NarrowScreenPull(screen.aspect), 0.0f}) {
+            const Engine::Vector3 eye = camera.Position + Engine::Vector3(0.0f, 0.0f, pull);
+            const ScreenExtent extent = Project(corners, eye, camera.Size, tilt, screen.aspect);
+            if (std::string problem = SafeAreaProblem(extent); !problem.empty())
+                return std::string("on a ") + screen.name + " screen" + (pull > 0.0f ? "" : " without the narrow-screen pull") +
+                       ", " + problem;
+        }
     }
     return {};
 }

@@ -33,8 +33,14 @@ std::string SafeAreaProblem(const ScreenExtent& extent);
 // The camera record of a W x H board with the shipped tilt and field of view.
 CameraModel FrameBoard(int width, int height);
 
-// Empty when the record frames the board on both screens; otherwise the screen and the edge
-// that fails.
+// How far the Game scene's camera stands nearer the board than its rig on a screen of `aspect`:
+// its narrow-screen pull (Flow/CameraAspect3D, design shape 960 x 1600, up to 5 units) moves
+// it along the rig's z by (0.6 - aspect) x 5 on screens narrower than 0.6.
+float NarrowScreenPull(float aspect);
+
+// Empty when the record frames the board on both screens, with the camera where the scene puts
+// it (pulled in) and where the record says (were the pull ever taken away); otherwise the
+// screen and the edge that fails.
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt);
 
 } // namespace LevelTools

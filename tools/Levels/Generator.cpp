@@ -57,10 +57,12 @@ LevelPlan PlanFor(int id, int count) {
     // Boards grow from 5 x 7 to 14 x 20, a little faster at first; now and then a level is a
     // size smaller or larger than its neighbours, so that a bigger board is not always harder.
     static const int wobble[5] = {0, 0, -1, 0, 1};
-    static const int first[10] = {5, 5, 6, 6, 5, 6, 7, 6, 7, 7};
+    static const int first[10] = {5, 6, 6, 6, 5, 6, 7, 6, 7, 7};
     const int base = static_cast<int>(std::lround(5 + 9 * std::pow(t, 0.8)));
     plan.width = id < 10 ? first[id] : std::clamp(std::max(base, 6) + wobble[id % 5], 6, 14);
-    plan.height = std::clamp(static_cast<int>(std::lround(plan.width * 1.42)) + (id == 1 || id == 3), plan.width + 2, 20);
+    plan.height = std::clamp(static_cast<int>(std::lround(plan.width * 1.42)), plan.width + 2, 20);
+    if (id == 1) plan.height = 8;  // the capture's first board: a little wider than its neighbours
+    if (id == 3) plan.height = 10; // the first pockets: a little taller
 
     // Teaching first: three open boards (the slide, then the capture), then pockets, then every
     // kind of layout in turn.

@@ -96,39 +96,29 @@ std::string Indent(const std::string& picture) {
     return indented;
 }
 
-// Projects the board's corners through the scene's main camera on both portrait screens.
-std::string SceneFraming(const Board& board) {
+// Projects the board's corners through the scene's main camera, on the screen it was built for.
+std::string SceneFraming(const Board& board, const char* name) {
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) return "the Game scene has no main camera";
     const std::vector<Engine::Vector3> corners = BoardCorners(board.width, board.height);
-    const int savedWidth = Engine::Screen::width, savedHeight = Engine::Screen::height;
     std::string problem;
-    struct Size {
-        const char* name;
-        int width, height;
-    };
-    for (const Size& size : {Size{"9:16", 1080, 1920}, Size{"9:19.5", 1080, 2340}}) {
-        Engine::Screen::width = size.width;
-        Engine::Screen::height = size.height;
+    {
+        const int width = Engine::Screen::width, height = Engine::Screen::height;
         ScreenExtent extent;
         extent.left = extent.bottom = std::numeric_limits<float>::max();
         extent.right = extent.top = std::numeric_limits<float>::lowest();
         for (const Engine::Vector3& corner : corners) {
             const Engine::Vector3 screen = camera->WorldToScreenPoint(corner);
             if (screen.z <= 0.0f) extent.behind = true;
-            const float fx = screen.x / static_cast<float>(size.width), fy = screen.y / static_cast<float>(size.height);
+            const float fx = screen.x / static_cast<float>(width), fy = screen.y / static_cast<float>(height);
             extent.left = std::min(extent.left, fx);
             extent.right = std::max(extent.right, fx);
             extent.bottom = std::min(extent.bottom, fy);
             extent.top = std::max(extent.top, fy);
         }
-        if (std::string why = SafeAreaProblem(extent); !why.empty()) {
-            problem = std::string("through the scene's camera on a ") + size.name + " screen, " + why;
-            break;
-        }
+        if (std::string why = SafeAreaProblem(extent); !why.empty())
+            problem = std::string("through the scene's camera on a ") + name + " screen, " + why;
     }
-    Engine::Screen::width = savedWidth;
-    Engine::Screen::height = savedHeight;
     return problem;
 }
 
@@ -207,12 +197,24 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
     progress.targetLevel = id;
     GameConfig::Data& config = GameConfig::instance()->data;
     if (config.maxLevel <= id) config.maxLevel = id + 1;
+    // The scene fits its camera to the screen once, when it is built: the board is looked at
+    // through a scene built on a 9:19.5 screen, then played in one built on the usual 9:16.
+    const int screenWidth = Engine::Screen::width, screenHeight = Engine::Screen::height;
+    Engine::Screen::width = 1080;
+    Engine::Screen::height = 2340;
     Engine::SceneManager::LoadSceneNow("Game");
     frame();
+    result.framingProblem = SceneFraming(board, "9:19.5");
+    Engine::Screen::width = 1080;
+    Engine::Screen::height = 1920;
+    Engine::SceneManager::LoadSceneNow("Game");
+    frame();
+    if (result.framingProblem.empty()) result.framingProblem = SceneFraming(board, "9:16");
+    Engine::Screen::width = screenWidth;
+    Engine::Screen::height = screenHeight;
     if (const Engine::Camera* camera = Engine::Camera::Main())
         _sceneTilt = Engine::Math::EulerAngles(camera->Transform().LocalRotation()).x;
     if (_sceneTilt > 180.0f) _sceneTilt -= 360.0f;
-    result.framingProblem = SceneFraming(board);
 
     GameManager* manager = GameManager::Instance();
     for (int i = 0; i < PromptFrames && !(manager && Shown(manager->touchStartUI)); ++i) frame();
