@@ -18,18 +18,10 @@ void TapHaptics() {
 }
 
 // Play starts the game's interstitial pace afresh: the last request is now and no occasion
-// has been skipped. The pace lives in the game manager's class-wide values.
-// FIXME: the check goes once GameManager carries lastShowAdsTime and adsCount; until then
-// there is no pace to restart.
-template <class Manager>
+// has been skipped.
 void RestartInterstitialPace() {
-    if constexpr (requires {
-                      Manager::lastShowAdsTime;
-                      Manager::adsCount;
-                  }) {
-        Manager::lastShowAdsTime = static_cast<decltype(Manager::lastShowAdsTime)>(Engine::Time::ReadRealtime());
-        Manager::adsCount = 0;
-    }
+    GameManager::lastShowAdsTime = Engine::Time::ReadRealtime();
+    GameManager::adsCount = 0;
 }
 
 } // namespace
@@ -46,7 +38,7 @@ void MHome::LoadScene(const std::string& n) {
 
 void MHome::LoadLevel() {
     ShowBottomBanner();
-    RestartInterstitialPace<GameManager>();
+    RestartInterstitialPace();
     TapHaptics();
     AdAssignment::ShowAds();
     Engine::SceneManager::LoadScene("GameConfig");

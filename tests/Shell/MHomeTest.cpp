@@ -92,27 +92,14 @@ TEST_F(MHomeTest, WithoutAHapticsManagerTheHandlersStillGo) {
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "GameConfig");
 }
 
-// The play handler starts the game's interstitial pace afresh (the last request is now, no
-// occasion skipped), where the game manager keeps it.
-template <class Manager>
-void ExpectPlayRestartsThePace(MHome& home, double now) {
-    if constexpr (requires {
-                      Manager::lastShowAdsTime;
-                      Manager::adsCount;
-                  }) {
-        Manager::lastShowAdsTime = 1.0f;
-        Manager::adsCount = 4;
-        home.LoadLevel();
-        EXPECT_NEAR(Manager::lastShowAdsTime, now, 1e-3);
-        EXPECT_EQ(Manager::adsCount, 0);
-    } else {
-        GTEST_SKIP() << "GameManager does not keep an interstitial pace yet";
-    }
-}
-
-TEST_F(MHomeTest, PlayRestartsTheInterstitialPace) {
+TEST_F(MHomeTest, PlayRestartsTheGamesInterstitialPace) {
     RunRealSeconds(12.0);
-    ExpectPlayRestartsThePace<GameManager>(*home, Engine::Time::ReadRealtime());
+    GameManager::lastShowAdsTime = 1.0;
+    GameManager::adsCount = 4;
+    home->LoadLevel();
+    EXPECT_NEAR(GameManager::lastShowAdsTime, Engine::Time::ReadRealtime(), 1e-6);
+    EXPECT_EQ(GameManager::adsCount, 0);
+    GameManager::lastShowAdsTime = 0.0;
 }
 
 TEST_F(MHomeTest, TwoPressesOfHideBannerAdsHideFortyTimesOverAMinuteOfRealTime) {
