@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "App/Desktop/ControllerHaptics.h"
+#include "App/Desktop/DebugPanelImGui.h"
 #include "App/Desktop/DesktopInput.h"
 #include "App/Desktop/DesktopKeys.h"
 #include "App/Desktop/DesktopWindow.h"
 #include "App/Desktop/GLRenderer.h"
 #include "App/Desktop/SdlMixer.h"
+#include "App/Desktop/SystemBrowser.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
@@ -191,6 +193,7 @@ int RunDesktop(const LaunchOptions& options) {
     Engine::Application::isHeadless = false;
     InstallControllerHaptics();
     InstallSdlMixer();
+    InstallSystemBrowser();
     auto capture = std::make_shared<DesktopCapture>();
     Engine::ScreenCapture::SetBackend(capture);
     Engine::Application::SetStageHook(Engine::FrameStage::Render, [&renderer] { renderer.Render(); });
@@ -201,10 +204,12 @@ int RunDesktop(const LaunchOptions& options) {
         status = static_cast<int>(ExitStatus::Usage);
     } else {
         DesktopKeys::Install();
+        DebugPanelImGui::Install(); // needs the window's GL context
         DesktopLoop loop(window, *capture);
         status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
     }
 
+    DebugPanelImGui::Uninstall(); // while the GL context still exists
     Shutdown();
     Engine::Haptics::Install(nullptr); // lets go of the controller while SDL still runs
     Engine::Application::SetStageHook(Engine::FrameStage::Render, nullptr);
