@@ -244,8 +244,12 @@ void GameManager::SkipLevel() {
 void GameManager::HideBannerAds() { StartRoutine(RemoveBannerAds()); }
 
 Engine::Routine GameManager::RemoveBannerAds() {
-    for (int hidden = 0; hidden < BannerHideCount; ++hidden) {
-        co_await Engine::WaitRealSeconds(BannerHidePeriod);
+    // Each hide is due a whole number of periods after the start, so the frames' rounding of
+    // the waits does not add up over the twenty: the last one comes 60 s after the start.
+    const double start = Engine::Time::realtimeSinceStartup;
+    for (int hidden = 1; hidden <= BannerHideCount; ++hidden) {
+        const double due = start + static_cast<double>(BannerHidePeriod) * hidden;
+        co_await Engine::WaitRealSeconds(static_cast<float>(due - Engine::Time::realtimeSinceStartup));
         Vorl::Monetization::instance()->Hide(Vorl::AdType::BANNER_BOTTOM, Vorl::AdType::BANNER_TOP);
     }
 }
