@@ -9,9 +9,10 @@
 //   4. the camera rig, the pools, the steering controller (which makes the piece) and the board
 //      builder, which builds the first board on its first frame, after every object here.
 //
-// Interface layout, in reference units (1080 x 1920): the win counter and the menu button top
-// left, the level label top centre, the restart button top right, the skip-level entry and the
-// settings button above the bottom banner; the panels cover the screen.
+// Interface layout, in reference units (1080 x 1920), all in the strip above the board (the
+// level cameras keep the board below 0.87 of the screen and above the banners): the win counter
+// and the menu button top left, the skip-level entry and the level label top centre, the restart
+// and settings buttons top right; the panels cover the screen.
 #include "Scenes/GameScene.h"
 
 #include "Board/CameraFraming.h"
@@ -71,10 +72,10 @@ Engine::Text* Label(Engine::SceneObject& parent, const char* name, std::string t
 // A button of the given type with a coloured face and a caption.
 template <class ButtonType = Engine::Button>
 ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                       Engine::Color colour) {
+                       Engine::Color colour, int captionSize = 56) {
     Engine::SceneObject* object = UiObject(parent, name, layout);
     object->AddComponent<Engine::Image>(colour);
-    if (caption) Label(*object, "Caption", caption, 56);
+    if (caption) Label(*object, "Caption", caption, captionSize);
     return object->AddComponent<ButtonType>();
 }
 
@@ -143,17 +144,18 @@ Interface BuildInterface() {
     ui.restart = &restart->Object();
 
     Engine::Button* openSettings = MakeButton(*canvasObject, "SettingsButton", "SETTINGS",
-                                              Layout{{1, 0}, {1, 0}, {-40, 200}, {260, 110}, {1, 0}}, ButtonGrey);
+                                              Layout{{1, 1}, {1, 1}, {-40, -176}, {300, 76}, {1, 1}}, ButtonGrey, 44);
     BindToManager<&GameManager::OpenSetting>(*openSettings, "OpenSetting");
 
     // The rewarded skip: its entry shows only while a video is ready and the player can steer.
-    Engine::SceneObject* skipHolder = UiObject(*canvasObject, "RewardBtn", Layout{{0.5f, 0}, {0.5f, 0}, {0, 200}, {460, 130}, {0.5f, 0}});
+    Engine::SceneObject* skipHolder =
+        UiObject(*canvasObject, "RewardBtn", Layout{{0.5f, 1}, {0.5f, 1}, {0, -24}, {380, 88}, {0.5f, 1}});
     auto* reward = skipHolder->AddComponent<RewardBtn>();
     Engine::SceneObject* skip = UiObject(*skipHolder, "SkipLevel", FullScreen());
-    Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -10}, {460, 130}));
+    Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -8}, {380, 88}));
     shadow->AddComponent<Engine::Image>(Engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
     Engine::Button* skipButton =
-        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreen(), {0.95f, 0.7f, 0.2f, 1.0f});
+        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreen(), {0.95f, 0.7f, 0.2f, 1.0f}, 48);
     BindToManager<&GameManager::SkipLevel>(*skipButton, "SkipLevel");
     auto* filler = shadow->AddComponent<BGFiller>();
     filler->reference = skipButton->GetComponent<Engine::RectTransform>(); // the shadow stays the button's size

@@ -13,10 +13,13 @@
 #include "Engine/Rendering/CameraShake.h"
 #include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
 #include "Flow/RandomSeed.h"
+#include "Flow/UIContext.h"
+#include "Flow/UiIngame.h"
 #include "Scenes/GameFixture.h"
 
 namespace {
@@ -63,6 +66,41 @@ protected:
 };
 
 } // namespace
+
+TEST_F(GameFlowTest, CreationWiresTheInterfaceReadsTheTuningKeysAndAsksForSixtyFrames) {
+    struct Case {
+        std::vector<std::string> keys; // --pref style entries
+        int levelProgress;
+        float playerSpeed;
+        int colorMode, isSpeedingOutside;
+        float speedMaxTime;
+    };
+    const std::vector<Case> cases{
+        {{}, 0, 7.0f, 0, 1, 2.0f},
+        {{"LevelProgress=3", "player_speed=2.5", "color_mode=1", "is_speeding_outside=0", "speed_outside_max_time=4"},
+         3, 2.5f, 1, 0, 4.0f},
+    };
+    WriteLevel(0, {"P.."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        Engine::PreferenceStore::ClearOverrides();
+        for (const std::string& key : c.keys) ASSERT_TRUE(Engine::PreferenceStore::SetOverride(key));
+        Engine::Application::targetFrameRate = -1;
+        Play(0);
+        const GameManager* manager = Manager();
+        EXPECT_EQ(manager->LevelProgress, c.levelProgress);
+        EXPECT_EQ(manager->PlayerSpeed, c.playerSpeed);
+        EXPECT_EQ(manager->ColorMode, c.colorMode);
+        EXPECT_EQ(manager->IsSpeedingOutside, c.isSpeedingOutside);
+        EXPECT_EQ(manager->SpeedMaxTime, c.speedMaxTime);
+        EXPECT_EQ(Engine::Application::targetFrameRate, 60);
+        // The registry was gathered with this scene's interface in it.
+        const UiIngame* ingame = UIContext::GetElement<UiIngame>();
+        ASSERT_NE(ingame, nullptr);
+        EXPECT_EQ(ingame->Object().GetScene(), &Engine::SceneManager::ActiveScene());
+        EXPECT_FALSE(ingame->GetComponent<Engine::Canvas>()->Enabled()) << "the painted share is not shown";
+    }
+}
 
 TEST_F(GameFlowTest, OneLevelFromTheLoadingOverlayToTheNextBoard) {
     WriteLevel(0, {"P.."});
