@@ -216,9 +216,11 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
             if (!replay.won) fail("replay in the game: " + replay.problem);
             if (!replay.framingProblem.empty()) fail("camera: " + replay.framingProblem);
             if (!game->Errors().empty()) fail("the game logged an error while playing it: " + game->Errors().front());
-            if (id == first && std::abs(game->SceneTilt() - CameraFraming::Tilt) > 0.01f)
-                out << "warning: the Game scene's camera is turned by " << game->SceneTilt()
-                    << " degrees; the levels are framed for CameraFraming::Tilt = " << CameraFraming::Tilt << "\n";
+            // The levels are framed for the shared tilt; the renderer draws what the scene's
+            // camera sees. If the two part, every camera record is suspect.
+            if (std::abs(game->SceneTilt() - CameraFraming::Tilt) > 0.01f)
+                fail("the Game scene's camera is turned by " + Fixed(game->SceneTilt(), 2) +
+                     " degrees, the levels are framed for CameraFraming::Tilt = " + Fixed(CameraFraming::Tilt, 2));
         }
         if (options.progress) progress << "\r\033[K" << std::flush;
         out << Line(report, options.replay) << "\n" << std::flush;

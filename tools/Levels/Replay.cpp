@@ -41,7 +41,7 @@ constexpr int PromptFrames = 240;   // the start prompt shows drawCellDuration (
 constexpr int SlideFrames = 900;    // the longest slide is a few dozen cells at 15 cells a second
 constexpr int WinFrames = 600;      // the win sequence takes about 1.5 s
 // Enemies grow in over 0.5 s after a build; the first swipe waits for them to reach full size.
-constexpr int GrowFrames = 36;
+constexpr int GrowFrames = 34;
 
 int Round(float value) { return Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(value)); }
 
@@ -217,12 +217,13 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
     if (_sceneTilt > 180.0f) _sceneTilt -= 360.0f;
 
     GameManager* manager = GameManager::Instance();
+    const int built = Engine::Time::frameCount;
     for (int i = 0; i < PromptFrames && !(manager && Shown(manager->touchStartUI)); ++i) frame();
     if (!manager || !Shown(manager->touchStartUI)) {
         result.problem = "the start prompt never showed";
         return finish();
     }
-    for (int i = 0; i < GrowFrames; ++i) frame();
+    while (Engine::Time::frameCount - built < GrowFrames) frame();
     // The scene seeds the engine's random numbers when it starts (RandomSeed); the replay's
     // seed comes after that, before the first capture.
     Engine::Random::InitState(seed);
