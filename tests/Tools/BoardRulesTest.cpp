@@ -26,23 +26,39 @@ struct SwipeCase {
 
 const SwipeCase SwipeCases[] = {
     {"the first slide lays a trail from the start cell and closes it at the border",
-     {".....", ".....", "p...."}, Direction::Right, {".....", ".....", "####P"}},
+     {".....", ".....", "p...."},
+     Direction::Right,
+     {".....", ".....", "####P"}},
     {"a column cutting the board paints the smaller side",
-     {"......", "......", "......", "..p..."}, Direction::Top, {"##P...", "###...", "###...", "###..."}},
+     {"......", "......", "......", "..p..."},
+     Direction::Top,
+     {"##P...", "###...", "###...", "###..."}},
     {"an enemy stops the piece on the cell before it and closes the trail",
-     {".....", "p..E.", "....."}, Direction::Right, {".....", "##PE.", "....."}},
+     {".....", "p..E.", "....."},
+     Direction::Right,
+     {".....", "##PE.", "....."}},
     {"an enemy in a captured region explodes with it",
-     {"E...", "....", ".p.."}, Direction::Top, {"#P..", "##..", "##.."}},
+     {"E...", "....", ".p.."},
+     Direction::Top,
+     {"#P..", "##..", "##.."}},
     {"an exploded enemy no longer stops the piece",
-     {"eP..", "##..", "##.."}, Direction::Left, {"P#..", "##..", "##.."}},
+     {"eP..", "##..", "##.."},
+     Direction::Left,
+     {"P#..", "##..", "##.."}},
     {"a slide over painted ground paints nothing",
-     {"#####", ".....", "P####"}, Direction::Right, {"#####", ".....", "####P"}},
+     {"#####", ".....", "P####"},
+     Direction::Right,
+     {"#####", ".....", "####P"}},
     {"leaving the ground mid-slide opens a new trail",
-     {".....", ".....", "P#..."}, Direction::Right, {".....", ".....", "####P"}},
+     {".....", ".....", "P#..."},
+     Direction::Right,
+     {".....", ".....", "####P"}},
     {"a trail that fills the board wins before it closes, enemies counting as painted",
-     {"####E", "#####", "#####", "###P."}, Direction::Right, {}, true},
-    {"a capture that leaves only enemies standing wins",
-     {"EE#.#", "#####", "P####"}, Direction::Top, {}, true},
+     {"####E", "#####", "#####", "###P."},
+     Direction::Right,
+     {},
+     true},
+    {"a capture that leaves only enemies standing wins", {"EE#.#", "#####", "P####"}, Direction::Top, {}, true},
 };
 
 class SwipeRules : public ::testing::TestWithParam<SwipeCase> {};
@@ -58,9 +74,7 @@ TEST_P(SwipeRules, OneSwipe) {
     const Outcome& outcome = result.outcomes.front();
     EXPECT_FALSE(outcome.unsafe);
     EXPECT_EQ(outcome.won, c.won);
-    if (!c.won) {
-        EXPECT_EQ(Picture(drawn.board, outcome.after), Join(c.after));
-    }
+    if (!c.won) { EXPECT_EQ(Picture(drawn.board, outcome.after), Join(c.after)); }
 }
 
 namespace {
@@ -74,7 +88,8 @@ std::string CaseName(const ::testing::TestParamInfo<SwipeCase>& param) {
 INSTANTIATE_TEST_SUITE_P(Cases, SwipeRules, ::testing::ValuesIn(SwipeCases), CaseName);
 
 TEST(SwipeRules, SomethingRightNextToThePieceLeavesTheSwipeUnplayed) {
-    for (const auto& rows : {std::vector<std::string>{"...", "...", "Xp."}, std::vector<std::string>{"...", "...", "Ep."}}) {
+    for (const auto& rows :
+         {std::vector<std::string>{"...", "...", "Xp."}, std::vector<std::string>{"...", "...", "Ep."}}) {
         const LevelDrawing::Drawn drawn = Draw(rows);
         EXPECT_FALSE(Play(drawn.board, drawn.state, Direction::Left).moved) << Join(rows);
         EXPECT_FALSE(Play(drawn.board, drawn.state, Direction::Bottom).moved) << "the border" << Join(rows);
@@ -117,13 +132,17 @@ const CaptureCase CaptureCases[] = {
      {"######", "#..###", "#..###", "######", "......", "......"},
      {{"######", "######", "######", "######", "......", "......"}}},
     {"a pocket beside a wall touches it and, being the largest, stays",
-     {"#######", "#...X##", "#######", "##..###"}, {{"#######", "#...X##", "#######", "#######"}}},
+     {"#######", "#...X##", "#######", "##..###"},
+     {{"#######", "#...X##", "#######", "#######"}}},
     {"the same pocket without the wall is painted",
-     {"#######", "#...###", "#######", "##..###"}, {{"#######", "#######", "#######", "##..###"}}},
+     {"#######", "#...###", "#######", "##..###"},
+     {{"#######", "#######", "#######", "##..###"}}},
     {"when nothing touches the edge or a wall, everything is painted",
-     {"#####", "#.#.#", "#####"}, {{"#####", "#####", "#####"}}},
+     {"#####", "#.#.#", "#####"},
+     {{"#####", "#####", "#####"}}},
     {"two equally large edge regions: either may stay",
-     {".#.", ".#.", ".#."}, {{".##", ".##", ".##"}, {"##.", "##.", "##."}}},
+     {".#.", ".#.", ".#."},
+     {{".##", ".##", ".##"}, {"##.", "##.", "##."}}},
 };
 
 std::vector<std::string> Rows(const Board& board, const Bits& painted) {
@@ -192,7 +211,8 @@ TEST(CaptureRule, AgreesWithTheGamesCaptureOnRandomBoards) {
                 for (int p : areas[a].Cells) painted.Set(p);
             }
             EXPECT_NE(std::find(model.begin(), model.end(), painted), model.end())
-                << "round " << round << " seed " << seed << "\n" << Join(rows);
+                << "round " << round << " seed " << seed << "\n"
+                << Join(rows);
         }
     }
     EXPECT_GT(ties, 0) << "the random boards should include ties";

@@ -48,7 +48,9 @@ protected:
         level.CameraModel = FrameBoard(width, height);
         return level;
     }
-    void Write(int id, const std::string& text) { std::ofstream(folder / "Levels" / (std::to_string(id) + ".txt")) << text; }
+    void Write(int id, const std::string& text) {
+        std::ofstream(folder / "Levels" / (std::to_string(id) + ".txt")) << text;
+    }
 
     std::filesystem::path folder;
 };
@@ -129,7 +131,8 @@ TEST_F(CheckerTest, TheReplayWinsInTheGameAndNamesTheSwipeWhereGameAndRulesPart)
     EXPECT_TRUE(won.won) << won.problem;
     EXPECT_EQ(won.problem, "");
     EXPECT_EQ(won.framingProblem, "");
-    EXPECT_NEAR(game.SceneTilt(), CameraFraming::Tilt, 0.01f) << "the renderer's camera is the one the levels are framed for";
+    EXPECT_NEAR(game.SceneTilt(), CameraFraming::Tilt, 0.01f)
+        << "the renderer's camera is the one the levels are framed for";
 
     // The rules claiming something else after the second swipe.
     std::vector<State> wrong = states;

@@ -28,7 +28,8 @@ TEST_F(FramingTest, ProjectionIsTheEngineCameras) {
     for (int height : {1920, 2340}) {
         Engine::Screen::width = 1080;
         Engine::Screen::height = height;
-        const ScreenExtent ours = Project(corners, {4.5f, -14.0f, -64.0f}, 20.6f, CameraFraming::Tilt, 1080.0f / height);
+        const ScreenExtent ours =
+            Project(corners, {4.5f, -14.0f, -64.0f}, 20.6f, CameraFraming::Tilt, 1080.0f / height);
         float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
         for (const Engine::Vector3& corner : corners) {
             const Engine::Vector3 screen = camera->WorldToScreenPoint(corner);
@@ -54,8 +55,10 @@ TEST_F(FramingTest, ARecordShowsItsBoardWholeLargeAndCentred) {
         EXPECT_EQ(FramingProblem(camera, width, height, CameraFraming::Tilt), "");
         const std::vector<Engine::Vector3> corners = BoardCorners(width, height);
         // Seen as the scene shows it on the narrow screen, its camera pulled in.
-        const Engine::Vector3 eye = camera.Position + Engine::Vector3(0, 0, NarrowScreenPull(CameraFraming::Aspect9x19_5));
-        const ScreenExtent narrow = Project(corners, eye, camera.Size, CameraFraming::Tilt, CameraFraming::Aspect9x19_5);
+        const Engine::Vector3 eye =
+            camera.Position + Engine::Vector3(0, 0, NarrowScreenPull(CameraFraming::Aspect9x19_5));
+        const ScreenExtent narrow =
+            Project(corners, eye, camera.Size, CameraFraming::Tilt, CameraFraming::Aspect9x19_5);
         // As large as it can be: some edge of the safe area is reached.
         const float room = std::min({narrow.left - CameraFraming::SafeLeft, CameraFraming::SafeRight - narrow.right,
                                      narrow.bottom - CameraFraming::SafeBottom, CameraFraming::SafeTop - narrow.top});

@@ -60,9 +60,7 @@ TEST(Generator, ThePlanFollowsTheCurve) {
             EXPECT_LE(plan.height, 20);
             EXPECT_GT(plan.height, plan.width) << "portrait";
             EXPECT_LE(plan.minSwipes, plan.maxSwipes);
-            if (id < 3) {
-                EXPECT_EQ(plan.layout, Layout::Open) << "the first boards are open";
-            }
+            if (id < 3) { EXPECT_EQ(plan.layout, Layout::Open) << "the first boards are open"; }
             if (id < 10) {
                 EXPECT_EQ(plan.enemies, 0) << "no enemies before level 10";
             } else {
@@ -85,10 +83,11 @@ TEST(Generator, TooAlikeLooksAtSizeWallsAndEnemies) {
         bool alike;
     };
     const Case cases[] = {
-        {{".....", ".XX..", ".....", "..E..", "....p"}, true},    // only the start differs
-        {{".....", ".XX..", ".....", "..E..", ".X..p"}, true},    // one wall more of four marks
-        {{".....", "..XX.", ".....", "E....", "p...."}, false},   // walls and enemy moved
+        {{".....", ".XX..", ".....", "..E..", "....p"}, true},           // only the start differs
+        {{".....", ".XX..", ".....", "..E..", ".X..p"}, true},           // one wall more of four marks
+        {{".....", "..XX.", ".....", "E....", "p...."}, false},          // walls and enemy moved
         {{".....", ".XX..", ".....", "..E..", "p....", "....."}, false}, // another size
     };
-    for (const Case& c : cases) EXPECT_EQ(TooAlike(a, LevelDrawing::LevelOf(c.rows)), c.alike) << LevelDrawing::Join(c.rows);
+    for (const Case& c : cases)
+        EXPECT_EQ(TooAlike(a, LevelDrawing::LevelOf(c.rows)), c.alike) << LevelDrawing::Join(c.rows);
 }

@@ -169,7 +169,8 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
     regions.clear();
     reached.assign(static_cast<size_t>(size), 0);
     for (int seed = 0; seed < size; ++seed) {
-        if (!board.isCell[static_cast<size_t>(seed)] || painted.Test(seed) || reached[static_cast<size_t>(seed)]) continue;
+        if (!board.isCell[static_cast<size_t>(seed)] || painted.Test(seed) || reached[static_cast<size_t>(seed)])
+            continue;
         Region region;
         region.begin = static_cast<int>(order.size());
         reached[static_cast<size_t>(seed)] = 1;
@@ -182,7 +183,8 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
             for (const auto& [nx, ny] : around) {
                 if (nx < 0 || ny < 0 || nx >= board.width || ny >= board.height) continue;
                 const int n = board.Position(nx, ny);
-                if (!board.isCell[static_cast<size_t>(n)] || painted.Test(n) || reached[static_cast<size_t>(n)]) continue;
+                if (!board.isCell[static_cast<size_t>(n)] || painted.Test(n) || reached[static_cast<size_t>(n)])
+                    continue;
                 reached[static_cast<size_t>(n)] = 1;
                 order.push_back(n);
             }
@@ -269,7 +271,8 @@ void Continue(Slide& slide, Progress now, size_t next) {
             now.drawing = true;
             now.trail.push_back(cell);
             // The board may fill up with the trail still open: that wins at once.
-            const int moving = now.painted.Count() + static_cast<int>(now.trail.size()) + AliveEnemies(board, now.painted);
+            const int moving =
+                now.painted.Count() + static_cast<int>(now.trail.size()) + AliveEnemies(board, now.painted);
             if (moving >= board.cellCount) return Finish(slide, now, true, false);
         } else if (now.drawing) {
             return Close(slide, std::move(now), next + 1);

@@ -199,8 +199,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
     std::vector<LevelReport> reports;
     for (int id = first; id <= last; ++id) {
         if (options.progress)
-            progress << "\r\033[K[" << Pad(std::to_string(id - first + 1), 3) << "/" << (last - first + 1)
-                     << "] level " << id << ": solving" << std::flush;
+            progress << "\r\033[K[" << Pad(std::to_string(id - first + 1), 3) << "/" << (last - first + 1) << "] level "
+                     << id << ": solving" << std::flush;
         Prepared prepared = Prepare(id, options.resources);
         LevelReport& report = prepared.report;
         if (prepared.states.size() > 0 && game) {
@@ -241,8 +241,10 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
                 << Pad(std::to_string(*std::max_element(swipes.begin(), swipes.end())), 2) << "\n";
     }
     const auto failed = std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return !r.ok; });
-    const auto fewest = std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return r.ok && r.shortest; });
-    out << "\n" << reports.size() - static_cast<size_t>(failed) << " of " << reports.size() << " levels proven winnable"
+    const auto fewest =
+        std::count_if(reports.begin(), reports.end(), [](const LevelReport& r) { return r.ok && r.shortest; });
+    out << "\n"
+        << reports.size() - static_cast<size_t>(failed) << " of " << reports.size() << " levels proven winnable"
         << (options.replay ? " and won in the game" : " (no replay)") << "; " << fewest
         << " with the fewest swipes possible; " << Fixed(Since(started), 1) << " s in all.\n";
     if (failed > 0) {

@@ -27,11 +27,11 @@ constexpr Rgb Start{0x3f, 0x8f, 0xff};
 constexpr Rgb Label{0xc8, 0xcf, 0xdc};
 constexpr Rgb Broken{0xee, 0x45, 0x52};
 
-constexpr int Pitch = 6;   // pixels per cell
+constexpr int Pitch = 6; // pixels per cell
 constexpr int Columns = 10;
 constexpr int TileWidth = 14 * Pitch + 16;
 constexpr int TileHeight = 20 * Pitch + 30;
-constexpr int Scale = 2;   // pixels per dot of the digit font
+constexpr int Scale = 2; // pixels per dot of the digit font
 
 // Digits 0-9 in a 3 x 5 dot font, one row per byte, bit 2 on the left.
 constexpr uint8_t Digits[10][5] = {
@@ -68,7 +68,8 @@ public:
         for (char c : text) {
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col)
-                    if (Digits[c - '0'][row] & (4 >> col)) Fill(x + col * Scale, top + row * Scale, Scale, Scale, colour);
+                    if (Digits[c - '0'][row] & (4 >> col))
+                        Fill(x + col * Scale, top + row * Scale, Scale, Scale, colour);
             x += advance;
         }
     }

@@ -67,13 +67,17 @@ std::string SafeAreaProblem(const ScreenExtent& extent) {
     using namespace CameraFraming;
     constexpr float slack = 1e-4f;
     if (extent.behind) return "part of the board is behind the camera";
-    if (extent.left < SafeLeft - slack) return "the board reaches " + Percent(extent.left) + " from the left edge (safe from " + Percent(SafeLeft) + ")";
+    if (extent.left < SafeLeft - slack)
+        return "the board reaches " + Percent(extent.left) + " from the left edge (safe from " + Percent(SafeLeft) +
+               ")";
     if (extent.right > SafeRight + slack)
         return "the board reaches " + Percent(extent.right) + " of the width (safe up to " + Percent(SafeRight) + ")";
     if (extent.bottom < SafeBottom - slack)
-        return "the board reaches down to " + Percent(extent.bottom) + " of the height (the interface below needs " + Percent(SafeBottom) + ")";
+        return "the board reaches down to " + Percent(extent.bottom) + " of the height (the interface below needs " +
+               Percent(SafeBottom) + ")";
     if (extent.top > SafeTop + slack)
-        return "the board reaches up to " + Percent(extent.top) + " of the height (the interface above starts at " + Percent(SafeTop) + ")";
+        return "the board reaches up to " + Percent(extent.top) + " of the height (the interface above starts at " +
+               Percent(SafeTop) + ")";
     return {};
 }
 
@@ -85,13 +89,14 @@ std::string FramingProblem(const CameraModel& camera, int width, int height, flo
         const char* name;
         float aspect;
     };
-    for (const Screen& screen : {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5}}) {
+    for (const Screen& screen :
+         {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5}}) {
         for (float pull : {NarrowScreenPull(screen.aspect), 0.0f}) {
             const Engine::Vector3 eye = camera.Position + Engine::Vector3(0.0f, 0.0f, pull);
             const ScreenExtent extent = Project(corners, eye, camera.Size, tilt, screen.aspect);
             if (std::string problem = SafeAreaProblem(extent); !problem.empty())
-                return std::string("on a ") + screen.name + " screen" + (pull > 0.0f ? "" : " without the narrow-screen pull") +
-                       ", " + problem;
+                return std::string("on a ") + screen.name + " screen" +
+                       (pull > 0.0f ? "" : " without the narrow-screen pull") + ", " + problem;
         }
     }
     return {};

@@ -66,13 +66,15 @@ LevelPlan PlanFor(int id, int count) {
 
     // Teaching first: three open boards (the slide, then the capture), then pockets, then every
     // kind of layout in turn.
-    static const Layout cycle[] = {Layout::Bars,     Layout::Blocks,  Layout::Mirrored, Layout::Corridors,
-                                   Layout::Outline,  Layout::Rotated, Layout::Pillars,  Layout::Rooms,
-                                   Layout::Pockets,  Layout::Blocks,  Layout::Bars,     Layout::Mirrored,
-                                   Layout::Outline,  Layout::Rooms,   Layout::Corridors, Layout::Pillars};
+    static const Layout cycle[] = {Layout::Bars,    Layout::Blocks,  Layout::Mirrored,  Layout::Corridors,
+                                   Layout::Outline, Layout::Rotated, Layout::Pillars,   Layout::Rooms,
+                                   Layout::Pockets, Layout::Blocks,  Layout::Bars,      Layout::Mirrored,
+                                   Layout::Outline, Layout::Rooms,   Layout::Corridors, Layout::Pillars};
     if (id < 3) plan.layout = Layout::Open;
-    else if (id < 10) plan.layout = id % 2 ? Layout::Pockets : Layout::Bars;
-    else plan.layout = cycle[(id * 7) % 16];
+    else if (id < 10)
+        plan.layout = id % 2 ? Layout::Pockets : Layout::Bars;
+    else
+        plan.layout = cycle[(id * 7) % 16];
     const bool breather = id >= 10 && id % 23 == 0; // now and then an open field of enemies
     if (breather) plan.layout = Layout::Open;
 
@@ -121,7 +123,8 @@ void Bar(Grid& grid, Random& random, int maxLength) {
     const bool across = random.Chance(0.5);
     const int length = random.Between(2, std::max(2, maxLength));
     if (across) grid.Rect(random.Between(0, grid.width - length), random.Between(1, grid.height - 2), length, 1);
-    else grid.Rect(random.Between(1, grid.width - 2), random.Between(0, grid.height - length), 1, length);
+    else
+        grid.Rect(random.Between(1, grid.width - 2), random.Between(0, grid.height - length), 1, length);
 }
 
 void Block(Grid& grid, Random& random) {
@@ -154,12 +157,14 @@ void Corridors(Grid& grid, Random& random, int count) {
         for (int i = 0; i < across - gap; ++i) {
             const int along = fromStart ? i : across - 1 - i;
             if (rows) grid.Set(along, at);
-            else grid.Set(at, along);
+            else
+                grid.Set(at, along);
         }
         if (across > 8 && random.Chance(0.5)) {
             const int door = random.Between(2, across - 3);
             if (rows) grid.Set(door, at, false);
-            else grid.Set(at, door, false);
+            else
+                grid.Set(at, door, false);
         }
     }
 }
@@ -178,7 +183,8 @@ void Rooms(Grid& grid, Random& random) {
         const int at = random.Between(from, to - size);
         for (int i = at; i < at + size; ++i) {
             if (alongX) grid.Set(i, splitY, false);
-            else grid.Set(splitX, i, false);
+            else
+                grid.Set(splitX, i, false);
         }
     };
     if (both) {
@@ -197,7 +203,8 @@ void Rooms(Grid& grid, Random& random) {
 
 void Outline(Grid& grid, Random& random, int pieces) {
     for (int i = 0; i < std::max(1, pieces); ++i) {
-        const int w = random.Between(1, std::max(1, grid.width / 3)), h = random.Between(1, std::max(1, grid.height / 4));
+        const int w = random.Between(1, std::max(1, grid.width / 3)),
+                  h = random.Between(1, std::max(1, grid.height / 4));
         switch (random.Between(0, 5)) {
         case 0: grid.Rect(0, 0, w, h); break;
         case 1: grid.Rect(grid.width - w, 0, w, h); break;
@@ -224,7 +231,8 @@ Grid DrawLayout(const LevelPlan& plan, Random& random) {
     auto mixed = [&](Grid& target, int pieces) {
         for (int i = 0; i < pieces; ++i) {
             if (random.Chance(0.5)) Bar(target, random, longest);
-            else Block(target, random);
+            else
+                Block(target, random);
         }
     };
     switch (plan.layout) {
@@ -232,7 +240,8 @@ Grid DrawLayout(const LevelPlan& plan, Random& random) {
     case Layout::Pockets:
         for (int i = 0; i < plan.wallPieces; ++i) {
             if (random.Chance(0.7)) Pocket(grid, random);
-            else Block(grid, random);
+            else
+                Block(grid, random);
         }
         break;
     case Layout::Bars:
@@ -250,7 +259,8 @@ Grid DrawLayout(const LevelPlan& plan, Random& random) {
                 if (half.Wall(x, y)) {
                     grid.Set(x, y);
                     if (plan.layout == Layout::Mirrored) grid.Set(plan.width - 1 - x, y);
-                    else grid.Set(plan.width - 1 - x, plan.height - 1 - y);
+                    else
+                        grid.Set(plan.width - 1 - x, plan.height - 1 - y);
                 }
         break;
     }
@@ -388,7 +398,8 @@ bool TooAlike(const LevelModel& a, const LevelModel& b) {
             for (int y = 0; y < level.Dimensions.y; ++y)
                 if (LevelFile::IsCovered(level, x, y)) cells.emplace(x, y);
         for (const EnemyModel& enemy : level.EnemyModels)
-            cells.emplace(static_cast<int>(std::lround(enemy.StartPosition.x)) + 1000, static_cast<int>(std::lround(enemy.StartPosition.y)));
+            cells.emplace(static_cast<int>(std::lround(enemy.StartPosition.x)) + 1000,
+                          static_cast<int>(std::lround(enemy.StartPosition.y)));
         return cells;
     };
     const auto ma = marks(a), mb = marks(b);
@@ -408,11 +419,13 @@ GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::ve
     for (; attempt < Attempts; ++attempt) {
         const Grid grid = DrawLayout(plan, random);
         const int walls = grid.WallCount();
-        if ((plan.layout != Layout::Open && walls == 0) || walls * 10 > plan.width * plan.height * 3 || !Connected(grid))
+        if ((plan.layout != Layout::Open && walls == 0) || walls * 10 > plan.width * plan.height * 3 ||
+            !Connected(grid))
             continue;
         std::optional<LevelModel> level = Populate(plan, grid, random);
         if (!level) continue;
-        if (std::any_of(previous.begin(), previous.end(), [&](const LevelModel& other) { return TooAlike(*level, other); }))
+        if (std::any_of(previous.begin(), previous.end(),
+                        [&](const LevelModel& other) { return TooAlike(*level, other); }))
             continue;
         std::string problem;
         const std::optional<Board> board = Board::FromLevel(*level, problem);
@@ -439,8 +452,8 @@ GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::ve
     return generated;
 }
 
-std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed, const std::function<void(const GeneratedLevel&)>& progress,
-                                        int planned) {
+std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed,
+                                        const std::function<void(const GeneratedLevel&)>& progress, int planned) {
     std::vector<GeneratedLevel> set;
     std::vector<LevelModel> made;
     for (int id = 0; id < count; ++id) {

@@ -48,10 +48,10 @@ struct LevelPlan {
     int width = 0;
     int height = 0;
     Layout layout = Layout::Open;
-    int wallPieces = 0;   // how many bars / blocks / notches to draw (per layout)
+    int wallPieces = 0; // how many bars / blocks / notches to draw (per layout)
     int enemies = 0;
-    int minSwipes = 1;    // the solution found must take at least this many swipes
-    int maxSwipes = 99;   // and at most this many
+    int minSwipes = 1;  // the solution found must take at least this many swipes
+    int maxSwipes = 99; // and at most this many
 };
 
 // The difficulty curve: the plan of level `id` among `count`.
@@ -75,8 +75,7 @@ bool TooAlike(const LevelModel& a, const LevelModel& b);
 
 // The first `count` levels of a set of `planned` levels (0: of `count`), level by level;
 // `progress` hears of each level as it is made.
-std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed,
-                                        const std::function<void(const GeneratedLevel&)>& progress = {},
-                                        int planned = 0);
+std::vector<GeneratedLevel>
+GenerateSet(int count, uint64_t seed, const std::function<void(const GeneratedLevel&)>& progress = {}, int planned = 0);
 
 } // namespace LevelTools

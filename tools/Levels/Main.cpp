@@ -29,10 +29,9 @@
 
 namespace {
 
-const char* Usage =
-    "usage: slidepaint-levels generate [--seed N] [--count N] [--out DIR]\n"
-    "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
-    "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n";
+const char* Usage = "usage: slidepaint-levels generate [--seed N] [--count N] [--out DIR]\n"
+                    "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
+                    "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n";
 
 struct Arguments {
     std::vector<std::string> words;
@@ -76,9 +75,12 @@ int Generate(Arguments& args) {
     std::filesystem::path out = Source / "Assets/Resources/Levels";
     for (std::string word; args.Next(word);) {
         if (word == "--seed") seed = static_cast<uint64_t>(args.Number(word));
-        else if (word == "--count") count = static_cast<int>(args.Number(word));
-        else if (word == "--out") out = args.Value(word);
-        else Unknown(word);
+        else if (word == "--count")
+            count = static_cast<int>(args.Number(word));
+        else if (word == "--out")
+            out = args.Value(word);
+        else
+            Unknown(word);
     }
     std::filesystem::create_directories(out);
     int failed = 0;
@@ -107,10 +109,14 @@ int Check(Arguments& args) {
     options.progress = ::isatty(STDERR_FILENO) != 0;
     for (std::string word; args.Next(word);) {
         if (word == "--resources") options.resources = args.Value(word);
-        else if (word == "--from") options.from = static_cast<int>(args.Number(word));
-        else if (word == "--to") options.to = static_cast<int>(args.Number(word));
-        else if (word == "--no-replay") options.replay = false;
-        else Unknown(word);
+        else if (word == "--from")
+            options.from = static_cast<int>(args.Number(word));
+        else if (word == "--to")
+            options.to = static_cast<int>(args.Number(word));
+        else if (word == "--no-replay")
+            options.replay = false;
+        else
+            Unknown(word);
     }
     return LevelTools::RunCheck(options, std::cout, std::cerr);
 }
@@ -120,10 +126,14 @@ int Sheet(Arguments& args) {
     int from = 0, to = -1;
     for (std::string word; args.Next(word);) {
         if (word == "--resources") resources = args.Value(word);
-        else if (word == "--from") from = static_cast<int>(args.Number(word));
-        else if (word == "--to") to = static_cast<int>(args.Number(word));
-        else if (word == "--out") out = args.Value(word);
-        else Unknown(word);
+        else if (word == "--from")
+            from = static_cast<int>(args.Number(word));
+        else if (word == "--to")
+            to = static_cast<int>(args.Number(word));
+        else if (word == "--out")
+            out = args.Value(word);
+        else
+            Unknown(word);
     }
     std::string error;
     const int drawn = LevelTools::WriteContactSheet(resources, out, error, from, to);

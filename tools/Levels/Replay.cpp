@@ -22,8 +22,8 @@
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
 #include "Engine/Random.h"
-#include "Engine/Resources.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Resources.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Screen.h"
@@ -37,9 +37,9 @@ namespace LevelTools {
 namespace {
 
 // Frames allowed for things the game does on its own clock before the replay gives up.
-constexpr int PromptFrames = 240;   // the start prompt shows drawCellDuration (0.4 s) after a build
-constexpr int SlideFrames = 900;    // the longest slide is a few dozen cells at 15 cells a second
-constexpr int WinFrames = 600;      // the win sequence takes about 1.5 s
+constexpr int PromptFrames = 240; // the start prompt shows drawCellDuration (0.4 s) after a build
+constexpr int SlideFrames = 900;  // the longest slide is a few dozen cells at 15 cells a second
+constexpr int WinFrames = 600;    // the win sequence takes about 1.5 s
 // Enemies grow in over 0.5 s after a build; the first swipe waits for them to reach full size.
 constexpr int GrowFrames = 34;
 
@@ -239,7 +239,8 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
         // A slide ends when the controller and the piece are at rest, or when the board filled
         // up: the win holds the piece where it is and the controller never sees it arrive.
         int waited = 0;
-        for (; waited < SlideFrames && controller && piece && (controller->isMoving || piece->IsMoving) && !manager->isOver;
+        for (; waited < SlideFrames && controller && piece && (controller->isMoving || piece->IsMoving) &&
+               !manager->isOver;
              ++waited)
             frame();
         frame();

@@ -176,9 +176,9 @@ bool Verify(const Board& board, const std::vector<Direction>& swipes, std::vecto
         const Step step = Judge(result, next);
         if (step == Step::Unusable) {
             if (why)
-                *why = which + (!result.moved      ? " does not move the piece"
-                                : result.Tie()     ? " leaves the capture to the random seeds"
-                                                   : " ends against an enemy that explodes during the slide");
+                *why = which + (!result.moved  ? " does not move the piece"
+                                : result.Tie() ? " leaves the capture to the random seeds"
+                                               : " ends against an enemy that explodes during the slide");
             return false;
         }
         if (step == Step::Win) {
