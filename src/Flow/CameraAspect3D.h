@@ -13,7 +13,7 @@ class Camera;
 
 class CameraAspect3D : public Engine::Component {
 public:
-    float width = 960.0f;  // design width
+    float width = 960.0f;   // design width
     float height = 1600.0f; // design height
     float depth = 5.0f;     // the largest pull, world units along the local z
     Engine::Ref<Engine::Camera> Cam;

@@ -313,7 +313,8 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     GameData& data = *GameData::instance();
     data.currentLevel += 1;
     EyeOfFate::instance()->eyeOfFate += 1;
-    if (RandomSeed* seed = RandomSeed::instance.Get()) LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
+    if (RandomSeed* seed = RandomSeed::instance.Get())
+        LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
 }
 
 Engine::Routine GameManager::GameLostCoroutine(Engine::Ref<GameManager> manager) {

@@ -65,13 +65,13 @@ public:
     int32_t IsSpeedingOutside = 1; // exactly 1: the piece counts its time spent laying a trail
 
     std::vector<std::vector<Engine::Color>> Colors, Colors1; // palettes kept with the scene; unread
-    int32_t _currentColor = 0;                                // raised by every ChangeColor; unread
-    int32_t badFpsCounter = 0;                                // unused
-    bool IsQualityDown = false;                               // unused
-    float SpeedMaxMultiplier = 0.0f;                          // unused
-    float SpeedMaxTime = 2.0f;                                // tuning value; nothing further
-    int32_t screenshot = 0;                                   // screenshots asked for in this run
-    std::vector<int32_t> order;                               // unused
+    int32_t _currentColor = 0;                               // raised by every ChangeColor; unread
+    int32_t badFpsCounter = 0;                               // unused
+    bool IsQualityDown = false;                              // unused
+    float SpeedMaxMultiplier = 0.0f;                         // unused
+    float SpeedMaxTime = 2.0f;                               // tuning value; nothing further
+    int32_t screenshot = 0;                                  // screenshots asked for in this run
+    std::vector<int32_t> order;                              // unused
 
     Engine::Ref<Engine::SceneObject> levelcomplteui; // level-complete panel
     Engine::Ref<Engine::SceneObject> levelfailui;    // failure panel

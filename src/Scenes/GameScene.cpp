@@ -171,7 +171,8 @@ Interface BuildInterface() {
     ui.complete->SetActive(false);
 
     ui.failed = Panel(*canvasObject, "LevelFailed", "TRY AGAIN", 0.7f);
-    ui.restartLevel = MakeButton(*ui.failed, "RestartLevelButton", "RESTART", Centred({0, -150}, {480, 160}), ButtonGreen);
+    ui.restartLevel =
+        MakeButton(*ui.failed, "RestartLevelButton", "RESTART", Centred({0, -150}, {480, 160}), ButtonGreen);
     BindToManager<&GameManager::restrtbutton>(*ui.restartLevel, "restrtbutton");
     ui.failed->SetActive(false);
 
@@ -196,12 +197,15 @@ Interface BuildInterface() {
     ingameObject->AddComponent<Engine::Canvas>();
     ingameObject->AddComponent<Engine::GraphicRaycaster>();
     auto* ingame = ingameObject->AddComponent<UiIngame>();
-    Engine::SceneObject* bar = UiObject(*ingameObject, "LevelFill", Layout{{0.5f, 1}, {0.5f, 1}, {0, -260}, {600, 30}, {0.5f, 1}});
+    Engine::SceneObject* bar =
+        UiObject(*ingameObject, "LevelFill", Layout{{0.5f, 1}, {0.5f, 1}, {0, -260}, {600, 30}, {0.5f, 1}});
     ingame->LevelFill = bar->AddComponent<Engine::Image>(ButtonGreen);
     ingame->LevelFill->type = Engine::Image::Type::Filled;
     ingame->LevelFill->SetFillAmount(0.0f);
-    ingame->FirstLevelText = Label(*ingameObject, "FirstLevelText", "", 40, Layout{{0.5f, 1}, {0.5f, 1}, {-360, -245}, {100, 60}, {0.5f, 1}});
-    ingame->SecondLevelText = Label(*ingameObject, "SecondLevelText", "", 40, Layout{{0.5f, 1}, {0.5f, 1}, {360, -245}, {100, 60}, {0.5f, 1}});
+    ingame->FirstLevelText = Label(*ingameObject, "FirstLevelText", "", 40,
+                                   Layout{{0.5f, 1}, {0.5f, 1}, {-360, -245}, {100, 60}, {0.5f, 1}});
+    ingame->SecondLevelText = Label(*ingameObject, "SecondLevelText", "", 40,
+                                    Layout{{0.5f, 1}, {0.5f, 1}, {360, -245}, {100, 60}, {0.5f, 1}});
     ingame->DeactivateCanvas();
     return ui;
 }

@@ -45,7 +45,7 @@ TEST_F(InterfaceElementsTest, AHeldToolkitButtonHoversOncePerFrameBetweenItsDown
     RunFrames(3);
     EXPECT_FALSE(button->isPointerDown);
     EXPECT_EQ(events, (std::vector<std::string>{"down", "press", "hover", "hover", "hover", "hover", "click", "up",
-                                                 "release"}));
+                                                "release"}));
 
     // Switched off while held, it does not hover again when it comes back.
     events.clear();

@@ -83,8 +83,8 @@ protected:
     }
     // Everything a video that was not watched to the end must leave alone.
     static std::string Snapshot() {
-        return Engine::Json::Write(*GameData::instance()) + " eyeOfFate=" +
-               std::to_string(EyeOfFate::instance()->eyeOfFate) +
+        return Engine::Json::Write(*GameData::instance()) +
+               " eyeOfFate=" + std::to_string(EyeOfFate::instance()->eyeOfFate) +
                " lastShowAdsTime=" + std::to_string(GameManager::lastShowAdsTime) +
                " adsCount=" + std::to_string(GameManager::adsCount) +
                " levelProgress=" + std::to_string(Manager()->LevelProgress);
@@ -95,9 +95,9 @@ protected:
 
 TEST_F(AdPacingTest, QuickOccasionsAskAtTheSixthAndAfterThirtySecondsAtTheFirst) {
     struct Case {
-        double runBefore;          // real seconds of play before the first occasion
-        std::vector<bool> asks;    // whether each of seven quick restarts brings an interstitial
-        std::vector<int> counts;   // adsCount after each
+        double runBefore;        // real seconds of play before the first occasion
+        std::vector<bool> asks;  // whether each of seven quick restarts brings an interstitial
+        std::vector<int> counts; // adsCount after each
     };
     const std::vector<Case> cases{
         {0.0, {false, false, false, false, false, true, false}, {1, 2, 3, 4, 5, 0, 1}},
@@ -188,7 +188,8 @@ TEST_F(AdPacingTest, AWatchedSkipAdvancesTheProgressExactlyAsAWinByPlay) {
         EXPECT_EQ(Manager()->LevelProgress, 1);
         EXPECT_EQ(data.currentLevel, 8);
         EXPECT_EQ(data.repeatAmount, GameConfig::instance()->data.repeatAmount - 1);
-        outcomes.push_back(Engine::Json::Write(data) + " eyeOfFate=" + std::to_string(EyeOfFate::instance()->eyeOfFate));
+        outcomes.push_back(Engine::Json::Write(data) +
+                           " eyeOfFate=" + std::to_string(EyeOfFate::instance()->eyeOfFate));
     }
     EXPECT_EQ(outcomes[0], outcomes[1]);
 }
@@ -300,8 +301,6 @@ TEST_F(AdPacingTest, BannersAreHiddenEveryThreeRealSecondsTwentyTimes) {
         EXPECT_TRUE(Ads().Screen().bottom.Shown()) << "a moment before";
         PlayFor(0.2);
         EXPECT_EQ(Ads().Screen().bottom.Shown(), hide > GameManager::BannerHideCount);
-        if (hide <= GameManager::BannerHideCount) {
-            ASSERT_TRUE(showBanner());
-        }
+        if (hide <= GameManager::BannerHideCount) { ASSERT_TRUE(showBanner()); }
     }
 }

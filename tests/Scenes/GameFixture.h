@@ -9,19 +9,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Board/BoardView.h"
-#include "Engine/Ads/AdServices.h"
 #include "Board/EnemyActor.h"
 #include "Board/GameConfig.h"
 #include "Board/LevelFile.h"
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
+#include "Engine/Ads/AdServices.h"
 #include "Engine/Input.h"
 #include "Engine/Paths.h"
 #include "Engine/PreferenceStore.h"

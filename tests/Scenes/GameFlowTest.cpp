@@ -78,7 +78,11 @@ TEST_F(GameFlowTest, CreationWiresTheInterfaceReadsTheTuningKeysAndAsksForSixtyF
     const std::vector<Case> cases{
         {{}, 0, 7.0f, 0, 1, 2.0f},
         {{"LevelProgress=3", "player_speed=2.5", "color_mode=1", "is_speeding_outside=0", "speed_outside_max_time=4"},
-         3, 2.5f, 1, 0, 4.0f},
+         3,
+         2.5f,
+         1,
+         0,
+         4.0f},
     };
     WriteLevel(0, {"P.."});
     for (const Case& c : cases) {
@@ -189,7 +193,8 @@ TEST_F(GameFlowTest, RestartKeepsColourAndProgressWhileNextTakesTheChosenLevelIn
     EXPECT_EQ(LevelManager::CurrentLevelId(), 1);
     EXPECT_EQ(Manager()->PlayerMaterial->GetColor(), PaintColour(level + 1));
     EXPECT_NE(Manager()->PlayerMaterial->GetColor(), PaintColour(level));
-    for (const auto& material : {Manager()->CellShadowMaterial, Manager()->DrawingCellMaterial, Manager()->DrawnCellMaterial})
+    for (const auto& material :
+         {Manager()->CellShadowMaterial, Manager()->DrawingCellMaterial, Manager()->DrawnCellMaterial})
         EXPECT_EQ(material->GetColor(), PaintColour(level + 1));
     EXPECT_EQ(Manager()->DefaultCellMaterial->GetColor(), GameConfig::instance()->data.defaultCellColor);
 }
@@ -201,7 +206,8 @@ TEST_F(GameFlowTest, TheHapticSwitchTapsUnderTheSettingItLeavesAndTheButtonsFoll
         std::vector<std::pair<const char*, long>> presses;
     };
     const std::vector<Case> cases{
-        {true, {{"OpenSetting", 1}, {"ToggleHaptic", 1}, {"ToggleHaptic", 0}, {"ToggleHaptic", 1}, {"CloseSetting", 0}}},
+        {true,
+         {{"OpenSetting", 1}, {"ToggleHaptic", 1}, {"ToggleHaptic", 0}, {"ToggleHaptic", 1}, {"CloseSetting", 0}}},
         {false, {{"OpenSetting", 0}, {"ToggleHaptic", 0}, {"CloseSetting", 1}}},
     };
     WriteLevel(0, {"P.."});
