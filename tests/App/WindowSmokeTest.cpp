@@ -204,17 +204,23 @@ TEST_F(WindowSmokeTest, ArrowKeysSteerOnlyOnceTheAttemptHasStarted) {
 }
 
 TEST_F(WindowSmokeTest, F12PressedInTheWindowSavesAJpegInTheDataFolder) {
-    // A real key press through the X server (xdotool), while the script keeps the window open;
-    // once the picture is there, Escape closes the game, so a slow machine only waits longer.
+    // A real key press through the X server (xdotool) to this game's own window (other window
+    // tests may share the display) while the script keeps the window open. The window may be
+    // made more than once while the game starts, so the key goes to the newest window of this
+    // process, again every few seconds until a picture appears; then Escape closes the game,
+    // so a slow machine only waits longer.
     const fs::path shots = folder / "data" / "Screenshots";
     std::ofstream(folder / "press.sh") << "#!/bin/sh\n"
-                                          "window=$(xdotool search --sync --name Slidepaint | head -n 1)\n"
-                                          "xdotool key --window \"$window\" F12\n"
-                                          "for i in $(seq 600); do\n"
-                                          "  ls \"" << shots.string() << "\"/*.jpg >/dev/null 2>&1 && break\n"
-                                          "  sleep 0.1\n"
+                                          "for attempt in $(seq 20); do\n"
+                                          "  window=$(xdotool search --sync --pid $PPID --name Slidepaint | tail -n 1)\n"
+                                          "  xdotool key --window \"$window\" F12 2>/dev/null\n"
+                                          "  for i in $(seq 30); do\n"
+                                          "    ls \"" << shots.string() << "\"/*.jpg >/dev/null 2>&1 && break 2\n"
+                                          "    sleep 0.1\n"
+                                          "  done\n"
                                           "done\n"
                                           "sleep 0.5\n"
+                                          "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
                                           "xdotool key --window \"$window\" Escape\n";
     fs::permissions(folder / "press.sh", fs::perms::owner_all);
     std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "press.sh").string() << " &\n"
@@ -225,7 +231,7 @@ TEST_F(WindowSmokeTest, F12PressedInTheWindowSavesAJpegInTheDataFolder) {
     std::vector<fs::path> saved;
     if (fs::exists(shots))
         for (const auto& entry : fs::directory_iterator(shots)) saved.push_back(entry.path());
-    ASSERT_EQ(saved.size(), 1u) << run.err;
+    ASSERT_FALSE(saved.empty()) << run.err;
     EXPECT_EQ(saved[0].extension(), ".jpg");
     Picture picture;
     ASSERT_TRUE(picture.Read(saved[0]));
