@@ -278,6 +278,20 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 
+namespace {
+// The confetti bursts up from the lower middle of the board, in front of the painted tops,
+// high and wide enough to be seen over a board of any size.
+void ThrowConfettiOver(Engine::ParticleSystem& confetti, int width, int height) {
+    const float w = static_cast<float>(std::max(width, 1));
+    const float h = static_cast<float>(std::max(height, 1));
+    confetti.Transform().SetPosition({(w - 1.0f) * 0.5f, (h - 1.0f) * 0.25f, -2.5f});
+    confetti.speed = h * 1.6f;
+    confetti.size = 0.2f + 0.015f * std::max(w, h);
+    confetti.count = 40 + static_cast<int>(w * h / 3.0f);
+    confetti.lifetime = 1.6f;
+}
+} // namespace
+
 Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) {
     const GameConfig::Data& config = GameConfig::instance()->data;
     ::LevelManager* board = manager->LevelManager.Get();
@@ -299,7 +313,10 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     // The piece sinks two units into the board while the confetti falls.
     Engine::Ref<PlayerActor> lowered(piece);
     const Engine::Vector3 from = piece ? piece->Transform().Position() : Engine::Vector3(0.0f);
-    if (manager->Confetti) manager->Confetti->Play();
+    if (Engine::ParticleSystem* confetti = manager->Confetti.Get()) {
+        if (board) ThrowConfettiOver(*confetti, board->Width(), board->Height());
+        confetti->Play();
+    }
     for (float t = 0.0f; t < 1.0f;) {
         t += Engine::Time::deltaTime;
         if (lowered) lowered->Transform().SetPosition(from + Engine::Vector3(0.0f, 0.0f, 2.0f) * std::min(t, 1.0f));

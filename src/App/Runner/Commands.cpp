@@ -19,6 +19,7 @@
 #include "Engine/Log.h"
 #include "Engine/Platform/DebugPanel.h"
 #include "Engine/Scene.h"
+#include "Engine/Screen.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
 #include "Flow/AdAssignment.h"
@@ -176,7 +177,7 @@ nlohmann::ordered_json DescribeAds() {
 // One finger goes down at the screen's centre, moves by `delta` pixels in the next frame and
 // lifts in the frame after: three frames, the middle one being the moving one the game reads.
 void Stroke(ScriptRunner& runner, Engine::Vector2 delta) {
-    const Engine::Vector2 centre(540.0f, 960.0f);
+    const Engine::Vector2 centre(Engine::Screen::width * 0.5f, Engine::Screen::height * 0.5f);
     Engine::Input::QueueTouchDown(0, centre);
     runner.Host().frame();
     Engine::Input::QueueTouchMove(0, centre + delta);
