@@ -309,7 +309,8 @@ bool Connected(const Grid& grid) {
 }
 
 // Walls as few rectangles: each run of wall cells along x, grown upward while the rows above
-// repeat it. Every rectangle sits on cell borders, so the footprint is exactly its cells.
+// repeat it. Every rectangle sits on cell borders, so the footprint is exactly its cells, and
+// its turn (if any) keeps its block on them.
 std::vector<WallModel> WallsOf(const Grid& grid) {
     std::vector<uint8_t> used(static_cast<size_t>(grid.width * grid.height), 0);
     auto free = [&](int x, int y) { return grid.Wall(x, y) && !used[static_cast<size_t>(x * grid.height + y)]; };
@@ -328,6 +329,10 @@ std::vector<WallModel> WallsOf(const Grid& grid) {
             WallModel wall;
             wall.Position = {static_cast<float>(x) + (w - 1) * 0.5f, static_cast<float>(y) + (h - 1) * 0.5f, 0.0f};
             wall.Scale = {static_cast<float>(w), static_cast<float>(h), 1.0f};
+            // Some blocks are authored turned, as a level editor leaves them: a square by quarter
+            // turns, any block by a half turn. Either way the block covers the same cells.
+            const int turn = (x * 7 + y * 13 + w + h) % 4;
+            wall.Rotation.z = w == h ? 90.0f * static_cast<float>(turn) : turn >= 2 ? 180.0f : 0.0f;
             walls.push_back(wall);
         }
     }
