@@ -111,10 +111,19 @@ TEST(SwipeRules, EqualLargestSidesLeaveTheChoiceToTheSeeds) {
 TEST(SwipeRules, AnEnemyEndingTheSlideThatExplodesDuringItMakesTheSwipeUnsafe) {
     // Entering the ground at (3, 0) closes the trail; the capture takes the two cells on the
     // right, enemy and all, so nothing is left to stop the piece where the slide was aimed.
-    const LevelDrawing::Drawn drawn = Draw({".....X", "#####X", "P..#.E"});
-    const SwipeResult result = Play(drawn.board, drawn.state, Direction::Right);
+    const LevelDrawing::Drawn onTheWay = Draw({".....X", "#####X", "P..#.E"});
+    // Running into the enemy closes the trail, and that capture takes the enemy's corner.
+    const LevelDrawing::Drawn atTheEnd = Draw({"P...E", "#...#", "#....", "#####"});
+    for (const LevelDrawing::Drawn* drawn : {&onTheWay, &atTheEnd}) {
+        const SwipeResult result = Play(drawn->board, drawn->state, Direction::Right);
+        ASSERT_EQ(result.outcomes.size(), 1u);
+        EXPECT_TRUE(result.outcomes.front().unsafe);
+    }
+    // The same run when the enemy stands in the larger part: it stays, and holds the piece.
+    const LevelDrawing::Drawn kept = Draw({"P...E", "####.", "####.", "#####"});
+    const SwipeResult result = Play(kept.board, kept.state, Direction::Right);
     ASSERT_EQ(result.outcomes.size(), 1u);
-    EXPECT_TRUE(result.outcomes.front().unsafe);
+    EXPECT_FALSE(result.outcomes.front().unsafe);
 }
 
 // --- The capture on its own ---------------------------------------------------------------------

@@ -79,8 +79,10 @@ State StartState(const Board& board);
 struct Outcome {
     State after;
     bool won = false;
-    // An enemy that ends this slide explodes during it: the piece then stops where the slide
-    // was aimed without touching anything, and the trail it may have opened stays open.
+    // The enemy that ends this slide explodes during it (a capture on the way, or the one its
+    // own trail makes when the piece runs into it): nothing holds the piece any more, and the
+    // game lets it run on past the cell it was aimed at and stop off a cell centre. The tools
+    // never use such a swipe.
     bool unsafe = false;
 };
 

@@ -1,7 +1,8 @@
 // Finds a sequence of swipes that wins a level on the board rules (BoardRules.h). A swipe whose
 // capture would leave the choice between equally large regions to the game's random seeds is
 // used only when every choice wins at once, and a swipe that ends against an enemy exploding
-// during the slide is never used; so a solution wins whatever the seeds pick.
+// during the slide is never used; so a solution wins whatever the seeds pick, and the piece
+// always rests on a cell centre between swipes.
 //
 // The search is breadth first over (piece, painted cells), which gives the fewest swipes;
 // when the states it may keep run out, it goes on best first (fewest unpainted cells, then
