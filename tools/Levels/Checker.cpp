@@ -199,8 +199,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
     std::vector<LevelReport> reports;
     for (int id = first; id <= last; ++id) {
         if (options.progress)
-            progress << "\r\033[K[" << Pad(std::to_string(id - first + 1), 3) << "/" << (last - first + 1) << "] level "
-                     << id << ": solving" << std::flush;
+            progress << "\r\033[K[" << Pad(std::to_string(id - first + 1), 3) << "/" << (last - first + 1) << ", "
+                     << Fixed(Since(started), 0) << " s] level " << id << ": solving" << std::flush;
         Prepared prepared = Prepare(id, options.resources);
         LevelReport& report = prepared.report;
         if (prepared.states.size() > 0 && game) {
