@@ -35,6 +35,10 @@ void PlayerController::OnUpdate() {
         Vorl::Delegate::Schedule(this, 0.02f, [self] {
             if (!self || !self->Player) return;
             self->Player->Transform().SetPosition(self->destination);
+            // The piece stops where it was put: if what it slid against is gone by now (an
+            // enemy captured on the way), nothing else would hold it on its cell until the
+            // stop below, and it would run on past it.
+            self->Player->IsMoving = false;
             // The shake is for the eye: it moves the visible piece, not its collider, which
             // must not grow into the wall it rests against.
             Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();

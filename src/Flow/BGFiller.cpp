@@ -1,5 +1,6 @@
 #include "Flow/BGFiller.h"
 
+#include "Engine/SceneObject.h"
 #include "Engine/UI/RectTransform.h"
 
 void BGFiller::OnStart() { self = GetComponent<Engine::RectTransform>(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Rendering/Camera.h"
+#include "Engine/SceneObject.h"
 #include "Engine/Screen.h"
 #include "Engine/Transform.h"
 

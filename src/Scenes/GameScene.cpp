@@ -15,7 +15,10 @@
 // and settings buttons top right; the panels cover the screen.
 #include "Scenes/GameScene.h"
 
+#include <numeric>
+
 #include "Board/CameraFraming.h"
+#include "Board/GameConfig.h"
 #include "Board/LevelManager.h"
 #include "Board/PlayerController.h"
 #include "Engine/ObjectPool.h"
@@ -226,7 +229,9 @@ void BuildGameScene() {
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<GameManager>();
     manager->EnemyMaterial->SetColor({0.93f, 0.27f, 0.32f, 1.0f});
-    manager->LevelOrders = {0, 1, 2, 3, 4, 5};
+    // The authored order is the shipped order; the board does not choose levels by it.
+    manager->LevelOrders.resize(static_cast<size_t>(GameConfig::instance()->data.maxLevel));
+    std::iota(manager->LevelOrders.begin(), manager->LevelOrders.end(), 0);
     manager->levelcomplteui = ui.complete;
     manager->levelfailui = ui.failed;
     manager->touchStartUI = ui.prompt;

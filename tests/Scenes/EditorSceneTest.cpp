@@ -3,6 +3,7 @@
 // board take the cells under them away (and give them back when removed).
 #include <gtest/gtest.h>
 
+#include "Board/GameConfig.h"
 #include "Board/CellActor.h"
 #include "Engine/Input.h"
 #include "Engine/UI/InputField.h"
@@ -48,6 +49,12 @@ TEST_F(EditorSceneTest, MouseDragsSteerThePieceOneSlideAtATime) {
 }
 
 TEST_F(EditorSceneTest, TheArrowsAndTheLevelFieldChooseTheLevelFile) {
+    // Six level files in all, whatever the shipped settings say.
+    struct MaxLevelOfSix {
+        int kept = GameConfig::instance()->data.maxLevel;
+        MaxLevelOfSix() { GameConfig::instance()->data.maxLevel = 6; }
+        ~MaxLevelOfSix() { GameConfig::instance()->data.maxLevel = kept; }
+    } sixLevels;
     for (int id = 0; id < 6; ++id) {
         std::string row(static_cast<size_t>(id + 2), '.');
         row[0] = 'P';
