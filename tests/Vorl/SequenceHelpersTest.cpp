@@ -121,11 +121,11 @@ TEST(UtilityThreadSafeRandom, OneGeneratorPerThreadWithItsOwnSeed) {
 // [SECTION] Other list helpers
 
 TEST(UtilitySwapItems, SwapsChecksAndIgnoresEqualIndices) {
-    std::vector<std::string> list{"a", "b", "c"};
+    std::vector<int> list{1, 2, 3};
     Utility::SwapItems(list, 0, 2);
-    EXPECT_EQ(list, (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(list, (std::vector<int>{3, 2, 1}));
     Utility::SwapItems(list, 1, 1);
-    EXPECT_EQ(list, (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(list, (std::vector<int>{3, 2, 1}));
     EXPECT_THROW(Utility::SwapItems(list, 0, 3), std::out_of_range);
 }
 
