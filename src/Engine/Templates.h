@@ -1,5 +1,5 @@
-// Object templates: named functions that build an object tree, the engine's equivalent of a
-// prefab. Instantiate builds the tree in the active scene with every creation hook held back
+// Object templates: named functions that build an object tree (a cell, a wall, the piece).
+// Instantiate builds the tree in the active scene with every creation hook held back
 // until the whole tree exists, so a component's OnCreate can rely on its siblings.
 #pragma once
 
