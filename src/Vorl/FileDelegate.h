@@ -10,38 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/Event.h"
 #include "Vorl/Scripton.h"
 
 namespace Vorl {
 
 class FileDelegate : public Scripton<FileDelegate> {
 public:
-    // An event: handlers run in the order they subscribed. Raising it with no handler is safe.
+    // An event: handlers run in the order they subscribed (see Engine/Event.h).
     template <class... Args>
-    class Event {
-    public:
-        using Handler = std::function<void(Args...)>;
-        // Returns an id for Unsubscribe.
-        int Subscribe(Handler handler) {
-            _handlers.emplace_back(_nextId, std::move(handler));
-            return _nextId++;
-        }
-        void Unsubscribe(int id) {
-            std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
-        }
-        // A handler may subscribe or unsubscribe while the event runs; that takes effect at
-        // the next raise.
-        void Invoke(Args... args) const {
-            const auto handlers = _handlers;
-            for (const auto& [id, handler] : handlers)
-                if (handler) handler(args...);
-        }
-        size_t Count() const { return _handlers.size(); }
-
-    private:
-        std::vector<std::pair<int, Handler>> _handlers;
-        int _nextId = 1;
-    };
+    using Event = Engine::Event<Args...>;
 
     struct Data {
         std::string path;

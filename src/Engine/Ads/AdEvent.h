@@ -4,38 +4,11 @@
 // inside a call the game made.
 #pragma once
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include "Engine/Event.h"
 
 namespace Engine::Ads {
 
 template <class... Args>
-class Event {
-public:
-    using Handler = std::function<void(Args...)>;
-
-    // Returns an id for Unsubscribe.
-    int Subscribe(Handler handler) {
-        _handlers.emplace_back(_nextId, std::move(handler));
-        return _nextId++;
-    }
-    void Unsubscribe(int id) {
-        std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
-    }
-    // Runs the handlers subscribed when the raise began, in subscription order. A handler may
-    // subscribe, unsubscribe or even let go of the object that owns this event: the event is
-    // not touched again after the handlers have been copied.
-    void Invoke(Args... args) const {
-        const auto handlers = _handlers;
-        for (const auto& [id, handler] : handlers)
-            if (handler) handler(args...);
-    }
-    int Count() const { return static_cast<int>(_handlers.size()); }
-
-private:
-    std::vector<std::pair<int, Handler>> _handlers;
-    int _nextId = 1;
-};
+using Event = Engine::Event<Args...>;
 
 } // namespace Engine::Ads
