@@ -22,6 +22,8 @@ struct SwipeCase {
     Direction swipe;
     std::vector<std::string> after; // the only outcome
     bool won = false;
+    // Test listings show the case by its name rather than by its bytes.
+    friend void PrintTo(const SwipeCase& swipeCase, std::ostream* out) { *out << swipeCase.name; }
 };
 
 const SwipeCase SwipeCases[] = {
