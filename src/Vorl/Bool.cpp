@@ -1,6 +1,8 @@
 // Vorl::Bool: see Bool.h.
 #include "Vorl/Bool.h"
 
+#include "Engine/UI/EventSystem.h"
+
 #include <cmath>
 
 namespace Vorl {
@@ -16,6 +18,10 @@ bool Bool::insideCircle(float radius, Engine::Vector3 from, Engine::Vector3 to) 
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     return dx * dx + dy * dy < radius * radius;
+}
+
+bool Bool::IsPointerOverUIObject(const Engine::EventSystem* eventSystem) {
+    return eventSystem && !Engine::EventSystem::RaycastAll(Engine::EventSystem::PointerPosition()).empty();
 }
 
 } // namespace Vorl

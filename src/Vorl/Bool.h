@@ -10,6 +10,10 @@
 #include <ranges>
 #include <type_traits>
 
+namespace Engine {
+class EventSystem;
+}
+
 namespace Vorl {
 
 struct Bool {
@@ -50,6 +54,10 @@ struct Bool {
     // Whether `to` lies strictly inside the circle of `radius` about `from` in the x-y plane;
     // z takes no part and a point on the boundary is outside.
     static bool insideCircle(float radius, Engine::Vector3 from, Engine::Vector3 to);
+
+    // Whether an interface ray cast at the current pointer position (first touch, else the
+    // mouse) hits at least one element. Without an event system nothing is hit.
+    static bool IsPointerOverUIObject(const Engine::EventSystem* eventSystem);
 
 private:
     template <class T>

@@ -6,6 +6,7 @@
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
 #include "UIFixture.h"
+#include "Vorl/Bool.h"
 
 using namespace Engine;
 
@@ -184,4 +185,15 @@ TEST_F(UITest, IntegerFieldKeepsDigitsAndEndsItsEditWhenTheFingerGoesElsewhere) 
     Up({800, 1500});
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"-12"}));
+}
+
+TEST_F(UITest, ToolkitPointerTestAsksTheEventSystemAtTheFingersPosition) {
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    MakeButton(canvas->Object(), "a", {0, 0}, {500, 500});
+    EXPECT_FALSE(Vorl::Bool::IsPointerOverUIObject(nullptr));
+    EventSystem* events = MakeEventSystem();
+    Down({120, 120});
+    EXPECT_TRUE(Vorl::Bool::IsPointerOverUIObject(events));
+    Move({700, 700});
+    EXPECT_FALSE(Vorl::Bool::IsPointerOverUIObject(events));
 }
