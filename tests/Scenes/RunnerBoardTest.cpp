@@ -14,14 +14,9 @@ namespace {
 class RunnerBoardTest : public GameTest {
 protected:
     App::ExitStatus Run(const std::string& script) {
-        App::RunnerHost host;
-        host.frame = [] { Engine::Application::Frame(); };
-        host.passTime = [](double seconds) {
-            if (Engine::VirtualClock* clock = Engine::Time::Virtual()) clock->Advance(seconds);
-        };
         out.str({});
         err.str({});
-        App::ScriptRunner runner(std::move(host), out, err);
+        App::ScriptRunner runner(App::HeadlessHost(), out, err);
         std::istringstream lines(script);
         return runner.Run(lines);
     }

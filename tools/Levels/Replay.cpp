@@ -166,11 +166,8 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
     const int startFrame = Engine::Time::frameCount;
     auto frame = [] { Engine::Application::Frame(); };
     std::ostringstream out, err;
-    App::RunnerHost host;
+    App::RunnerHost host = App::HeadlessHost();
     host.frame = frame;
-    host.passTime = [](double seconds) {
-        if (Engine::VirtualClock* clock = Engine::Time::Virtual()) clock->Advance(seconds);
-    };
     App::ScriptRunner runner(std::move(host), out, err);
     int line = 0;
     auto run = [&](const std::string& command) {

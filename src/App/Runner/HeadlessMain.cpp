@@ -6,7 +6,6 @@
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
-#include "Engine/Time.h"
 
 namespace App {
 
@@ -25,12 +24,7 @@ int RunHeadless(const LaunchOptions& options) {
         std::cerr << "slidepaint: " << error << "\n";
         return static_cast<int>(ExitStatus::Usage);
     }
-    RunnerHost host;
-    host.frame = [] { Engine::Application::Frame(); };
-    host.passTime = [](double seconds) {
-        if (Engine::VirtualClock* clock = Engine::Time::Virtual()) clock->Advance(seconds);
-    };
-    ScriptRunner runner(std::move(host), std::cout, std::cerr);
+    ScriptRunner runner(HeadlessHost(), std::cout, std::cerr);
     const ExitStatus status = runner.Run(options.script.empty() ? std::cin : file);
     Shutdown();
     return static_cast<int>(status);

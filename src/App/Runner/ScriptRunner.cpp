@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "App/Runner/Commands.h"
+#include "Engine/Application.h"
+#include "Engine/Time.h"
 
 namespace App {
 namespace {
@@ -16,6 +18,15 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 } // namespace
+
+RunnerHost HeadlessHost() {
+    RunnerHost host;
+    host.frame = [] { Engine::Application::Frame(); };
+    host.passTime = [](double seconds) {
+        if (Engine::VirtualClock* clock = Engine::Time::Virtual()) clock->Advance(seconds);
+    };
+    return host;
+}
 
 ScriptRunner::ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err)
     : _host(std::move(host)), _out(out), _err(err) {}

@@ -21,6 +21,9 @@ struct RunnerHost {
     std::function<bool(const std::string& file)> screenshot;
 };
 
+// The host of a windowless run: frames of the frame loop, time passed on the virtual clock.
+RunnerHost HeadlessHost();
+
 class ScriptRunner {
 public:
     ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err);
