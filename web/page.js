@@ -203,6 +203,14 @@
         storage.waiting.push(resolve);
       });
     },
+    // The centre of the visible control bound to a handler, in page CSS pixels, or null.
+    locate: function (handler) {
+      var text = Module.ccall('slidepaint_locate', 'string', ['string'], [String(handler)]);
+      if (!text) return null;
+      var parts = text.split(' ').map(Number);
+      var box = document.getElementById('canvas').getBoundingClientRect();
+      return { x: box.left + parts[0], y: box.top + parts[1] };
+    },
     readFile: function (path) { return FS.readFile(path); },
     writeFile: function (path, bytes) {
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));

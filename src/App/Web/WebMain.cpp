@@ -27,6 +27,7 @@
 #include "Engine/Log.h"
 #include "Engine/Rendering/SceneDrawList.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Button.h"
 #include "Engine/UI/UIDrawList.h"
 
 namespace App {
@@ -188,6 +189,21 @@ EMSCRIPTEN_KEEPALIVE int slidepaint_command(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* slidepaint_command_output() { return App::LastCommand().output.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* slidepaint_command_errors() { return App::LastCommand().errors.c_str(); }
+
+// Where the visible control bound to `handler` is, as "x y" in CSS pixels from the canvas's
+// top left (empty when there is none): the page's tests tap controls where a player would.
+EMSCRIPTEN_KEEPALIVE const char* slidepaint_locate(const char* handler) {
+    static std::string answer;
+    answer.clear();
+    const Engine::Button* button = Engine::Button::FindBound(handler ? handler : "");
+    const App::WebCanvas& canvas = App::Game().canvas;
+    if (!button || canvas.DrawableWidth() <= 0 || canvas.DrawableHeight() <= 0) return answer.c_str();
+    const Engine::Vector2 centre = button->ScreenRect().Center();
+    const double x = centre.x * canvas.CssWidth() / canvas.DrawableWidth();
+    const double y = (1.0 - centre.y / canvas.DrawableHeight()) * canvas.CssHeight();
+    answer = std::to_string(x) + " " + std::to_string(y);
+    return answer.c_str();
+}
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { Engine::Application::SetPaused(paused != 0); }
