@@ -23,8 +23,9 @@
 
   window.slidepaintPage = {
     showMessage: showMessage,
-    firstFrame: function () {
+    firstFrame: function (drawn) {
       window.slidepaint.firstFrameMs = performance.now();
+      window.slidepaint.drawn = drawn;
       var loading = document.getElementById('loading');
       if (loading) loading.remove();
       readyResolve();
@@ -41,43 +42,79 @@
   }
 
   // ---- Saved data in IndexedDB ---------------------------------------------------------------
-  var storage = { usable: true, syncing: false, again: false, waiting: [] };
+  // The folder is read whole before the game starts. Each file the game then writes, renames or
+  // deletes under it is written to IndexedDB at once, after the frame that wrote it, in one
+  // transaction started in that same task: a save made as the page is hidden or closed is
+  // handed to the browser before the page goes.
+  var storage = { usable: true, loading: true, changed: {}, queued: false, inFlight: 0, waiting: [] };
 
   function settleWaiting() {
+    if (storage.queued || storage.inFlight > 0) return;
     var waiting = storage.waiting;
     storage.waiting = [];
     waiting.forEach(function (resolve) { resolve(); });
   }
 
-  function syncNow() {
-    if (!storage.usable) return settleWaiting();
-    if (storage.syncing) { storage.again = true; return; }
-    storage.syncing = true;
-    FS.syncfs(false, function (error) {
-      storage.syncing = false;
-      if (error) {
-        var full = error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error.message || error)));
-        showMessage(full ? 'The browser\u2019s storage is full: the latest progress could not be kept. ' +
-                           'What was saved before is still there.'
-                         : 'The latest progress could not be kept in this browser\u2019s storage.');
-      }
-      if (storage.again) { storage.again = false; syncNow(); } else settleWaiting();
-    });
+  function storageFailed(error) {
+    var text = String(error && (error.name || '') + ' ' + (error.message || error));
+    var full = /quota/i.test(text);
+    showMessage(full ? 'The browser\u2019s storage is full: the latest progress could not be kept. ' +
+                       'What was saved before is still there.'
+                     : 'The latest progress could not be kept in this browser\u2019s storage (' + text.trim() + ').');
   }
 
-  var syncQueued = false;
-  // Every write under the data folder asks for one write-back after the current frame.
+  // Writes the changed paths: a file that still exists is stored as IDBFS stores it, one that
+  // is gone is removed.
+  function writeChanges() {
+    storage.queued = false;
+    var paths = Object.keys(storage.changed);
+    storage.changed = {};
+    var db = IDBFS.dbs[DataFolder];
+    if (!db || paths.length === 0) return settleWaiting();
+    storage.inFlight++;
+    var finished = false;
+    var finish = function (error) {
+      if (finished) return;
+      finished = true;
+      storage.inFlight--;
+      if (error) storageFailed(error);
+      settleWaiting();
+    };
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.oncomplete = function () { finish(null); };
+      transaction.onerror = function (event) { event.preventDefault(); finish(transaction.error || event.target.error); };
+      transaction.onabort = function () { finish(transaction.error || new Error('the write was abandoned')); };
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      paths.forEach(function (path) {
+        var stat = null;
+        try { stat = FS.stat(path); } catch (missing) { /* deleted or renamed away */ }
+        if (stat && FS.isFile(stat.mode)) {
+          store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+        } else if (stat && FS.isDir(stat.mode)) {
+          store.put({ timestamp: stat.mtime, mode: stat.mode }, path);
+        } else {
+          store.delete(path);
+        }
+      });
+      if (transaction.commit) transaction.commit();
+    } catch (error) {
+      finish(error);
+    }
+  }
+
   function savedDataChanged(path) {
-    if (!storage.usable || typeof path !== 'string' || path.indexOf(DataFolder + '/') !== 0) return;
-    if (syncQueued) return;
-    syncQueued = true;
-    Promise.resolve().then(function () { syncQueued = false; syncNow(); });
+    if (!storage.usable || storage.loading || typeof path !== 'string' || path.indexOf(DataFolder + '/') !== 0) return;
+    storage.changed[path] = true;
+    if (storage.queued) return;
+    storage.queued = true;
+    Promise.resolve().then(writeChanges);
   }
 
   // The file system's writes, renames and deletions are followed here (the C library reaches
-  // them through these calls), so each save is written back to IndexedDB.
+  // them through these calls).
   function watchWrites() {
-    var write = FS.write, rename = FS.rename, unlink = FS.unlink;
+    var write = FS.write, rename = FS.rename, unlink = FS.unlink, mkdir = FS.mkdir;
     FS.write = function (stream) {
       var written = write.apply(FS, arguments);
       savedDataChanged(stream && stream.path);
@@ -85,40 +122,46 @@
     };
     FS.rename = function (from, to) {
       rename.apply(FS, arguments);
+      savedDataChanged(from);
       savedDataChanged(to);
     };
     FS.unlink = function (path) {
       unlink.apply(FS, arguments);
       savedDataChanged(path);
     };
+    FS.mkdir = function (path) {
+      var made = mkdir.apply(FS, arguments);
+      savedDataChanged(path);
+      return made;
+    };
+  }
+
+  function refuseStorage(text) {
+    storage.usable = false;
+    showMessage(text || 'This browser refused its storage (private mode?): you can play, but progress ends with the page.');
   }
 
   function mountSavedData() {
     FS.mkdir(DataFolder);
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      return refuseStorage('This browser keeps no saved data here (private mode?): you can play, but progress ends with the page.');
+    }
     try {
       FS.mount(IDBFS, {}, DataFolder);
     } catch (error) {
-      storage.usable = false;
-    }
-    if (!storage.usable || typeof indexedDB === 'undefined' || !indexedDB) {
-      storage.usable = false;
-      showMessage('This browser keeps no saved data here (private mode?): you can play, but progress ends with the page.');
-      return;
+      return refuseStorage();
     }
     watchWrites();
     addRunDependency('saved-data');
-    try {
-      FS.syncfs(true, function (error) {
-        if (error) {
-          storage.usable = false;
-          showMessage('This browser refused its storage (private mode?): you can play, but progress ends with the page.');
-        }
-        removeRunDependency('saved-data');
-      });
-    } catch (error) {
-      storage.usable = false;
-      showMessage('This browser refused its storage (private mode?): you can play, but progress ends with the page.');
+    var loaded = function (error) {
+      storage.loading = false;
+      if (error) refuseStorage();
       removeRunDependency('saved-data');
+    };
+    try {
+      FS.syncfs(true, loaded);
+    } catch (error) {
+      loaded(error);
     }
   }
 
@@ -158,14 +201,19 @@
     return contexts;
   }
 
+  var soundChecked = false;
   function startSound() {
     audioContexts().forEach(function (context) {
       if (context.state === 'running') return;
-      context.resume().then(function () {
-        if (context.state !== 'running') console.warn('[warn] sound: the browser keeps the sound off; the game goes on silently');
-      }, function (error) {
+      context.resume().catch(function (error) {
         console.warn('[warn] sound: the browser refused to start the sound (' + error.message + '); the game goes on silently');
       });
+      // A browser may leave the request pending for good: say so once, a moment after the touch.
+      if (soundChecked) return;
+      soundChecked = true;
+      setTimeout(function () {
+        if (context.state !== 'running') console.warn('[warn] sound: the browser keeps the sound off; the game goes on silently');
+      }, 1000);
     });
   }
   ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
@@ -199,8 +247,8 @@
     },
     saved: function () {
       return new Promise(function (resolve) {
-        if (!storage.syncing && !syncQueued) return resolve();
         storage.waiting.push(resolve);
+        settleWaiting();
       });
     },
     // The centre of the visible control bound to a handler, in page CSS pixels, or null.
@@ -226,6 +274,12 @@
     printErr: printError,
     onAbort: function (what) { showMessage('The game stopped: ' + what + '. Reload the page to play again.'); },
   };
+
+  // Closing the tab or reloading pauses the game as a phone's home button does, so the save
+  // on pause happens (browsers usually say "hidden" first; then this does nothing).
+  window.addEventListener('pagehide', function () {
+    if (window.Module && Module._slidepaint_set_paused && Module.calledRun) Module._slidepaint_set_paused(1);
+  });
 
   // ---- Offline: the service worker keeps every file of this build ----------------------------
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -38,7 +38,7 @@ function serve(folder = WebRoot, { missing = [] } = {}) {
 
 // Chromium headless with WebGL 2 on SwiftShader; as root it needs --no-sandbox.
 async function launch({ webgl = true, userDataDir } = {}) {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox'];
   if (!webgl) args.push('--disable-webgl', '--disable-webgl2');
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
@@ -87,24 +87,32 @@ async function until(page, test, what, tries = 600) {
   throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(await state(page))}`);
 }
 
-// The centre of a control, in CSS pixels of the page, from the game's own layout.
-async function controlCentre(page, handler) {
-  const text = await command(page, `locate ${handler}`).catch(() => null);
-  if (!text) return null;
-  const [x, y] = text.trim().split(/\s+/).map(Number);
-  return { x, y };
+function nextFrames(page, count = 2) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const step = () => (n-- > 0 ? requestAnimationFrame(step) : resolve());
+    step();
+  }), count);
 }
 
+// A player's tap: the finger rests on the glass for a few frames before it lifts.
 async function tap(page, x, y) {
-  await page.touchscreen.tap(x, y);
+  await page.touchscreen.touchStart(x, y);
+  await nextFrames(page, 3);
+  await page.touchscreen.touchEnd();
+  await nextFrames(page, 1);
 }
 
 // One finger drawn across the canvas in a few moves, as a player's swipe.
 async function swipe(page, direction, from = { x: 195, y: 500 }, length = 120) {
   const step = { left: [-1, 0], right: [1, 0], up: [0, -1], down: [0, 1] }[direction];
   await page.touchscreen.touchStart(from.x, from.y);
-  for (let i = 1; i <= 4; i++) await page.touchscreen.touchMove(from.x + step[0] * length * i / 4, from.y + step[1] * length * i / 4);
+  await nextFrames(page, 1);
+  for (let i = 1; i <= 4; i++) {
+    await page.touchscreen.touchMove(from.x + step[0] * length * i / 4, from.y + step[1] * length * i / 4);
+    await nextFrames(page, 1);
+  }
   await page.touchscreen.touchEnd();
+  await nextFrames(page, 1);
 }
 
-module.exports = { Root, WebRoot, Phone, serve, launch, open, ready, command, state, until, controlCentre, tap, swipe };
+module.exports = { Root, WebRoot, Phone, serve, launch, open, ready, command, state, until, tap, swipe, nextFrames };

@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
     else console.warn('[warn] ' + message);
   },
 
-  slidepaint_first_frame: function () {
-    if (window.slidepaintPage && window.slidepaintPage.firstFrame) window.slidepaintPage.firstFrame();
+  slidepaint_first_frame: function (drawn) {
+    if (window.slidepaintPage && window.slidepaintPage.firstFrame) window.slidepaintPage.firstFrame(drawn !== 0);
   },
 });

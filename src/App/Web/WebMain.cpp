@@ -55,7 +55,7 @@ struct WebGame {
     Engine::UIDrawList ui;
     std::shared_ptr<WebScreenshots> screenshots;
     std::shared_ptr<PageClock> clock;
-    bool firstFrameDrawn = false;
+    bool firstFrameDone = false;
     bool stopped = false;
 };
 
@@ -88,9 +88,9 @@ void RunFrame() {
     game.canvas.BeginFrame();
     Engine::Application::Frame();
     if (game.screenshots) game.screenshots->WritePending();
-    if (!game.firstFrameDrawn && game.rendererReady) {
-        game.firstFrameDrawn = true;
-        slidepaint_first_frame();
+    if (!game.firstFrameDone) {
+        game.firstFrameDone = true;
+        slidepaint_first_frame(game.rendererReady ? 1 : 0);
     }
     StopWhenQuit();
 }
