@@ -8,11 +8,21 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const h = require('./harness');
+// Before anything needs puppeteer: a tree without the npm packages skips (see main()).
+let h;
+try {
+  h = require('./harness');
+} catch (error) {
+  if (process.argv[2]) {
+    console.log(`skipped: the browser tests' npm packages are not installed (npm ci in tests/Web; make test does it)`);
+    process.exit(77);
+  }
+}
 const png = require('./png');
 
-const NativeGame = process.env.SLIDEPAINT_BINARY || path.join(h.Root, 'build', 'debug', 'slidepaint');
-const LevelTool = process.env.SLIDEPAINT_LEVEL_TOOL || path.join(h.Root, 'build', 'debug', 'tools', 'slidepaint-levels');
+const Root = path.resolve(__dirname, '..', '..');
+const NativeGame = process.env.SLIDEPAINT_BINARY || path.join(Root, 'build', 'debug', 'slidepaint');
+const LevelTool = process.env.SLIDEPAINT_LEVEL_TOOL || path.join(Root, 'build', 'debug', 'tools', 'slidepaint-levels');
 const Directions = { U: 'up', D: 'down', L: 'left', R: 'right' };
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -26,7 +36,7 @@ function native(script, dataDir, scene = 'Game') {
   const file = path.join(dataDir, '..', `script-${path.basename(dataDir)}.txt`);
   fs.writeFileSync(file, script.join('\n') + '\n');
   return execFileSync(NativeGame, ['--headless', '--scene', scene, '--data-dir', dataDir,
-    '--resources', path.join(h.Root, 'Assets', 'Resources'), '--script', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    '--resources', path.join(Root, 'Assets', 'Resources'), '--script', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
 function lastState(output) {
@@ -37,7 +47,7 @@ function lastState(output) {
 // The level tool's solution of a level, as swipe letters (U, D, L, R).
 function solution(level) {
   const report = execFileSync(LevelTool, ['check', '--from', String(level), '--to', String(level), '--no-replay',
-    '--resources', path.join(h.Root, 'Assets', 'Resources')], { encoding: 'utf8' });
+    '--resources', path.join(Root, 'Assets', 'Resources')], { encoding: 'utf8' });
   const line = report.split('\n').find((text) => new RegExp(`^level\\s+${level}\\s`).test(text));
   assert.ok(line, `the level tool reports level ${level}:\n${report}`);
   return line.trim().split(/\s+/).pop().split('');
