@@ -25,6 +25,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t sta
     Component* raw = component.get();
     raw->_object = this;
     raw->_stageHooks = stageHooks;
+    ++structureChanges;
     _components.push_back(std::move(component));
     World::OnComponentAttached(raw);
     return raw;

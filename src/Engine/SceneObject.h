@@ -55,6 +55,10 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // Grows whenever any object gains or loses a component or a parent; caches of what is
+    // attached where (the physics' bodies of colliders) compare it to know when they are stale.
+    static inline unsigned long long structureChanges = 0;
+
     ~SceneObject() override;
 
 private:

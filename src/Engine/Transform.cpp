@@ -12,7 +12,7 @@ void Transform::MarkStale() {
     if (_stale) return;
     _stale = true;
     _matrixStale = true;
-    if (_moveListened && moveListener) moveListener(*this);
+    if (_moveListeners > 0 && moveListener) moveListener(*this);
     for (Transform* child : _children) child->MarkStale();
 }
 
@@ -63,6 +63,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent) return;
+    ++SceneObject::structureChanges;
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();

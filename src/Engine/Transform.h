@@ -66,9 +66,9 @@ public:
 
     // Called when the world values of a transform go stale (it or a parent moved); one
     // listener for the whole engine (the physics index of static colliders), and only for
-    // transforms marked with SetMoveListened.
+    // transforms that something listens to (ListenMoves(true) once per listener).
     static inline void (*moveListener)(Transform& moved) = nullptr;
-    void SetMoveListened(bool listened) { _moveListened = listened; }
+    void ListenMoves(bool listen) { listen ? ++_moveListeners : --_moveListeners; }
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -106,7 +106,7 @@ private:
     Vector3 _localScale{1.0f};
     mutable bool _stale = true;
     mutable bool _matrixStale = true;
-    bool _moveListened = false;
+    int _moveListeners = 0;
     mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation = Math::Identity();
     mutable Vector3 _worldScale{1.0f};

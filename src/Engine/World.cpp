@@ -325,6 +325,7 @@ void World::RequestDestroy(SceneObject& object, float delay) {
 
 void World::RequestDestroy(Component& component) {
     component._destroyed = true;
+    ++SceneObject::structureChanges;
     State().componentDestroyQueue.emplace_back(&component);
 }
 
