@@ -42,8 +42,11 @@ void PlayerActor::Move() {
     const GameManager* manager = GameManager::Instance();
     if (!IsMoving || (manager && manager->IsGameEnded)) {
         Body->velocity = Engine::Vector3(0.0f);
+        _pushed = _blocked = false;
         return;
     }
+    // The physics takes the velocity away from a body it stops.
+    _blocked = _pushed && Body->velocity.x == 0.0f && Body->velocity.y == 0.0f;
     const auto alongY = [](Direction d) { return d == Direction::Top || d == Direction::Bottom; };
     // Stay exactly on the row or column of travel.
     Engine::Vector3 position = Transform().Position();
@@ -51,7 +54,8 @@ void PlayerActor::Move() {
     const float a = travelY ? position.y : position.x;
     const float i = std::trunc(a);
     if (travelY) position.x = RoundHalfEven(position.x);
-    else position.y = RoundHalfEven(position.y);
+    else
+        position.y = RoundHalfEven(position.y);
     Transform().SetPosition(position);
     // A turn waits for a cell centre; a piece at rest counts as at one wherever it stands.
     const double f = static_cast<double>(a - i);
@@ -61,6 +65,7 @@ void PlayerActor::Move() {
     FitCollider(alongY(MovingDirection));
     const Engine::Vector2 normal = Extentions::GetNormal(MovingDirection);
     Body->velocity = Engine::Vector3(normal * MovingSpeed, 0.0f);
+    _pushed = MovingSpeed != 0.0f;
 
     // Report a cell once the piece is more than 0.4 away from the last one reported. Between
     // 0.4 and 0.5 past a centre the same cell is reported again at each step.
@@ -94,6 +99,7 @@ void PlayerActor::ResetActor() {
     _ground.clear();
     IsMoving = false;
     IsDrawing = false;
+    _pushed = _blocked = false;
     TimeSpentOutside = 0.0f;
     if (Mesh) Mesh->isVisible = true;
     if (PlayerController* controller = PlayerController::instance.Get()) controller->ResetActor();
@@ -134,7 +140,8 @@ void PlayerActor::FitCollider(bool travelAlongY) {
 void PlayerActor::GridChanged(GridPosition grid) {
     CurrentGrid = grid;
     if (!IsGround(grid)) StartDrawing();
-    else if (IsDrawing) EndDrawing();
+    else if (IsDrawing)
+        EndDrawing();
     if (IsDrawing) DrawCell(CurrentGrid);
 }
 
@@ -179,7 +186,8 @@ void PlayerActor::CalculateAreas() {
     const int width = board->Width(), height = board->Height();
     _spots.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Spot::None);
     for (size_t p = 0; p < _spots.size(); ++p)
-        if (const CellActor* cell = board->CellMap[p].Get()) _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
+        if (const CellActor* cell = board->CellMap[p].Get())
+            _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
     _candidates.clear();
     for (const Engine::Ref<CellActor>& cell : board->CellActors)
         if (cell && !cell->IsDrawn) _candidates.push_back(cell->GridPosition.x * height + cell->GridPosition.y);

@@ -23,7 +23,7 @@ constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
 constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
                                     // so sliding along a wall it rests on is never blocked
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
-constexpr float GridCell = 2.0f;   // side of a grid cell in world units
+constexpr float GridCell = 2.0f;    // side of a grid cell in world units
 
 struct Footprint {
     Vector2 center{0.0f};
@@ -45,18 +45,33 @@ struct Footprint {
     }
 };
 
+// The box's shadow on the board plane, as a rectangle. Turned about z only, that is the box's
+// own x-y rectangle. Turned about x or y, another of its three edges lies in the plane (a wall
+// stood up on end blocks along its depth, as it is drawn): the rectangle then follows the
+// longest edge's shadow and takes in all three, which is exact for quarter turns.
 Footprint FootprintOf(const BoxCollider& collider) {
     const Transform& transform = collider.Transform();
     const Vector3 center = transform.TransformPoint(collider.center);
     const Vector3 scale = glm::abs(transform.LossyScale() * collider.size);
-    const Vector3 right = transform.Rotation() * Vector3(1, 0, 0);
-    float angle = std::atan2(right.y, right.x);
-    if (std::fabs(right.x) < 1e-6f && std::fabs(right.y) < 1e-6f) angle = 0.0f;
+    const Quaternion rotation = transform.Rotation();
+    Vector2 edges[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        Vector3 local(0.0f);
+        local[axis] = scale[axis] * 0.5f;
+        const Vector3 world = rotation * local;
+        edges[axis] = {world.x, world.y};
+    }
+    int longest = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (glm::length(edges[axis]) > glm::length(edges[longest]) + 1e-6f) longest = axis;
     Footprint footprint;
     footprint.center = {center.x, center.y};
-    footprint.axisX = {std::cos(angle), std::sin(angle)};
+    if (glm::length(edges[longest]) > 1e-9f) footprint.axisX = glm::normalize(edges[longest]);
     footprint.axisY = {-footprint.axisX.y, footprint.axisX.x};
-    footprint.half = {scale.x * 0.5f, scale.y * 0.5f};
+    footprint.half = Vector2(0.0f);
+    for (const Vector2& edge : edges)
+        footprint.half +=
+            Vector2(std::fabs(glm::dot(edge, footprint.axisX)), std::fabs(glm::dot(edge, footprint.axisY)));
     return footprint;
 }
 
@@ -92,8 +107,8 @@ bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
 
 // Ray against a rectangle: the entry distance and normal, when the ray starts outside and
 // enters within maxDistance.
-std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin, const Vector2& direction,
-                                                   float maxDistance) {
+std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin,
+                                                   const Vector2& direction, float maxDistance) {
     const Vector2 o = box.ToLocal(origin);
     const Vector2 d{glm::dot(direction, box.axisX), glm::dot(direction, box.axisY)};
     float enter = -std::numeric_limits<float>::infinity();
@@ -155,9 +170,7 @@ PhysicsState& State() {
 long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y); }
 int CellOf(float coordinate) { return static_cast<int>(std::floor(coordinate / GridCell)); }
 
-bool Usable(const BoxCollider* collider) {
-    return collider && collider->IsActiveAndEnabled();
-}
+bool Usable(const BoxCollider* collider) { return collider && collider->IsActiveAndEnabled(); }
 
 void RebuildGridIfStale() {
     PhysicsState& state = State();
@@ -228,8 +241,10 @@ void Deliver(Component& target, Component& other, bool trigger, bool exit) {
     for (const Ref<Component>& receiver : receivers) {
         if (!receiver || !receiver->IsActiveAndEnabled()) continue;
         if (!trigger) receiver->OnContact(other);
-        else if (exit) receiver->OnTriggerExit(other);
-        else receiver->OnTriggerEnter(other);
+        else if (exit)
+            receiver->OnTriggerExit(other);
+        else
+            receiver->OnTriggerEnter(other);
     }
 }
 
@@ -248,7 +263,7 @@ void MoveBody(Rigidbody& body, float dt) {
     // it can move out; one it merely rests against (down to the rounding of a rotated box)
     // still blocks, but does not stop a slide along it.
     struct Obstacle {
-        Footprint mine;  // the moving collider at the start
+        Footprint mine; // the moving collider at the start
         Footprint other;
         float startDepth = 0.0f; // above 0 when resting against it by rounding
     };
@@ -279,7 +294,8 @@ void MoveBody(Rigidbody& body, float dt) {
     // Sample the sweep finely enough that nothing thinner than a sample step is jumped over.
     float thinnest = std::numeric_limits<float>::max();
     for (const Obstacle& obstacle : obstacles)
-        thinnest = std::min({thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
+        thinnest = std::min(
+            {thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
     const float length = glm::length(Vector2(motion.x, motion.y));
     const int samples = std::clamp(static_cast<int>(std::ceil(length / std::max(thinnest, 0.005f))), 1, 4096);
     float free = 0.0f, blocked = 1.0f;
@@ -354,7 +370,8 @@ void BoxCollider::OnEnable() {
 void BoxCollider::OnDisable() {
     PhysicsState& state = State();
     std::erase(state.colliders, this);
-    std::erase_if(state.pairs, [this](const auto& entry) { return entry.first.first == this || entry.first.second == this; });
+    std::erase_if(state.pairs,
+                  [this](const auto& entry) { return entry.first.first == this || entry.first.second == this; });
     ++state.setChanges;
 }
 
@@ -373,7 +390,8 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
     RebuildGridIfStale();
     PhysicsState& state = State();
     // The ray can only meet what lies inside the grid's bounds (plus the bodies).
-    const float toBounds = glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
+    const float toBounds =
+        glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
     const float reach = std::min(maxDistance, toBounds);
     const Vector2 to = from + dir * reach;
     std::vector<RaycastHit> hits;
@@ -388,7 +406,8 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
         hit.collider = collider;
         hits.push_back(hit);
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits)
         if (!callback(hit)) return;
 }
@@ -411,7 +430,8 @@ std::vector<BoxCollider*> Physics::OverlapSphere(const Vector3& center, float ra
     std::vector<BoxCollider*> found;
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius)) found.push_back(collider);
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius))
+            found.push_back(collider);
     });
     return found;
 }
