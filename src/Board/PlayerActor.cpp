@@ -54,8 +54,7 @@ void PlayerActor::Move() {
     const float a = travelY ? position.y : position.x;
     const float i = std::trunc(a);
     if (travelY) position.x = RoundHalfEven(position.x);
-    else
-        position.y = RoundHalfEven(position.y);
+    else position.y = RoundHalfEven(position.y);
     Transform().SetPosition(position);
     // A turn waits for a cell centre; a piece at rest counts as at one wherever it stands.
     const double f = static_cast<double>(a - i);
@@ -140,8 +139,7 @@ void PlayerActor::FitCollider(bool travelAlongY) {
 void PlayerActor::GridChanged(GridPosition grid) {
     CurrentGrid = grid;
     if (!IsGround(grid)) StartDrawing();
-    else if (IsDrawing)
-        EndDrawing();
+    else if (IsDrawing) EndDrawing();
     if (IsDrawing) DrawCell(CurrentGrid);
 }
 
@@ -186,8 +184,7 @@ void PlayerActor::CalculateAreas() {
     const int width = board->Width(), height = board->Height();
     _spots.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Spot::None);
     for (size_t p = 0; p < _spots.size(); ++p)
-        if (const CellActor* cell = board->CellMap[p].Get())
-            _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
+        if (const CellActor* cell = board->CellMap[p].Get()) _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
     _candidates.clear();
     for (const Engine::Ref<CellActor>& cell : board->CellActors)
         if (cell && !cell->IsDrawn) _candidates.push_back(cell->GridPosition.x * height + cell->GridPosition.y);

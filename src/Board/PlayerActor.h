@@ -41,8 +41,8 @@ public:
     GridPosition CurrentGrid{-1, -1};                // the cell last reported
     bool IsMoving = false;                           // a slide is under way
     Direction MovingDirection = Direction::None;
-    bool IsDrawing = false;                               // a trail is open
-    float MovingSpeed = 15.0f;                            // world units per second; set by the template
+    bool IsDrawing = false;                          // a trail is open
+    float MovingSpeed = 15.0f;                       // world units per second; set by the template
     Direction DirectionAfterGridChange = Direction::None; // taken over at the next cell centre
     Engine::Ref<Engine::Rigidbody> Body;
     float TimeSpentOutside = 0.0f; // seconds spent with a trail open

@@ -19,8 +19,7 @@ void PlayerController::OnCreate() {
     Vorl::Singleton<PlayerController>::OnCreate();
     const Engine::Vector3 start =
         LevelManager::model ? LevelManager::model->PlayerModel.Position : Engine::Vector3(-50.0f, -50.0f, -1.0f);
-    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start))
-        Player = piece->GetComponent<PlayerActor>();
+    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start)) Player = piece->GetComponent<PlayerActor>();
     InputSens = 0.04f;
     IsInputDisabled = true;
 }

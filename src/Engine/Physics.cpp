@@ -23,7 +23,7 @@ constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
 constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
                                     // so sliding along a wall it rests on is never blocked
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
-constexpr float GridCell = 2.0f;    // side of a grid cell in world units
+constexpr float GridCell = 2.0f;   // side of a grid cell in world units
 
 struct Footprint {
     Vector2 center{0.0f};
@@ -107,8 +107,8 @@ bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
 
 // Ray against a rectangle: the entry distance and normal, when the ray starts outside and
 // enters within maxDistance.
-std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin,
-                                                   const Vector2& direction, float maxDistance) {
+std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin, const Vector2& direction,
+                                                   float maxDistance) {
     const Vector2 o = box.ToLocal(origin);
     const Vector2 d{glm::dot(direction, box.axisX), glm::dot(direction, box.axisY)};
     float enter = -std::numeric_limits<float>::infinity();
@@ -170,7 +170,9 @@ PhysicsState& State() {
 long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y); }
 int CellOf(float coordinate) { return static_cast<int>(std::floor(coordinate / GridCell)); }
 
-bool Usable(const BoxCollider* collider) { return collider && collider->IsActiveAndEnabled(); }
+bool Usable(const BoxCollider* collider) {
+    return collider && collider->IsActiveAndEnabled();
+}
 
 void RebuildGridIfStale() {
     PhysicsState& state = State();
@@ -241,10 +243,8 @@ void Deliver(Component& target, Component& other, bool trigger, bool exit) {
     for (const Ref<Component>& receiver : receivers) {
         if (!receiver || !receiver->IsActiveAndEnabled()) continue;
         if (!trigger) receiver->OnContact(other);
-        else if (exit)
-            receiver->OnTriggerExit(other);
-        else
-            receiver->OnTriggerEnter(other);
+        else if (exit) receiver->OnTriggerExit(other);
+        else receiver->OnTriggerEnter(other);
     }
 }
 
@@ -263,7 +263,7 @@ void MoveBody(Rigidbody& body, float dt) {
     // it can move out; one it merely rests against (down to the rounding of a rotated box)
     // still blocks, but does not stop a slide along it.
     struct Obstacle {
-        Footprint mine; // the moving collider at the start
+        Footprint mine;  // the moving collider at the start
         Footprint other;
         float startDepth = 0.0f; // above 0 when resting against it by rounding
     };
@@ -294,8 +294,7 @@ void MoveBody(Rigidbody& body, float dt) {
     // Sample the sweep finely enough that nothing thinner than a sample step is jumped over.
     float thinnest = std::numeric_limits<float>::max();
     for (const Obstacle& obstacle : obstacles)
-        thinnest = std::min(
-            {thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
+        thinnest = std::min({thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
     const float length = glm::length(Vector2(motion.x, motion.y));
     const int samples = std::clamp(static_cast<int>(std::ceil(length / std::max(thinnest, 0.005f))), 1, 4096);
     float free = 0.0f, blocked = 1.0f;
@@ -370,8 +369,7 @@ void BoxCollider::OnEnable() {
 void BoxCollider::OnDisable() {
     PhysicsState& state = State();
     std::erase(state.colliders, this);
-    std::erase_if(state.pairs,
-                  [this](const auto& entry) { return entry.first.first == this || entry.first.second == this; });
+    std::erase_if(state.pairs, [this](const auto& entry) { return entry.first.first == this || entry.first.second == this; });
     ++state.setChanges;
 }
 
@@ -390,8 +388,7 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
     RebuildGridIfStale();
     PhysicsState& state = State();
     // The ray can only meet what lies inside the grid's bounds (plus the bodies).
-    const float toBounds =
-        glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
+    const float toBounds = glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
     const float reach = std::min(maxDistance, toBounds);
     const Vector2 to = from + dir * reach;
     std::vector<RaycastHit> hits;
@@ -406,8 +403,7 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
         hit.collider = collider;
         hits.push_back(hit);
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     for (const RaycastHit& hit : hits)
         if (!callback(hit)) return;
 }
@@ -430,8 +426,7 @@ std::vector<BoxCollider*> Physics::OverlapSphere(const Vector3& center, float ra
     std::vector<BoxCollider*> found;
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius))
-            found.push_back(collider);
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius)) found.push_back(collider);
     });
     return found;
 }

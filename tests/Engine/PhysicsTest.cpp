@@ -1,9 +1,9 @@
 // Planar physics: sweeping bodies against solids, contact and trigger reports, and queries.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "Engine/Physics.h"
 #include "Engine/SceneObject.h"
-#include "EngineFixture.h"
 
 using namespace Engine;
 
