@@ -16,7 +16,7 @@ int AudioStateEvent::Subscribe(Handler handler) {
 }
 
 void AudioStateEvent::Unsubscribe(int id) {
-    std::erase_if(_handlers, [wanted = id](const auto& entry) { return entry.first == wanted; });
+    std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
 }
 
 void AudioStateEvent::Invoke(bool enabled) const {
@@ -24,7 +24,7 @@ void AudioStateEvent::Invoke(bool enabled) const {
     const auto handlers = _handlers;
     for (const auto& [id, handler] : handlers) {
         const bool stillSubscribed =
-            std::any_of(_handlers.begin(), _handlers.end(), [wanted = id](const auto& entry) { return entry.first == wanted; });
+            std::any_of(_handlers.begin(), _handlers.end(), [id = id](const auto& entry) { return entry.first == id; });
         if (stillSubscribed && handler) handler(enabled);
     }
 }
