@@ -130,10 +130,11 @@ function installPageControls(page) {
         frozenAt = performance.now();
         hidden = true;
         tell();
-        offset = frozenAt + ms - realNow();
-        frozenAt = null;
+        frozenAt += ms; // the page shows again exactly `ms` later, and the clock runs on from there
         hidden = false;
         tell();
+        offset = frozenAt - realNow();
+        frozenAt = null;
       },
     };
   });
