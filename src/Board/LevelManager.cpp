@@ -227,3 +227,8 @@ void LevelManager::StartExplosion() {
     }
     std::erase_if(EnemyActors, [](const Engine::Ref<EnemyActor>& enemy) { return enemy && enemy->IsExploded; });
 }
+
+void LevelManager::ReturnEarly(Engine::SceneObject& object) {
+    std::erase_if(PooledActors, [&object](const Engine::Ref<Engine::SceneObject>& lent) { return lent.Get() == &object; });
+    if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&object);
+}

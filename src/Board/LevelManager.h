@@ -73,6 +73,9 @@ public:
     void CellIsDrawn(const CellActor& cell);
     // Sends the marked enemies to explode, lowest row first, spread over at most 0.8 s.
     void StartExplosion();
+    // Gives a borrowed object back before the next build (an enemy that has exploded): it
+    // leaves PooledActors, so the build does not return it a second time.
+    void ReturnEarly(Engine::SceneObject& object);
 
 private:
     void BuildWalls(const LevelModel& level);

@@ -261,6 +261,23 @@ TEST_F(GameTest, BuildingTheNextBoardCancelsPendingExplosions) {
     EXPECT_EQ(Picture(), Rows({"E...", "E...", "P..E"}));
 }
 
+TEST_F(GameTest, EnemiesBackInTheirPoolAfterExplodingAreNotReturnedAgainByTheNextBuild) {
+    WriteLevel(0, {"E.E.E", ".....", "E...E", "P...."});
+    Play(0);
+    RunFrames(40);
+    const int idle = Engine::ObjectPool::instance->AvailableCount("EnemyActor");
+    for (const auto& enemy : Board()->EnemyActors) enemy->IsExploded = true;
+    Board()->StartExplosion();
+    RunFrames(120); // burst and back in the pool
+    EXPECT_EQ(Engine::ObjectPool::instance->AvailableCount("EnemyActor"), idle + 5);
+    Manager()->restrtbutton();
+    RunFrames(1);
+    EXPECT_FALSE(LogContains("already in pool"));
+    EXPECT_EQ(Board()->EnemyActors.size(), 5u);
+    EXPECT_EQ(Engine::ObjectPool::instance->AvailableCount("EnemyActor"), idle) << "each enemy lent once";
+    EXPECT_EQ(Picture(), Rows({"E.E.E", ".....", "E...E", "P...."}));
+}
+
 TEST_F(GameTest, EnemiesStandStillAndGrowToNineTenthsWhateverTheirRecordSays) {
     LevelModel level = Draw({"....", "P..."});
     EnemyModel restless;
