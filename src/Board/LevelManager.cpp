@@ -23,6 +23,8 @@
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/LevelProgression.h"
+#include "Flow/UIContext.h"
+#include "Flow/UiIngame.h"
 #include "Vorl/Delegate.h"
 
 // [Level reading] --------------------------------------------------------------------------------
@@ -110,9 +112,11 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
         if (rig->Target) rig->Target->Transform().SetPosition({(_width - 1) / 2, (_height - 1) / 2 + 1, 0});
         rig->BottomPos = {-0.5f, -0.5f, 0.0f};
     }
-    // 14. The in-game interface does not show the painted share.
     // 15.
     BuildEnemies(CurrentLevel);
+    // 14, once the enemies stand: they count as painted, so the share of a new board is
+    // enemies / cells, not 0.
+    if (UiIngame* ingame = UIContext::GetElement<UiIngame>()) ingame->UpdateLevelFill(GetDrawnPercentage());
 }
 
 Engine::SceneObject* LevelManager::BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
