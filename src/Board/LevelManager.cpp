@@ -35,16 +35,32 @@ int LevelManager::CurrentLevelId() {
     return LevelProgression::CurrentLevelId(*GameData::instance(), GameConfig::instance()->data.maxLevel);
 }
 
-LevelModel LevelManager::GetLevelData(const std::string& levelId) {
-    LevelFile::ReadResult read = LevelFile::Read(levelId);
-    if (read.level) return std::move(*read.level);
-    Engine::Log::Error("Level " + levelId + " cannot be played (" + read.error + "); playing level 0 instead.");
-    if (levelId != "0") {
-        read = LevelFile::Read("0");
-        if (read.level) return std::move(*read.level);
-        Engine::Log::Error("Level 0 cannot be played either (" + read.error + "); playing a plain board.");
+LevelModel LevelManager::GetLevelData(const std::string& levelId, LevelRead* read) {
+    LevelRead how;
+    LevelFile::ReadResult own = LevelFile::Read(levelId);
+    if (own.level) {
+        if (read) *read = how;
+        return std::move(*own.level);
     }
-    return LevelFile::Fallback();
+    how.standIn = true;
+    how.missing = own.missing;
+    how.problem = own.error;
+    // The line says what is really played.
+    const std::string failed = "Level " + levelId + " cannot be played (" + own.error + "); ";
+    LevelModel level = LevelFile::Fallback();
+    how.playedInstead = "a plain board";
+    if (levelId == "0") {
+        Engine::Log::Error(failed + "playing a plain board instead.");
+    } else if (LevelFile::ReadResult zero = LevelFile::Read("0"); zero.level) {
+        Engine::Log::Error(failed + "playing level 0 instead.");
+        level = std::move(*zero.level);
+        how.playedInstead = "level 0";
+    } else {
+        Engine::Log::Error(failed + "level 0 cannot be played either (" + zero.error +
+                           "); playing a plain board instead.");
+    }
+    if (read) *read = how;
+    return level;
 }
 
 // [Building] -------------------------------------------------------------------------------------
@@ -87,7 +103,8 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
         (void)Engine::Random::Range(0, 100);
     }
     // 6.
-    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(CurrentLevelId())));
+    const int levelId = EditedLevelId >= 0 ? EditedLevelId : CurrentLevelId();
+    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(levelId), &CurrentLevelRead));
     model = CurrentLevel;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;
