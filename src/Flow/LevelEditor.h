@@ -2,9 +2,10 @@
 // designer and saved as a level file. Pressing I (or SaveLevel) writes what the scene holds at
 // that moment to Assets/Resources/Levels/<id>.txt under the working directory, where the game
 // finds it as level <id>: the level edited, at first the one the saved progress names. The
-// editing operations below are what the desktop inspector and the runner's `editor` commands call; each keeps the board as the game would
-// build it from the saved file (a wall takes the cells under it away, removing it brings them
-// back), so what the designer sees is what the player gets.
+// editing operations below are what the desktop inspector and the runner's `editor` commands
+// call; each keeps the board as the game would build it from the saved file (a wall takes the
+// cells under it away, removing it brings them back), so what the designer sees is what the
+// player gets.
 //
 // The four border walls belong to the board builder, not to the level: they are never saved,
 // moved or removed here (saved, they would come back doubled at the next load, and the top one,
