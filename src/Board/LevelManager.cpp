@@ -17,6 +17,7 @@
 #include "Engine/Random.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Resources.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
@@ -63,6 +64,22 @@ LevelModel LevelManager::GetLevelData(const std::string& levelId, LevelRead* rea
     return level;
 }
 
+LevelModel LevelManager::ReadLevel(const std::string& levelId, LevelRead* how) {
+    if (how) *how = LevelRead{};
+    const std::optional<std::string> text = Engine::Resources::LoadText("Levels/" + levelId);
+    if (text && levelId == _readId && *text == _readText) return _readLevel;
+    // A file that cannot be played is left to GetLevelData each time, which says so each time.
+    LevelFile::ReadResult read = text ? LevelFile::Parse(*text) : LevelFile::ReadResult{};
+    if (!read.level) {
+        _readId.clear();
+        return GetLevelData(levelId, how);
+    }
+    _readId = levelId;
+    _readText = *text;
+    _readLevel = *read.level;
+    return std::move(*read.level);
+}
+
 // [Building] -------------------------------------------------------------------------------------
 
 void LevelManager::OnStart() {
@@ -104,7 +121,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     }
     // 6.
     const int levelId = EditedLevelId >= 0 ? EditedLevelId : CurrentLevelId();
-    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(levelId), &CurrentLevelRead));
+    CurrentLevel = std::make_shared<LevelModel>(ReadLevel(std::to_string(levelId), &CurrentLevelRead));
     model = CurrentLevel;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;
