@@ -300,6 +300,39 @@ const Cases = {
     });
   },
 
+  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
+  // its service worker keeps this build's files under this build's stamp, so a second visit
+  // plays with the network gone.
+  async 'second-visit-plays-offline'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url);
+      await h.ready(page);
+      const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+      assert.equal(manifest.display, 'fullscreen');
+      assert.equal(manifest.orientation, 'portrait');
+      for (const icon of manifest.icons) {
+        const bytes = Buffer.from(await page.evaluate((src) => fetch(src).then((r) => r.arrayBuffer())
+          .then((b) => Array.from(new Uint8Array(b))), icon.src));
+        const image = png.decode(bytes);
+        assert.equal(`${image.width}x${image.height}`, icon.sizes, `${icon.src} is as big as it says`);
+        assert.ok(png.colourSpread(image).coloursAbove >= 3, `${icon.src} is a drawn picture`);
+      }
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const version = (await page.evaluate(() => fetch('version.txt').then((r) => r.text()))).trim();
+      const caches = await page.evaluate(() => caches.keys());
+      assert.deepEqual(caches, ['slidepaint-' + version], 'one cache, named by this build');
+      const cached = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length), caches[0]);
+      assert.ok(cached > 20, `the build's files are cached (${cached})`);
+
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await h.ready(page);
+      await h.until(page, (s) => s.scene === 'MHome', 'the menu, offline');
+      assert.ok(!(await page.evaluate(() => document.getElementById('message').hidden === false)), 'no complaint offline');
+      assertNoConsoleErrors(page);
+    });
+  },
+
   // What can go wrong in a browser: each gives a clear line, and the game goes on.
   async 'bad-input-gives-clear-messages-and-the-game-goes-on'() {
     const message = (page) => page.evaluate(() => {
