@@ -12,6 +12,7 @@
 #   make format                       clang-format over src, tests, bench and tools
 #   make web                          browser build into build/web/ (Emscripten)
 #   make serve-web [PORT=8080]        serves build/web/ on the local network, prints the address
+#   make measure-web                  browser build beside the native release: timings, size, load
 #   make clean                        removes build/
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -20,7 +21,7 @@ ARGS ?=
 SANITIZE ?= 1
 FORMAT_DIRS := src tests bench tools
 
-.PHONY: play test build bench screenshots format clean setup web serve-web
+.PHONY: play test build bench screenshots format clean setup web serve-web measure-web
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -53,6 +54,10 @@ web: setup
 PORT ?= 8080
 serve-web:
 	@"$(ROOT)/scripts/web" serve "$(PORT)"
+
+measure-web: web
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench
+	@cd "$(ROOT)/tests/Web" && npm ci --no-audit --no-fund --loglevel=error && node measure.js
 
 screenshots: setup
 	@"$(ROOT)/scripts/screenshots"

@@ -199,7 +199,16 @@ const Cases = {
       for (const letter of letters) await swipeAndSettle(page, Directions[letter]);
       const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
       assert.ok(won.currentLevel > before.currentLevel || won.unlockedLevel > before.unlockedLevel, 'winning moves the progress on');
-      // The game saves as the page goes (its pause); nothing is waited for here.
+      // The game saves when it pauses: the player leaves the page for a moment (the game also
+      // pauses as a page closes, but a browser need not wait for that write to finish).
+      await page.evaluate(() => {
+        const hidden = Object.getOwnPropertyDescriptor(Document.prototype, 'hidden');
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        Object.defineProperty(document, 'hidden', hidden);
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await page.evaluate(() => window.slidepaint.saved());
       await page.reload({ waitUntil: 'load' });
       await h.ready(page);
       const after = await h.state(page);
