@@ -49,44 +49,83 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Reads the record from an existing file. False, with the reason, when any step fails.
-bool ReadRecord(const std::string& path, const File::Codec& codec, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the file could not be opened: " + std::string(std::strerror(errno));
+// What reading an existing file came to. Damaged content is the design's unreadable file (it
+// is replaced); a file that could not be read at all may still be whole, so it is never deleted.
+enum class ReadOutcome { Read, Damaged, NotReadable };
+
+std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// The whole content of the file at `path`, read with the system's calls so that every failure
+// (no permission, a folder in its place, an I/O error) comes back as a reason, never a throw.
+bool ReadBytes(const std::string& path, std::string& content, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("the file could not be opened");
         return false;
     }
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "the file could not be read";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "a folder is in its place" : "it is not a regular file";
+        ::close(fd);
         return false;
     }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = SystemError("the file could not be read");
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Reads the record from an existing file, with the reason when it cannot.
+ReadOutcome ReadRecord(const std::string& path, const File::Codec& codec, std::string& error) {
+    std::string content;
+    if (!ReadBytes(path, content, error)) return ReadOutcome::NotReadable;
     std::string json;
     if (Device::instance()->encrypt) {
         std::string base64;
-        if (!NrbfString::Read(content, base64, error)) return false;
+        if (!NrbfString::Read(content, base64, error)) return ReadOutcome::Damaged;
         std::optional<std::string> plain = Cryptography::Decrypt(base64, &error);
-        if (!plain) return false;
+        if (!plain) return ReadOutcome::Damaged;
         json = WithoutByteOrderMark(*plain);
     } else {
         json = WithoutByteOrderMark(content);
     }
     if (json.empty()) {
         error = "the file holds no record";
-        return false;
+        return ReadOutcome::Damaged;
     }
     if (Engine::Json::Result result = codec.read(json); !result) {
         error = result.Error();
-        return false;
+        return ReadOutcome::Damaged;
     }
-    return true;
+    return ReadOutcome::Read;
+}
+
+// Moves a file that could not be read out of the record's way, to "<name>.unreadable" (or
+// "<name>.unreadable-2" and so on when that is taken). The new name, or empty when it stays.
+std::string KeepAside(const std::string& path) {
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside = path + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        struct stat taken {};
+        if (::lstat(aside.c_str(), &taken) == 0) continue;
+        if (errno != ENOENT) return {};
+        return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    }
+    return {};
 }
 
 // ------------------------------------------------------------------------------------------------
 // [SECTION] Safe replace
 // ------------------------------------------------------------------------------------------------
-
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     while (!bytes.empty()) {
@@ -146,9 +185,11 @@ void RemoveLeftoverTemporaries(const std::string& path) {
     const std::string prefix = target.filename().string() + ".tmp-";
     std::error_code error;
     std::filesystem::directory_iterator entries(target.parent_path(), error);
-    if (error) return;
-    for (const auto& entry : entries)
-        if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
+        if (entries->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entries->path(), ignored);
+        }
 }
 
 // The file content of a record's JSON in the current format.
@@ -186,24 +227,52 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                       FileDelegate& relay) {
     const Device& device = *Device::instance();
     RunOnWorker([&] {
-        RemoveLeftoverTemporaries(path);
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) {
-            std::string error;
-            if (!ReadRecord(path, codec, error)) {
-                if (device.Logs(LogType::Error))
-                    Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
-                                       error);
-                Delete(path);
-                WriteRecord(path, codec); // the record is still the fresh one
+        // False when the file on disk is to be kept as it is: this run's record is then not
+        // written over it.
+        bool saveOverFile = true;
+        try {
+            RemoveLeftoverTemporaries(path);
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+                WriteRecord(path, codec);
+            } else {
+                std::string error;
+                ReadOutcome outcome = ReadRecord(path, codec, error);
+                // Without the device settings the format and the key are guesses, so content
+                // that does not decode may well be whole: it is kept like an unreadable file.
+                if (outcome == ReadOutcome::Damaged && !device.intact()) {
+                    outcome = ReadOutcome::NotReadable;
+                    error = "the device settings that hold its format are missing or damaged; " + error;
+                }
+                if (outcome == ReadOutcome::Damaged) {
+                    if (device.Logs(LogType::Error))
+                        Engine::Log::Error(
+                            "Can't deserialize, file format not found.\nAttemping create another file. \n" + error);
+                    Delete(path);
+                    WriteRecord(path, codec); // the record is still the fresh one
+                } else if (outcome == ReadOutcome::NotReadable) {
+                    const std::string aside = device.intact() ? KeepAside(path) : std::string();
+                    if (!aside.empty()) {
+                        Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
+                                           " and started a fresh record.");
+                        WriteRecord(path, codec);
+                    } else {
+                        Engine::Log::Error("Could not read " + path + " (" + error +
+                                           "); left it in place. This run plays on a fresh record, which is not "
+                                           "saved over it.");
+                        saveOverFile = false;
+                    }
+                }
             }
-        } else {
-            WriteRecord(path, codec);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error("Could not open " + path + " (" + failure.what() +
+                               "); this run plays on a fresh record, which is not saved.");
+            saveOverFile = false;
         }
         // A record whose fresh file could not be written keeps its path and is still saved at
         // the save points, so the progress of this run gets another chance to reach the disk.
         record->path(path);
-        if (relay.IsOpened(path)) return;
+        if (!saveOverFile || relay.IsOpened(path)) return;
         relay.openedFiles.push_back({path, codec.write()});
         relay.onQuit.Subscribe([record, codec] { SaveAtEvent("quit", record, codec); });
         if (device.saveEvent == SaveEvent::OnPause)
