@@ -35,8 +35,10 @@ ReadStatus Read(const std::string& path, std::string& content, std::string& erro
     content.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        struct stat info {};
-        if (errno == ENOENT && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return ReadStatus::Missing;
+        // Nothing there, or a file where a folder of the path should be: nothing to keep.
+        const bool absent = errno == ENOENT || errno == ENOTDIR;
+        if (struct stat info {}; absent && ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            return ReadStatus::Missing;
         error = SystemError("the file could not be opened");
         return ReadStatus::NotReadable;
     }
