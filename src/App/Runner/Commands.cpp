@@ -58,7 +58,8 @@ double ParseSeconds(const std::string& text, double most) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0 ||
         value > most)
-        throw UsageError{Quoted(text) + " is not a number of seconds from 0 to " + std::to_string(static_cast<long>(most))};
+        throw UsageError{Quoted(text) + " is not a number of seconds from 0 to " +
+                         std::to_string(static_cast<long>(most))};
     return value;
 }
 
@@ -72,7 +73,8 @@ bool Frames(ScriptRunner& runner, const Args& args) {
 bool Wait(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     const double until = Engine::Time::ReadRealtime() + ParseSeconds(args[0], MaxWaitSeconds);
-    while (Engine::Time::ReadRealtime() + 1e-9 < until && !Engine::Application::IsQuitRequested()) runner.Host().frame();
+    while (Engine::Time::ReadRealtime() + 1e-9 < until && !Engine::Application::IsQuitRequested())
+        runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
 }
 
@@ -98,8 +100,10 @@ bool Background(ScriptRunner& runner, const Args& args) {
 bool Dump(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (args[0] == "state") runner.Out() << DescribeState() << '\n';
-    else if (args[0] == "board") runner.Out() << BoardView::Picture();
-    else throw UsageError{"unknown dump " + Quoted(args[0])};
+    else if (args[0] == "board")
+        runner.Out() << BoardView::Picture();
+    else
+        throw UsageError{"unknown dump " + Quoted(args[0])};
     return true;
 }
 
@@ -123,7 +127,8 @@ bool Ads(ScriptRunner& runner, const Args& args) {
     } else if (supply) {
         const auto value = args[1] == "ready" ? Engine::Ads::Supply::Ready : Engine::Ads::Supply::NotReady;
         if (what == "display") ads->SetDisplaySupply(value);
-        else ads->SetVideoSupply(value);
+        else
+            ads->SetVideoSupply(value);
     } else {
         const bool answered = what == "finish" ? ads->Finish()
                               : what == "skip" ? ads->Skip()
@@ -207,10 +212,14 @@ bool Swipe(ScriptRunner& runner, const Args& args) {
     const std::string& way = args[0];
     Engine::Vector2 delta(0.0f);
     if (way == "left") delta = {-40.0f, 0.0f};
-    else if (way == "right") delta = {40.0f, 0.0f};
-    else if (way == "up") delta = {0.0f, 40.0f};
-    else if (way == "down") delta = {0.0f, -40.0f};
-    else throw UsageError{"unknown direction " + Quoted(way)};
+    else if (way == "right")
+        delta = {40.0f, 0.0f};
+    else if (way == "up")
+        delta = {0.0f, 40.0f};
+    else if (way == "down")
+        delta = {0.0f, -40.0f};
+    else
+        throw UsageError{"unknown direction " + Quoted(way)};
     Stroke(runner, delta);
     return !Engine::Application::IsQuitRequested();
 }
@@ -225,7 +234,7 @@ bool TouchCommand(ScriptRunner& runner, const Args& args) {
 bool Press(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (!Engine::Button::PressBound(args[0]))
-        Engine::Log::Error("press " + Quoted(args[0]) + ": no visible, interactable control is bound to it");
+        Engine::Log::Error("press " + Shortened(args[0]) + ": no visible, interactable control is bound to it");
     runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
 }
@@ -236,10 +245,11 @@ bool Press(ScriptRunner& runner, const Args& args) {
 bool Screenshot(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (!runner.Host().screenshot) {
-        Engine::Log::Error("screenshot " + Quoted(args[0]) + ": no frame is drawn in headless runs");
+        Engine::Log::Error("screenshot " + Shortened(args[0]) + ": no frame is drawn in headless runs");
         return true;
     }
-    if (!runner.Host().screenshot(args[0])) throw std::runtime_error("could not write the screenshot " + Quoted(args[0]));
+    if (!runner.Host().screenshot(args[0]))
+        throw std::runtime_error("could not write the screenshot " + Shortened(args[0]));
     return !Engine::Application::IsQuitRequested();
 }
 
@@ -277,6 +287,12 @@ bool Quit(ScriptRunner&, const Args& args) {
 }
 
 } // namespace
+
+std::string Shortened(const std::string& text) {
+    constexpr size_t shown = 60;
+    if (text.size() <= shown) return text;
+    return text.substr(0, shown) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 std::string Quoted(const std::string& text) {
     constexpr size_t shown = 60;
