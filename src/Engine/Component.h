@@ -36,6 +36,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
     void StopAllRoutines();
+    // Routines started here that have not ended yet.
+    size_t RoutineCount() const { return _routines.size(); }
 
     // Callbacks (see the frame order in Application.h).
     virtual void OnCreate() {}

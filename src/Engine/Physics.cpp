@@ -45,18 +45,33 @@ struct Footprint {
     }
 };
 
+// The box's shadow on the board plane, as a rectangle. Turned about z only, that is the box's
+// own x-y rectangle. Turned about x or y, another of its three edges lies in the plane (a wall
+// stood up on end blocks along its depth, as it is drawn): the rectangle then follows the
+// longest edge's shadow and takes in all three, which is exact for quarter turns.
 Footprint FootprintOf(const BoxCollider& collider) {
     const Transform& transform = collider.Transform();
     const Vector3 center = transform.TransformPoint(collider.center);
     const Vector3 scale = glm::abs(transform.LossyScale() * collider.size);
-    const Vector3 right = transform.Rotation() * Vector3(1, 0, 0);
-    float angle = std::atan2(right.y, right.x);
-    if (std::fabs(right.x) < 1e-6f && std::fabs(right.y) < 1e-6f) angle = 0.0f;
+    const Quaternion rotation = transform.Rotation();
+    Vector2 edges[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        Vector3 local(0.0f);
+        local[axis] = scale[axis] * 0.5f;
+        const Vector3 world = rotation * local;
+        edges[axis] = {world.x, world.y};
+    }
+    int longest = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (glm::length(edges[axis]) > glm::length(edges[longest]) + 1e-6f) longest = axis;
     Footprint footprint;
     footprint.center = {center.x, center.y};
-    footprint.axisX = {std::cos(angle), std::sin(angle)};
+    if (glm::length(edges[longest]) > 1e-9f) footprint.axisX = glm::normalize(edges[longest]);
     footprint.axisY = {-footprint.axisX.y, footprint.axisX.x};
-    footprint.half = {scale.x * 0.5f, scale.y * 0.5f};
+    footprint.half = Vector2(0.0f);
+    for (const Vector2& edge : edges)
+        footprint.half +=
+            Vector2(std::fabs(glm::dot(edge, footprint.axisX)), std::fabs(glm::dot(edge, footprint.axisY)));
     return footprint;
 }
 

@@ -166,8 +166,8 @@ void PreferenceStore::Save() {
         return;
     }
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : State().stored)
-        std::visit([&out, &key](const auto& held) { out[key] = held; }, value);
+    for (const auto& entry : State().stored)
+        std::visit([&out, &key = entry.first](const auto& held) { out[key] = held; }, entry.second);
     std::string error;
     if (!SafeFile::Replace(path, out.dump(), error))
         Log::Error("Could not write the preference file " + path + ": " + error);

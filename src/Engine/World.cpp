@@ -72,11 +72,16 @@ static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into)
     for (Transform* child : object.Transform().Children()) CollectSubtree(child->Object(), into);
 }
 
+// A routine that has ended gives back its frame and its place in the owner's list at once: a
+// long-lived owner (a manager that survives every level) would otherwise gather one state for
+// every routine it ever ran. Callers that still need the state hold their own reference.
 static void FinishRoutine(RoutineState& state) {
     if (state.finished) return;
     state.finished = true;
     if (state.handle) state.handle.destroy();
     state.handle = {};
+    if (Component* owner = state.owner)
+        std::erase_if(owner->_routines, [&state](const auto& owned) { return owned.get() == &state; });
 }
 
 static void Resume(const std::shared_ptr<RoutineState>& state) {
