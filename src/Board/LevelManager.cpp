@@ -17,6 +17,7 @@
 #include "Engine/Random.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Resources.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
@@ -43,6 +44,21 @@ LevelModel LevelManager::GetLevelData(const std::string& levelId) {
         Engine::Log::Error("Level 0 cannot be played either (" + read.error + "); playing a plain board.");
     }
     return LevelFile::Fallback();
+}
+
+LevelModel LevelManager::ReadLevel(const std::string& levelId) {
+    const std::optional<std::string> text = Engine::Resources::LoadText("Levels/" + levelId);
+    if (text && levelId == _readId && *text == _readText) return _readLevel;
+    // A file that cannot be played is left to GetLevelData each time, which says so each time.
+    LevelFile::ReadResult read = text ? LevelFile::Parse(*text) : LevelFile::ReadResult{};
+    if (!read.level) {
+        _readId.clear();
+        return GetLevelData(levelId);
+    }
+    _readId = levelId;
+    _readText = *text;
+    _readLevel = *read.level;
+    return std::move(*read.level);
 }
 
 // [Building] -------------------------------------------------------------------------------------
@@ -85,7 +101,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
         (void)Engine::Random::Range(0, 100);
     }
     // 6.
-    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(CurrentLevelId())));
+    CurrentLevel = std::make_shared<LevelModel>(ReadLevel(std::to_string(CurrentLevelId())));
     model = CurrentLevel;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;

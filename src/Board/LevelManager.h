@@ -81,6 +81,12 @@ private:
     void BuildEnemies(const std::shared_ptr<LevelModel>& level);
     Engine::SceneObject* BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
                                     const Engine::Vector3& scale, bool visible);
+    // GetLevelData, but a level whose file reads the same as at the last build is not parsed
+    // again (a restart, the next level when it is the same file).
+    LevelModel ReadLevel(const std::string& levelId);
+
+    std::string _readId, _readText; // the last level file parsed here, and its text
+    LevelModel _readLevel;
 
     int _width = 0;
     int _height = 0;
