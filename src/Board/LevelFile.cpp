@@ -11,13 +11,10 @@ namespace {
 
 bool Finite(const Engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Within MaxReach of the origin on every axis (which also means finite).
-bool WithinReach(float value) { return std::fabs(value) <= MaxReach; }
-bool WithinReach(const Engine::Vector3& v) { return WithinReach(v.x) && WithinReach(v.y) && WithinReach(v.z); }
+bool Finite(const Engine::Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-std::string Beyond(const char* list, size_t index) {
-    return std::string(list) + "[" + std::to_string(index) + "] has a number that is not finite or lies beyond " +
-           std::to_string(static_cast<int>(MaxReach)) + " units";
+std::string NotFinite(const char* list, size_t index) {
+    return std::string(list) + "[" + std::to_string(index) + "] has a number that is not finite";
 }
 
 std::string Vec(const Engine::Vector3& v) {
@@ -51,26 +48,24 @@ std::string Check(const LevelModel& level) {
     if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
         return "Dimensions " + std::to_string(width) + " x " + std::to_string(height) + " are outside 1 to " +
                std::to_string(MaxSide) + " cells";
-    // Walls and enemies far from the board (1e30, or a wall a million cells wide) would only
-    // cost the physics index memory and time; none belongs to a board of at most MaxSide cells.
+    // Walls far outside the board, or huge, are still played: physics keeps them apart from its
+    // grid. Only numbers that are not numbers at all are refused.
     for (size_t i = 0; i < level.WallModels.size(); ++i) {
         const WallModel& wall = level.WallModels[i];
-        if (!WithinReach(wall.Position) || !Finite(wall.Rotation) || !WithinReach(wall.Scale))
-            return Beyond("WallModels", i);
+        if (!Finite(wall.Position) || !Finite(wall.Rotation) || !Finite(wall.Scale)) return NotFinite("WallModels", i);
     }
     for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
         const EnemyModel& enemy = level.EnemyModels[i];
-        bool pathWithin = true;
-        for (const Engine::Vector2& point : enemy.Path)
-            pathWithin = pathWithin && WithinReach(point.x) && WithinReach(point.y);
-        if (!WithinReach(enemy.StartPosition) || !Finite(enemy.StartRotation) || !WithinReach(enemy.Scale) ||
-            !pathWithin || !std::isfinite(enemy.Speed))
-            return Beyond("EnemyModels", i);
+        bool pathFinite = true;
+        for (const Engine::Vector2& point : enemy.Path) pathFinite = pathFinite && Finite(point);
+        if (!Finite(enemy.StartPosition) || !Finite(enemy.StartRotation) || !Finite(enemy.Scale) || !pathFinite ||
+            !std::isfinite(enemy.Speed))
+            return NotFinite("EnemyModels", i);
         // An enemy counts toward the painted share as a cell of the board: one off the board
         // would let a level be won with a cell unpainted.
         const double ex = Vorl::detail::RoundHalfEven(enemy.StartPosition.x);
         const double ey = Vorl::detail::RoundHalfEven(enemy.StartPosition.y);
-        if (ex < 0 || ey < 0 || ex >= width || ey >= height)
+        if (!(ex >= 0 && ey >= 0 && ex < width && ey < height))
             return "EnemyModels[" + std::to_string(i) + "] starts at " + Vec(enemy.StartPosition) +
                    ", which is not on the board";
     }

@@ -13,9 +13,6 @@ namespace LevelFile {
 
 // Largest board side accepted from a file, in cells.
 inline constexpr int MaxSide = 128;
-// Farthest from the origin, in units on any axis, that a wall's or an enemy's position, size or
-// path point may lie.
-inline constexpr float MaxReach = 4.0f * MaxSide;
 
 struct ReadResult {
     std::optional<LevelModel> level; // set when the file was found, parsed and playable

@@ -292,31 +292,34 @@ std::vector<Row> Rows() {
     refused("level with a negative side", LevelWith(R"("Dimensions":{"x":-3,"y":5})"), "Dimensions -3 x 5");
     refused("level with huge sides", LevelWith(R"("Dimensions":{"x":100000,"y":100000})"),
             "Dimensions 100000 x 100000 are outside 1 to 128");
-    refused("level with a wall at x = 1e30",
-            LevelWith(R"("WallModels":[)" + Wall + R"({"x":1e30,"y":3,"z":0},"Scale":{"x":1,"y":1,"z":1}}])"),
-            "WallModels[0] has a number that is not finite or lies beyond 512 units");
-    refused("level with a wall a million cells wide",
-            LevelWith(R"("WallModels":[)" + Wall + R"({"x":2,"y":40,"z":0},"Scale":{"x":1e6,"y":1e6,"z":1}}])"),
-            "WallModels[0] has a number");
     refused("level with an enemy off the board",
             LevelWith(R"("EnemyModels":[{"StartPosition":{"x":9,"y":3,"z":0},"Scale":{"x":1,"y":1,"z":1}}])"),
             "EnemyModels[0] starts at (9, 3, 0), which is not on the board");
     refused("level with an enemy at 1e30", LevelWith(R"("EnemyModels":[{"StartPosition":{"x":1e30,"y":3,"z":0}}])"),
-            "EnemyModels[0] has a number");
+            "EnemyModels[0] starts at");
     refused("level with the piece on a wall",
             LevelWith(R"("WallModels":[)" + Wall + R"({"x":0,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1}}])"),
             "the piece starts at (0, 0, -1), which is not a cell of the board");
-    rows.push_back(
-        {"level with a wall off the board (allowed)",
-         level7(LevelWith(R"("WallModels":[)" + Wall +
-                          R"({"x":20,"y":3,"z":0},"Scale":{"x":3,"y":1,"z":1}}],"Dimensions":{"x":4,"y":3})")),
-         PlayScript,
-         {},
-         {0, "level 7's own 4 x 3 board", "",
-          [](const GameRun& run) {
-              return run.Board() == std::vector<std::string>{"....", "....", "P..."};
-          },
-          ProgressKept}});
+    // Walls off the board are still played, however far or large: physics keeps them apart.
+    const auto ownBoard = [](const GameRun& run) {
+        return run.Board() == std::vector<std::string>{"....", "....", "P..."} && run.State()["levelId"] == 7;
+    };
+    const auto smallWith = [](const std::string& wall) {
+        return R"({"Dimensions":{"x":4,"y":3},"CameraModel":{"Position":{"x":1.5,"y":-4,"z":-25},"Size":20.6},)"
+               R"("PlayerModel":{"Position":{"x":0,"y":0,"z":-1}},"WallModels":[)" +
+               Wall + wall + "}]}";
+    };
+    const char* farWalls[][2] = {
+        {"level with a wall off the board", R"({"x":20,"y":3,"z":0},"Scale":{"x":3,"y":1,"z":1})"},
+        {"level with a wall at x = 1e30", R"({"x":1e30,"y":3,"z":0},"Scale":{"x":1,"y":1,"z":1})"},
+        {"level with a wall a million cells wide", R"({"x":2,"y":600000,"z":0},"Scale":{"x":1e6,"y":1e6,"z":1})"},
+    };
+    for (const auto& wall : farWalls)
+        rows.push_back({wall[0],
+                        level7(smallWith(wall[1])),
+                        PlayScript,
+                        {},
+                        {0, "level 7's own 4 x 3 board", "", ownBoard, ProgressKept}});
 
     // --- Settings assets -----------------------------------------------------------------------
     const char* assets[] = {"Audio",          "Device", "GameConfig", "Monetization",

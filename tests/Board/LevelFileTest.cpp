@@ -65,9 +65,9 @@ TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {
     // A 3 x 2 board with the piece on (0, 0); the rest of the object follows.
     const std::string Piece00 = R"({"Dimensions":{"x":3,"y":2},"PlayerModel":{"Position":{"x":0,"y":0,"z":-1}},)";
     // Walls and enemies off the board but near it are fine.
-    const std::string near = Piece00 +
-                             R"("WallModels":[{"Position":{"x":-3,"y":9,"z":0},"Scale":{"x":20,"y":1,"z":1}}],)"
-                             R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0},"Path":[{"x":-40,"y":1}]}]})";
+    const std::string near =
+        Piece00 + R"("WallModels":[{"Position":{"x":-3,"y":9,"z":0},"Scale":{"x":20,"y":1,"z":1}}],)"
+                  R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0},"Path":[{"x":-40,"y":1},{"x":1e30,"y":1}]}]})";
     ASSERT_TRUE(LevelFile::Parse(near).level) << LevelFile::Parse(near).error;
     ASSERT_TRUE(LevelFile::Parse(good).level) << LevelFile::Parse(good).error;
     struct Case {
@@ -87,17 +87,7 @@ TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {
          "not a cell of the board"},
         {R"({"Dimensions":{"x":3,"y":2},"PlayerModel":{"Position":{"x":0,"y":0,"z":-1}},"CameraModel":{"Size":0}})",
          "field of view"},
-        {Piece00 + R"("WallModels":[{"Position":{"x":1e30,"y":0,"z":0},"Scale":{"x":1,"y":1,"z":1}}]})",
-         "WallModels[0] has a number that is not finite or lies beyond 512 units"},
-        {Piece00 + R"("WallModels":[{"Position":{"x":1,"y":9,"z":0},"Scale":{"x":1e6,"y":1e6,"z":1}}]})",
-         "WallModels[0] has a number"},
-        {Piece00 + R"("WallModels":[{"Position":{"x":1,"y":9,"z":0},"Scale":{"x":1,"y":-1e30,"z":1}}]})",
-         "WallModels[0] has a number"},
-        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":-1e30,"y":0,"z":0}}]})", "EnemyModels[0] has a number"},
-        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0},"Path":[{"x":1e30,"y":0}]}]})",
-         "EnemyModels[0] has a number"},
-        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0},"Scale":{"x":1e30,"y":1,"z":1}}]})",
-         "EnemyModels[0] has a number"},
+        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":-1e30,"y":0,"z":0}}]})", "EnemyModels[0] starts at"},
         {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0}},{"StartPosition":{"x":3,"y":1,"z":0}}]})",
          "EnemyModels[1] starts at (3, 1, 0), which is not on the board"},
     };
