@@ -258,7 +258,7 @@ Engine::Routine GameManager::RemoveBannerAds() {
 // [Win] ------------------------------------------------------------------------------------------
 
 void GameManager::GameWin() {
-    if (isOver) return;
+    if (isOver || IsEditing) return;
     isOver = true;
     LongVibrate();
     Show(restartBtn, false);
