@@ -3,6 +3,7 @@
 //   [Trail]     the trail rule, closing, the area capture, contacts
 #include "Board/PlayerActor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Board/CellActor.h"
@@ -15,6 +16,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Flow/GameManager.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Rounding.h"
 
 namespace {
@@ -159,6 +161,7 @@ void PlayerActor::DrawCell(GridPosition position) {
 
 void PlayerActor::EndDrawing() {
     IsDrawing = false;
+    const size_t groundBefore = PlayerCells.size();
     for (const Engine::Ref<CellActor>& cell : DrawnCells) {
         if (!cell) continue;
         cell->DrawCell(true);
@@ -168,6 +171,7 @@ void PlayerActor::EndDrawing() {
     CalculateAreas();
     LevelManager* board = LevelManager::instance.Get();
     if (!board) return;
+    PlayCaptureSound(PlayerCells.size() - groundBefore, board->CellActors.size());
     // The in-game interface does not show the share, so it is not handed on.
     if (board->GetDrawnPercentage() >= 1.0f)
         if (GameManager* manager = GameManager::Instance()) manager->GameWin();
@@ -196,6 +200,15 @@ void PlayerActor::CalculateAreas() {
     }
     board->StartExplosion();
 }
+
+void PlayerActor::PlayCaptureSound(size_t painted, size_t cells) {
+    // Louder the more of the board one closing paints: a quarter of it or more at full volume.
+    if (painted == 0 || cells == 0) return;
+    const float share = static_cast<float>(painted) / static_cast<float>(cells);
+    Vorl::Audio::Play(Vorl::AudioList::Capture, CaptureVolume(share));
+}
+
+float PlayerActor::CaptureVolume(float share) { return 0.35f + 0.65f * std::min(1.0f, 4.0f * share); }
 
 void PlayerActor::AddCellToPlayer(CellActor& cell) {
     if (LevelManager* board = LevelManager::instance.Get()) board->CellIsDrawn(cell);

@@ -4,6 +4,7 @@
 
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
+#include "Engine/Application.h"
 #include "Engine/Input.h"
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include "Engine/Time.h"
 #include "Engine/Tween.h"
 #include "Flow/GameManager.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Delegate.h"
 #include "Vorl/Vec3.h"
 
@@ -44,6 +46,7 @@ void PlayerController::OnUpdate() {
             Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
             Engine::Tween::ShakeScale(shaken, 0.05f, 0.05f, 10, 90.0f, true);
             GameManager::ShortVibrate();
+            Vorl::Audio::Play(Vorl::AudioList::Slide);
         });
         if (LevelManager* board = LevelManager::instance.Get()) {
             Vorl::Delegate::Schedule(board, 0.075f, [self] {
@@ -55,6 +58,9 @@ void PlayerController::OnUpdate() {
         }
     }
     const GameManager* manager = GameManager::Instance();
+    // A paused game takes no swipes: on a phone it hears no touches while something else, such
+    // as a full-screen advertisement, is in front of it.
+    if (Engine::Application::IsPaused()) return;
     if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/GraphicRaycaster.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -82,6 +83,9 @@ const char* TitleOf(OverlayKind kind) {
 void SimulatedAdsView::OnCreate() {
     SceneObject* canvas = Child(Object(), "Ad Screen", Stretched());
     canvas->AddComponent<Canvas>()->sortingOrder = SortingOrder;
+    // Above every other canvas, its overlay answers every tap while it shows: its close
+    // control closes it and nothing of the game beneath reacts.
+    canvas->AddComponent<GraphicRaycaster>();
 
     _bannerTopLabel = MakeStrip(*canvas, true, _bannerTop);
     _bannerBottomLabel = MakeStrip(*canvas, false, _bannerBottom);
