@@ -5,6 +5,7 @@
 #   make test [SANITIZE=0]            debug build + tests, then the sanitizer build + tests
 #   make build                        debug build; the game is then build/slidepaint
 #   make bench                        release build, then every program in build/release/bench/
+#                                     and one table of the engine's figures
 #   make screenshots                  release build, then retakes docs/screenshots/ in the window
 #   make levels-check                 release build, then proves and plays every shipped level
 #   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
@@ -34,12 +35,15 @@ build: setup
 
 bench: setup
 	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target benchmarks
-	@cd "$(ROOT)" && found=0; \
+	@cd "$(ROOT)" && results=build/release/bench-results; rm -rf "$$results"; mkdir -p "$$results"; found=0; \
 	for program in build/release/bench/*; do \
 		[ -f "$$program" ] && [ -x "$$program" ] || continue; \
-		found=1; echo "== $$program"; "$$program" || exit $$?; \
+		[ "$${program##*/}" = BenchTable ] && continue; \
+		found=1; echo "== $$program"; \
+		"$$program" --benchmark_out="$$results/$${program##*/}.json" --benchmark_out_format=json || exit $$?; \
 	done; \
-	[ $$found -eq 1 ] || echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"
+	[ $$found -eq 1 ] || { echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"; exit 0; }; \
+	build/release/bench/BenchTable "$$results"
 
 screenshots: setup
 	@"$(ROOT)/scripts/screenshots"

@@ -44,8 +44,11 @@ void PlayerActor::Move() {
     const GameManager* manager = GameManager::Instance();
     if (!IsMoving || (manager && manager->IsGameEnded)) {
         Body->velocity = Engine::Vector3(0.0f);
+        _pushed = _blocked = false;
         return;
     }
+    // The physics takes the velocity away from a body it stops.
+    _blocked = _pushed && Body->velocity.x == 0.0f && Body->velocity.y == 0.0f;
     const auto alongY = [](Direction d) { return d == Direction::Top || d == Direction::Bottom; };
     // Stay exactly on the row or column of travel.
     Engine::Vector3 position = Transform().Position();
@@ -63,6 +66,7 @@ void PlayerActor::Move() {
     FitCollider(alongY(MovingDirection));
     const Engine::Vector2 normal = Extentions::GetNormal(MovingDirection);
     Body->velocity = Engine::Vector3(normal * MovingSpeed, 0.0f);
+    _pushed = MovingSpeed != 0.0f;
 
     // Report a cell once the piece is more than 0.4 away from the last one reported. Between
     // 0.4 and 0.5 past a centre the same cell is reported again at each step.
@@ -96,6 +100,7 @@ void PlayerActor::ResetActor() {
     _ground.clear();
     IsMoving = false;
     IsDrawing = false;
+    _pushed = _blocked = false;
     TimeSpentOutside = 0.0f;
     if (Mesh) Mesh->isVisible = true;
     if (PlayerController* controller = PlayerController::instance.Get()) controller->ResetActor();

@@ -87,6 +87,10 @@ public:
 
     // Whether some cell of the player's ground is at `grid`.
     bool IsGround(GridPosition grid) const { return _ground.contains(grid); }
+    // Whether the last fixed step's push was stopped by something solid: the piece is pressed
+    // against an obstacle and gets no further this way. The steering ends a slide on it, so a
+    // slide ends even where the obstacle's edge lies off the cell borders.
+    bool IsBlocked() const { return _blocked; }
 
 private:
     Engine::BoxCollider* Collider();
@@ -100,6 +104,8 @@ private:
     void FitCollider(bool travelAlongY);
     void AddToGround(CellActor& cell);
 
+    bool _pushed = false;  // the last fixed step gave the body a velocity
+    bool _blocked = false; // ... and the physics took it away: see IsBlocked
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::TrailRenderer> _trail;
     std::unordered_set<GridPosition> _ground; // coordinates of PlayerCells, for constant-time tests

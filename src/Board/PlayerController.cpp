@@ -30,38 +30,60 @@ void PlayerController::OnUpdate() {
     PlayerActor* piece = Player.Get();
     if (!piece) return;
     // Arrival: snap a moment later, stop a moment after that. The two actions run on two
-    // owners' timers in real time; a board build in between does not cancel them.
-    if (isMoving && !isMoveFinished && glm::distance(piece->Transform().Position(), destination) <= 0.25f) {
-        isMoveFinished = true;
-        Engine::Ref<PlayerController> self(this);
-        Vorl::Delegate::Schedule(this, 0.02f, [self] {
-            if (!self || !self->Player) return;
-            self->Player->Transform().SetPosition(self->destination);
-            // The piece stops where it was put: if what it slid against is gone by now (an
-            // enemy captured on the way), nothing else would hold it on its cell until the
-            // stop below, and it would run on past it.
-            self->Player->IsMoving = false;
-            // The shake is for the eye: it moves the visible piece, not its collider, which
-            // must not grow into the wall it rests against.
-            Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
-            Engine::Tween::ShakeScale(shaken, 0.05f, 0.05f, 10, 90.0f, true);
-            GameManager::ShortVibrate();
-            Vorl::Audio::Play(Vorl::AudioList::Slide);
-        });
-        if (LevelManager* board = LevelManager::instance.Get()) {
-            Vorl::Delegate::Schedule(board, 0.075f, [self] {
-                if (!self) return;
-                self->isMoving = false;
-                self->isMoveFinished = false;
-                if (self->Player) self->Player->IsMoving = false;
-            });
-        }
+    // owners' timers in real time. A piece stopped short of its destination (the obstacle's
+    // edge lies off the cell borders, or a turned enemy's corner reaches into the row) has
+    // arrived too: it ends on the last cell centre it passed, where it fits.
+    if (isMoving && !isMoveFinished) {
+        const bool arrived = glm::distance(piece->Transform().Position(), destination) <= 0.25f;
+        if (!arrived && piece->IsBlocked()) destination = LastCentrePassed(*piece);
+        if (arrived || piece->IsBlocked()) Arrive();
     }
     const GameManager* manager = GameManager::Instance();
     // A paused game takes no swipes: on a phone it hears no touches while something else, such
     // as a full-screen advertisement, is in front of it.
     if (Engine::Application::IsPaused()) return;
     if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
+}
+
+void PlayerController::Arrive() {
+    isMoveFinished = true;
+    Engine::Ref<PlayerController> self(this);
+    // A board built before they run (a restart at the end of a slide) drops both actions: the
+    // piece has been put on the new board's start and the flags cleared.
+    const unsigned slide = _slide;
+    Vorl::Delegate::Schedule(this, 0.02f, [self, slide] {
+        if (!self || !self->Player || self->_slide != slide) return;
+        self->Player->Transform().SetPosition(self->destination);
+        // The piece stops where it was put: if what it slid against is gone by now (an
+        // enemy captured on the way), nothing else would hold it on its cell until the
+        // stop below, and it would run on past it.
+        self->Player->IsMoving = false;
+        // The shake is for the eye: it moves the visible piece, not its collider, which
+        // must not grow into the wall it rests against.
+        Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
+        Engine::Tween::ShakeScale(shaken, 0.05f, 0.05f, 10, 90.0f, true);
+        GameManager::ShortVibrate();
+        Vorl::Audio::Play(Vorl::AudioList::Slide);
+    });
+    if (LevelManager* board = LevelManager::instance.Get()) {
+        Vorl::Delegate::Schedule(board, 0.075f, [self, slide] {
+            if (!self || self->_slide != slide) return;
+            self->isMoving = false;
+            self->isMoveFinished = false;
+            if (self->Player) self->Player->IsMoving = false;
+        });
+    }
+}
+
+Engine::Vector3 PlayerController::LastCentrePassed(const PlayerActor& piece) {
+    const Engine::Vector3 at = piece.Transform().Position();
+    const Engine::Vector2 way = Extentions::GetNormal(piece.MovingDirection);
+    Engine::Vector3 centre = Vorl::Vec3::round(at);
+    // Along the way of travel, the whole coordinate at or behind the piece (a hair of float
+    // error in front of a centre still counts as on it).
+    for (int axis = 0; axis < 2; ++axis)
+        if (way[axis] != 0.0f) centre[axis] = std::floor(at[axis] * way[axis] + 1e-3f) * way[axis];
+    return centre;
 }
 
 void PlayerController::TouchMove() {
@@ -72,7 +94,8 @@ void PlayerController::TouchMove() {
 }
 
 void PlayerController::EditorMove() {
-    if (Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0) || !(Engine::Time::timeScale > 0.0f)) {
+    if (Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0) ||
+        !(Engine::Time::timeScale > 0.0f)) {
         lastPos = Engine::Vector3(0.0f);
         return;
     }
@@ -127,6 +150,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
 }
 
 void PlayerController::ResetActor() {
+    ++_slide;
     isMoving = false;
     if (Player) Player->IsMoving = false;
     isMoveFinished = false;

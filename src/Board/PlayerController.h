@@ -39,5 +39,14 @@ public:
     void EditorMove();
     static Direction GetDirection(Engine::Vector2 raw);
     static Engine::Vector2 GetDirectionRaw(Engine::Vector2 raw);
+    // Forgets the slide under way; its pending snap and stop are dropped.
     void ResetActor();
+
+private:
+    // The slide has ended: schedules the snap onto `destination` and the stop.
+    void Arrive();
+    // The cell centre at or behind a piece that was stopped short, along its way of travel.
+    static Engine::Vector3 LastCentrePassed(const PlayerActor& piece);
+
+    unsigned _slide = 0; // raised by every reset, so actions of an earlier slide see they are stale
 };

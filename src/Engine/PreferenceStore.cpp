@@ -105,8 +105,8 @@ void PreferenceStore::Load() {
 
 void PreferenceStore::Save() {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : State().stored)
-        std::visit([&out, &key](const auto& held) { out[key] = held; }, value);
+    for (const auto& entry : State().stored)
+        std::visit([&out, &key = entry.first](const auto& held) { out[key] = held; }, entry.second);
     const auto path = FilePath();
     const auto temporary = path.string() + ".tmp";
     {

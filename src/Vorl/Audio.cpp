@@ -24,7 +24,7 @@ void AudioStateEvent::Invoke(bool enabled) const {
     const auto handlers = _handlers;
     for (const auto& [id, handler] : handlers) {
         const bool stillSubscribed =
-            std::any_of(_handlers.begin(), _handlers.end(), [id](const auto& entry) { return entry.first == id; });
+            std::any_of(_handlers.begin(), _handlers.end(), [id = id](const auto& entry) { return entry.first == id; });
         if (stillSubscribed && handler) handler(enabled);
     }
 }

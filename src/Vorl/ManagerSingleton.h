@@ -16,9 +16,9 @@ public:
 
     void OnCreate() override {
         if (!instance) {
-            instance = Object().GetComponent<T>();
+            instance = Object().template GetComponent<T>();
             Engine::DontDestroyOnLoad(&Object());
-        } else if (instance.Get() != Object().GetComponent<T>()) {
+        } else if (instance.Get() != Object().template GetComponent<T>()) {
             Engine::Destroy(&Object());
         }
     }

@@ -14,7 +14,7 @@ class Singleton : public Engine::Component {
 public:
     static inline Engine::Ref<T> instance;
 
-    void OnCreate() override { instance = Object().GetComponent<T>(); }
+    void OnCreate() override { instance = Object().template GetComponent<T>(); }
 };
 
 } // namespace Vorl

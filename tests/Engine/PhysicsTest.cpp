@@ -132,6 +132,43 @@ TEST_F(PhysicsTest, RotatedWallHasARotatedFootprint) {
     EXPECT_NEAR(hit->point.x, -0.5f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ABoxTurnedAboutXOrYBlocksWhereItsShadowFallsOnThePlane) {
+    struct Case {
+        const char* name;
+        Vector3 euler;
+        Vector3 size;
+        float halfX, halfY; // the shadow's half extents on the plane
+    };
+    const Case cases[] = {
+        {"stood up about x: the depth runs along y", {90, 0, 0}, {1, 1, 3}, 0.5f, 1.5f},
+        {"laid over about y: the width goes into depth", {0, 90, 0}, {3, 1, 1}, 0.5f, 0.5f},
+        {"half turned about x", {180, 0, 0}, {2, 1, 3}, 1.0f, 0.5f},
+        {"about z as before", {0, 0, 90}, {3, 1, 1}, 0.5f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* wall = Box("wall", {0, 0, 0}, c.size);
+        wall->Transform().SetEulerAngles(c.euler);
+        for (const Vector3 way : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, -1, 0)}) {
+            const float reach = way.x != 0.0f ? c.halfX : c.halfY;
+            const auto hit = Physics::Raycast(-way * 5.0f, way);
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, 5.0f - reach, 1e-4f) << way.x << "," << way.y;
+        }
+        EXPECT_EQ(Physics::OverlapSphere({0, c.halfY - 0.1f, 0}, 0.05f).size(), 1u);
+        EXPECT_TRUE(Physics::OverlapSphere({0, c.halfY + 0.1f, 0}, 0.05f).empty());
+        EXPECT_TRUE(Physics::OverlapSphere({c.halfX + 0.1f, 0, 0}, 0.05f).empty());
+        // A body sliding past stops against the shadow's edge.
+        SceneObject* mover = Box("mover", {-4, 0, 0});
+        Body(mover, {60, 0, 0});
+        Physics::Step(0.1f);
+        EXPECT_NEAR(mover->Transform().Position().x, -c.halfX - 0.5f, 1e-3f);
+        Destroy(mover);
+        Destroy(wall);
+        RunFrames(1);
+    }
+}
+
 TEST_F(PhysicsTest, OverlapSphereCountsTouchingAndIgnoresTriggersUnlessAsked) {
     Box("wall", {1, 0, 0});
     Box("cell", {-1, 0, 0}, Vector3(1.0f), true);

@@ -35,6 +35,19 @@ Routine MarkEndOfFrame(std::vector<std::string>* calls) {
     calls->push_back("end of frame");
 }
 
+// Counts the live routine frames that hold one.
+struct Alive {
+    int* count;
+    explicit Alive(int* count) : count(count) { ++*count; }
+    Alive(const Alive&) = delete;
+    ~Alive() { --*count; }
+};
+
+Routine HoldForFrames(int* alive, int frames) {
+    Alive held(alive);
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+}
+
 struct Counting : Component {
     std::vector<std::string>* calls = nullptr;
     void OnLateUpdate() override { calls->push_back("late"); }
@@ -107,6 +120,32 @@ TEST_F(RoutineTest, DisablingTheComponentAloneKeepsItsRoutines) {
     owner->SetEnabled(false);
     RunFrames(2);
     EXPECT_EQ(frames, 3);
+}
+
+TEST_F(RoutineTest, AnEndedRoutineIsLetGoOfAtOnceWhileItsOwnerLivesOn) {
+    int alive = 0, frames = 0;
+    Owner* owner = MakeOwner();
+    owner->StartRoutine(HoldForFrames(&alive, 0));
+    EXPECT_EQ(owner->RoutineCount(), 0u) << "ended inside its start";
+    EXPECT_EQ(alive, 0);
+
+    owner->StartRoutine(HoldForFrames(&alive, 2));
+    RoutineHandle stopped = owner->StartRoutine(HoldForFrames(&alive, 100));
+    owner->StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(owner->RoutineCount(), 3u);
+    EXPECT_EQ(alive, 2);
+    stopped.Stop();
+    EXPECT_EQ(owner->RoutineCount(), 2u) << "stopped by its handle";
+    EXPECT_EQ(alive, 1);
+    RunFrames(3);
+    EXPECT_EQ(owner->RoutineCount(), 1u) << "ran to its end";
+    EXPECT_EQ(alive, 0);
+
+    // A manager that lives on runs routine after routine; only the unfinished one stays.
+    for (int i = 0; i < 1000; ++i) owner->StartRoutine(HoldForFrames(&alive, 1));
+    RunFrames(2);
+    EXPECT_EQ(owner->RoutineCount(), 1u);
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {

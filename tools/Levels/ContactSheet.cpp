@@ -63,8 +63,8 @@ public:
     }
     void Number(int centreX, int top, int value, Rgb colour) {
         const std::string text = std::to_string(value);
-        const int advance = 4 * Scale, width = static_cast<int>(text.size()) * advance - Scale;
-        int x = centreX - width / 2;
+        const int advance = 4 * Scale, textWidth = static_cast<int>(text.size()) * advance - Scale;
+        int x = centreX - textWidth / 2;
         for (char c : text) {
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col)
