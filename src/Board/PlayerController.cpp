@@ -4,13 +4,13 @@
 
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
-#include "Engine/Application.h"
 #include "Engine/Input.h"
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/Tween.h"
 #include "Flow/GameManager.h"
 #include "Vorl/Audio.h"
@@ -39,9 +39,9 @@ void PlayerController::OnUpdate() {
         if (arrived || piece->IsBlocked()) Arrive();
     }
     const GameManager* manager = GameManager::Instance();
-    // A paused game takes no swipes: on a phone it hears no touches while something else, such
-    // as a full-screen advertisement, is in front of it.
-    if (Engine::Application::IsPaused()) return;
+    // No swipes while something stands in front of the whole game (a full-screen
+    // advertisement): on a phone the game hears no touches then.
+    if (Engine::Canvas::IsGameInputBlocked()) return;
     if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
 }
 
