@@ -20,6 +20,11 @@ struct DelayedDestroy {
 // The frame stages that walk components, in the order of Component::StageHook's bits.
 enum Stage { FixedUpdateStage, UpdateStage, LateUpdateStage, StageCount };
 
+struct ActiveScratch {
+    std::vector<SceneObject*> objects;
+    std::vector<Ref<Component>> components;
+};
+
 struct WorldState {
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components;
@@ -31,6 +36,8 @@ struct WorldState {
     std::vector<Component*> toStart;
     std::vector<Component*> startLater; // scratch of RunStarts
     bool compactComponents = false;
+    std::vector<ActiveScratch> activeScratch; // per nesting depth of SetActive
+    size_t activeDepth = 0;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<Ref<Component>> pendingCreation;
     std::vector<Ref<SceneObject>> destroyQueue;
@@ -300,15 +307,24 @@ void World::EndBuild() {
 void World::SetActive(SceneObject& object, bool active) {
     if (object._activeSelf == active) return;
     object._activeSelf = active;
-    std::vector<SceneObject*> subtree;
-    I::CollectSubtree(object, subtree);
-    for (SceneObject* member : subtree) {
-        // Copy: callbacks may add components to the object.
-        std::vector<Ref<Component>> components;
+    // Callbacks may switch other objects (a nested call takes the next scratch lists) and add
+    // components, so the subtree and each object's components are taken first. The lists are
+    // kept, so switching pooled objects allocates nothing once they have grown.
+    WorldState& state = State();
+    const size_t depth = state.activeDepth++;
+    if (state.activeScratch.size() <= depth) state.activeScratch.resize(depth + 1);
+    state.activeScratch[depth].objects.clear();
+    I::CollectSubtree(object, state.activeScratch[depth].objects);
+    for (size_t i = 0; i < state.activeScratch[depth].objects.size(); ++i) {
+        SceneObject* member = state.activeScratch[depth].objects[i];
+        auto& components = state.activeScratch[depth].components;
+        components.clear();
         for (const auto& owned : member->Components()) components.emplace_back(owned.get());
-        for (const Ref<Component>& ref : components)
-            if (Component* component = ref.Get()) I::Refresh(*component);
+        for (size_t c = 0; c < state.activeScratch[depth].components.size(); ++c)
+            if (Component* component = state.activeScratch[depth].components[c].Get()) I::Refresh(*component);
     }
+    state.activeScratch[depth].components.clear();
+    --state.activeDepth;
 }
 
 void World::SetEnabled(Component& component, bool enabled) {

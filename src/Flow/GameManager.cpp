@@ -263,7 +263,7 @@ Engine::Routine GameManager::RemoveBannerAds() {
 // [Win] ------------------------------------------------------------------------------------------
 
 void GameManager::GameWin() {
-    if (isOver) return;
+    if (isOver || IsEditing) return;
     isOver = true;
     LongVibrate();
     Vorl::Audio::Play(Vorl::AudioList::Win);

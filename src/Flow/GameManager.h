@@ -87,6 +87,9 @@ public:
     bool IsGameStarted = true; // input gate: the piece takes swipes only while true
     bool IsGameEnded = false;  // movement gate: the piece is held still while true
     bool isOver = false;       // a win of this level has begun; later wins are ignored
+    // Set by the level editor in its scene: a board painted full there is a board being
+    // designed, not a win (no win sequence, no progress, the piece stays in its plane).
+    bool IsEditing = false;
 
     // Video advertisement on return: the shortest stay away that earns one, seconds, and the
     // real time (seconds since start-up) of the last pause or return.
@@ -106,7 +109,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // The board reports a full board (or a rewarded skip completed). Runs the win sequence
-    // once per level.
+    // once per level; never in the level editor.
     void GameWin();
     // The board's game-over notification. Touching an enemy never ends an attempt: no action.
     void GameOver() {}

@@ -68,7 +68,9 @@ void DrawLevel(LevelEditor& editor) {
         editor.OnNextButton();
         state.levelId = editor.EditedLevel();
     }
-    ImGui::Text("Editing level %d: %s", editor.EditedLevel(), LevelEditor::LevelPath(LevelManager::GetLevel()).c_str());
+    ImGui::Text("Editing level %d: %s", editor.EditedLevel(), LevelEditor::LevelPath(editor.EditedLevel()).c_str());
+    if (const std::string notice = editor.Notice(); !notice.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.75f, 0.3f, 1.0f), "%s", notice.c_str());
     if (ImGui::Button("Save (I)")) state.lastSave = editor.SaveLevel() ? "saved" : "not saved: see the log";
     if (!state.lastSave.empty()) {
         ImGui::SameLine();
