@@ -245,6 +245,21 @@ struct PhysicsInternal {
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
 
+    // The footprint of a collider: a gridded one's is the one it was gridded with (it is
+    // gridded again whenever it moves), unless its centre or size was changed in place since.
+    static Footprint FootprintFor(const BoxCollider& collider) {
+        if (!collider._gridded || collider._stale || collider.center != collider._gridCenter ||
+            collider.size != collider._gridSize)
+            return FootprintOf(collider);
+        const float* f = collider._footprint;
+        Footprint footprint;
+        footprint.center = {f[0], f[1]};
+        footprint.axisX = {f[2], f[3]};
+        footprint.axisY = {f[4], f[5]};
+        footprint.half = {f[6], f[7]};
+        return footprint;
+    }
+
     static bool Visited(BoxCollider& collider, unsigned long long stamp) {
         if (collider._visit == stamp) return true;
         collider._visit = stamp;
@@ -313,6 +328,9 @@ struct PhysicsInternal {
         collider._gridCenter = collider.center;
         collider._gridSize = collider.size;
         collider._gridded = true;
+        const float cached[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
+                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
+        std::copy(std::begin(cached), std::end(cached), collider._footprint);
         state.gridMin = state.anyGridded ? glm::min(state.gridMin, min) : min;
         state.gridMax = state.anyGridded ? glm::max(state.gridMax, max) : max;
         state.anyGridded = true;
@@ -486,7 +504,7 @@ void MoveBody(Rigidbody& body, float dt) {
         const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
         ForEachNear(min, max, [&](BoxCollider* other) {
             if (other->isTrigger || SameBodyOrObject(*mine, *other)) return;
-            const Footprint footprint = FootprintOf(*other);
+            const Footprint footprint = P::FootprintFor(*other);
             if (Overlaps(from, footprint, -TouchSkin)) return;
             obstacles.push_back({from, footprint, std::max(OverlapDepth(from, footprint), 0.0f)});
         });
@@ -550,7 +568,7 @@ void GatherContacts() {
         ForEachNear(min, max, [&](BoxCollider* other) {
             if (other == mine || SameBodyOrObject(*mine, *other)) return;
             const bool trigger = mine->isTrigger || other->isTrigger;
-            if (!Overlaps(footprint, FootprintOf(*other), trigger ? 0.0f : TouchSkin)) return;
+            if (!Overlaps(footprint, P::FootprintFor(*other), trigger ? 0.0f : TouchSkin)) return;
             const auto key = std::minmax<const BoxCollider*>(mine, other);
             now.push_back({key.first, key.second, PairKey{Ref<BoxCollider>(mine), Ref<BoxCollider>(other), trigger}});
         });
@@ -617,7 +635,7 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
     hits.clear();
     ForEachNear(glm::min(from, to), glm::max(from, to), [&](BoxCollider* collider) {
         if (!Accepts(collider, layerMask, triggers)) return;
-        const auto entered = RayEnters(FootprintOf(*collider), from, dir, maxDistance);
+        const auto entered = RayEnters(P::FootprintFor(*collider), from, dir, maxDistance);
         if (!entered) return;
         RaycastHit hit;
         hit.distance = entered->first;
@@ -660,7 +678,7 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
     found.clear();
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius)) found.push_back(collider);
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius)) found.push_back(collider);
     });
 }
 

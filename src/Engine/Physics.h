@@ -60,6 +60,7 @@ private:
     unsigned long long _visit = 0;  // last query that visited it
     size_t _slot = 0;               // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
+    float _footprint[8] = {};                  // its footprint when gridded (see Physics.cpp)
 };
 
 class Rigidbody : public Component {
