@@ -10,6 +10,8 @@
 #   make levels-check                 release build, then proves and plays every shipped level
 #   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
 #   make format                       clang-format over src, tests, bench and tools
+#   make web                          browser build into build/web/ (Emscripten)
+#   make serve-web [PORT=8080]        serves build/web/ on the local network, prints the address
 #   make clean                        removes build/
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -18,7 +20,7 @@ ARGS ?=
 SANITIZE ?= 1
 FORMAT_DIRS := src tests bench tools
 
-.PHONY: play test build bench screenshots format clean setup
+.PHONY: play test build bench screenshots format clean setup web serve-web
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -44,6 +46,13 @@ bench: setup
 	done; \
 	[ $$found -eq 1 ] || { echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"; exit 0; }; \
 	build/release/bench/BenchTable "$$results"
+
+web: setup
+	@JOBS="$(JOBS)" "$(ROOT)/scripts/web"
+
+PORT ?= 8080
+serve-web:
+	@"$(ROOT)/scripts/web" serve "$(PORT)"
 
 screenshots: setup
 	@"$(ROOT)/scripts/screenshots"
