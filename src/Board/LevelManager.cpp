@@ -107,8 +107,9 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     // 4.
     if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
     // 5. The start prompt comes once the board has had time to appear.
+    ++_builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
-        if (GameManager* gameManager = GameManager::Instance()) gameManager->Reset();
+        if (GameManager* gameManager = GameManager::Instance()) gameManager->ResetAfterBuild();
     });
     // Random level order: once the authored order is used up, the board would pick among the
     // levels at random. The pick is drawn but the board still plays CurrentLevelId().

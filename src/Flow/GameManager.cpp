@@ -111,6 +111,7 @@ void GameManager::OnApplicationPause(bool paused) {
 // [Handlers] -------------------------------------------------------------------------------------
 
 void GameManager::StartGame() {
+    if (LevelManager) _startedOnBuild = LevelManager->BuildCount();
     if (PlayerController) PlayerController->IsInputDisabled = false;
     if (PlayerActor* piece = PlayerActor::instance.Get()) piece->SetTrail(true);
     Show(touchStartUI, false);
@@ -146,6 +147,11 @@ void GameManager::Reset() {
     Show(touchStartUI, true);
     Show(restartBtn, false);
     if (eyeOfFateText) eyeOfFateText->text = std::to_string(EyeOfFate::instance()->eyeOfFate);
+}
+
+void GameManager::ResetAfterBuild() {
+    if (LevelManager && _startedOnBuild == LevelManager->BuildCount()) return;
+    Reset();
 }
 
 void GameManager::ChangeColor() {

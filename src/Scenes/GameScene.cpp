@@ -177,7 +177,10 @@ Interface BuildInterface() {
         UiObject(*ui.prompt, "HintBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 110}, {0.5f, 0}});
     backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
     Label(*backing, "Hint", "TAP TO START", 60);
-    BindToManager<&GameManager::StartGame>(*ui.prompt->AddComponent<Engine::Button>(), "StartGame");
+    Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
+    BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
+    // The bottom banner the menu's play button showed goes once play begins.
+    BindToManager<&GameManager::HideBannerAds>(*prompt, "HideBannerAds");
     ui.prompt->SetActive(false);
 
     BuildTopBar(*canvasObject, ui);
