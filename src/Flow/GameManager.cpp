@@ -39,6 +39,7 @@
 #include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
 #include "Vorl/Audio.h"
+#include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
@@ -313,7 +314,7 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     if (piece) piece->IsMoving = false;
     if (board) {
         std::string label = config.levelCompletedLabel;
-        const std::string number = std::to_string(GameData::instance()->currentLevel + 1);
+        const std::string number = std::to_string(static_cast<long long>(GameData::instance()->currentLevel) + 1);
         for (size_t at = label.find('#'); at != std::string::npos; at = label.find('#', at + number.size()))
             label.replace(at, 1, number);
         if (board->leveltext) board->leveltext->text = label;
@@ -341,8 +342,9 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     manager->IsGameStarted = false;
     Show(manager->levelcomplteui, true);
     GameData& data = *GameData::instance();
-    data.currentLevel += 1;
-    EyeOfFate::instance()->eyeOfFate += 1;
+    // Saturating: a save at the end of the range stays there rather than wrapping negative.
+    data.currentLevel = Vorl::detail::SaturatingAdd(data.currentLevel, 1);
+    EyeOfFate::instance()->eyeOfFate = Vorl::detail::SaturatingAdd(EyeOfFate::instance()->eyeOfFate, 1);
     if (RandomSeed* seed = RandomSeed::instance.Get())
         LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
 }
