@@ -5,6 +5,7 @@
 #   make test [SANITIZE=0]            debug build + tests, then the sanitizer build + tests
 #   make build                        debug build; the game is then build/slidepaint
 #   make bench                        release build, then every program in build/release/bench/
+#                                     and one table of the engine's figures
 #   make screenshots                  release build, then retakes docs/screenshots/ in the window
 #   make levels-check                 release build, then proves and plays every shipped level
 #   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
@@ -12,6 +13,8 @@
 #   make fuzz [FUZZ_SECONDS=60]       fuzz build (clang), then each fuzz target for that long
 #   make soak [MINUTES=10]            release build, then levels in a row; fails on memory growth
 #   make stress [KILLS=1000]          debug build, then the saves-under-kill test that many kills
+#   make web                          browser build into build/web/ (Emscripten)
+#   make serve-web [PORT=8080]        serves build/web/ on the local network, prints the address
 #   make clean                        removes build/
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -24,7 +27,7 @@ FUZZ_SECONDS ?= 60
 MINUTES ?= 10
 KILLS ?= 1000
 
-.PHONY: play test build bench screenshots format clean setup fuzz soak stress
+.PHONY: play test build bench screenshots format clean setup fuzz soak stress web serve-web
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -41,12 +44,22 @@ build: setup
 
 bench: setup
 	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target benchmarks
-	@cd "$(ROOT)" && found=0; \
+	@cd "$(ROOT)" && results=build/release/bench-results; rm -rf "$$results"; mkdir -p "$$results"; found=0; \
 	for program in build/release/bench/*; do \
 		[ -f "$$program" ] && [ -x "$$program" ] || continue; \
-		found=1; echo "== $$program"; "$$program" || exit $$?; \
+		[ "$${program##*/}" = BenchTable ] && continue; \
+		found=1; echo "== $$program"; \
+		"$$program" --benchmark_out="$$results/$${program##*/}.json" --benchmark_out_format=json || exit $$?; \
 	done; \
-	[ $$found -eq 1 ] || echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"
+	[ $$found -eq 1 ] || { echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"; exit 0; }; \
+	build/release/bench/BenchTable "$$results"
+
+web: setup
+	@JOBS="$(JOBS)" "$(ROOT)/scripts/web"
+
+PORT ?= 8080
+serve-web:
+	@"$(ROOT)/scripts/web" serve "$(PORT)"
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS; new inputs go
 # to build/fuzz/corpus-new/, crashes to build/fuzz/artifacts/ (scripts/fuzz-run).

@@ -5,6 +5,10 @@
 // middle column; compare the two figures of each size, and how each grows with the size.
 // Before timing, both are run on random boards and must paint the same cells wherever the
 // outcome does not depend on the seeds.
+//   Capture     the flood alone (AreaCapture::Run) on the cut board's spots and candidates
+//   PlainFlood  its floor: a plain breadth-first flood fill that labels the same regions from
+//               the same spots, with no seeds, no wall test and no ordering. The table of
+//               `make bench` prints Capture / PlainFlood per size (goal at most 1.3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -225,8 +229,76 @@ void Linear(benchmark::State& state) {
     state.SetComplexityN(state.range(0) * state.range(0));
 }
 
+// The cut board as the flood sees it: spots and candidates in the board's cell order.
+struct Spots {
+    int width = 0, height = 0;
+    std::vector<Spot> spots;
+    std::vector<int> candidates;
+    explicit Spots(int side) : width(side), height(side) {
+        Board board = CutBoard(side);
+        spots.assign(board.map.size(), Spot::None);
+        for (const Cell& cell : board.cells) {
+            const int p = cell.position.x * side + cell.position.y;
+            spots[static_cast<size_t>(p)] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;
+            if (!cell.IsDrawn) candidates.push_back(p);
+        }
+    }
+};
+
+// Labels every unpainted region, seeds taken in position order, one queue for the board.
+struct PlainFloodFill {
+    std::vector<int> label, queue;
+    int Run(const Spots& board) {
+        const int w = board.width, h = board.height;
+        label.assign(board.spots.size(), -1);
+        queue.resize(board.spots.size());
+        int regions = 0;
+        for (int start = 0; start < w * h; ++start) {
+            if (board.spots[static_cast<size_t>(start)] != Spot::Unpainted || label[static_cast<size_t>(start)] >= 0) continue;
+            int head = 0, tail = 0;
+            queue[tail++] = start;
+            label[static_cast<size_t>(start)] = regions;
+            while (head < tail) {
+                const int c = queue[head++];
+                const int x = c / h, y = c % h;
+                auto visit = [&](int nx, int ny) {
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+                    const int n = nx * h + ny;
+                    if (board.spots[static_cast<size_t>(n)] != Spot::Unpainted || label[static_cast<size_t>(n)] >= 0) return;
+                    label[static_cast<size_t>(n)] = regions;
+                    queue[tail++] = n;
+                };
+                visit(x, y + 1);
+                visit(x, y - 1);
+                visit(x - 1, y);
+                visit(x + 1, y);
+            }
+            ++regions;
+        }
+        return regions;
+    }
+};
+
+void Capture(benchmark::State& state) {
+    const Spots board(static_cast<int>(state.range(0)));
+    AreaCapture capture;
+    Engine::Random::InitState(1);
+    for (auto _ : state) {
+        capture.Run(board.width, board.height, board.spots, board.candidates);
+        benchmark::DoNotOptimize(capture.Areas().data());
+    }
+}
+
+void PlainFlood(benchmark::State& state) {
+    const Spots board(static_cast<int>(state.range(0)));
+    PlainFloodFill flood;
+    for (auto _ : state) benchmark::DoNotOptimize(flood.Run(board));
+}
+
 } // namespace
 
+BENCHMARK(Capture)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainFlood)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Literal)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Linear)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -10,55 +10,68 @@ namespace {
 constexpr size_t CountingSortFrom = 32;
 } // namespace
 
+// What _slot holds for a position that is not a candidate still to reach.
+constexpr int NotCandidate = -1; // painted, or reached already
+constexpr int NoCell = -2;       // a wall stands there
+
 void AreaCapture::Run(int width, int height, std::span<const Spot> spots, std::span<const int> candidates) {
     const int cellCount = width * height;
     assert(static_cast<int>(spots.size()) == cellCount && "one spot per board position");
-    _slot.assign(static_cast<size_t>(cellCount), -1);
+    // One table answers both questions of the flood: is the neighbour a wall, and is it a
+    // candidate not reached yet (then its index in _remaining).
+    _slot.resize(static_cast<size_t>(cellCount));
+    for (int p = 0; p < cellCount; ++p) _slot[p] = spots[p] == Spot::None ? NoCell : NotCandidate;
     _remaining.assign(candidates.begin(), candidates.end());
-    for (int i = 0; i < static_cast<int>(_remaining.size()); ++i) {
+    const int candidateCount = static_cast<int>(_remaining.size());
+    for (int i = 0; i < candidateCount; ++i) {
         assert(spots[_remaining[i]] == Spot::Unpainted && "candidates are the unpainted positions");
         _slot[_remaining[i]] = i;
     }
-    _order.clear();
+    _order.resize(static_cast<size_t>(candidateCount));
     _found.clear();
+    int* const order = _order.data();
+    int* const slot = _slot.data();
+    int* const remaining = _remaining.data();
+    int left = candidateCount, reached = 0;
 
-    // Takes a position out of the remaining candidates in constant time.
-    auto take = [this](int position) {
-        const int at = _slot[position];
-        const int last = _remaining.back();
-        _remaining[at] = last;
-        _slot[last] = at;
-        _remaining.pop_back();
-        _slot[position] = -1;
-        _order.push_back(position);
+    // Takes a position out of the remaining candidates in constant time (swap with the last).
+    auto take = [&](int position) {
+        const int at = slot[position];
+        const int last = remaining[--left];
+        remaining[at] = last;
+        slot[last] = at;
+        slot[position] = NotCandidate;
+        order[reached++] = position;
+    };
+    // Looks at one neighbour: a wall marks the region, a candidate joins it.
+    auto visit = [&](int n, bool& hasWall) {
+        const int s = slot[n];
+        if (s >= 0) take(n);
+        else if (s == NoCell) hasWall = true;
     };
 
-    while (!_remaining.empty()) {
-        const int seed = _remaining[Engine::Random::Range(0, static_cast<int>(_remaining.size()))];
+    while (left > 0) {
+        const int seed = remaining[Engine::Random::Range(0, left)];
         Found area;
-        area.begin = static_cast<int>(_order.size());
+        area.begin = reached;
         take(seed);
         // Breadth first; neighbours in the order Top, Bottom, Left, Right.
-        for (int head = area.begin; head < static_cast<int>(_order.size()); ++head) {
-            const int c = _order[head];
-            const int x = c / height, y = c % height;
-            const int neighbours[4][2] = {{x, y + 1}, {x, y - 1}, {x - 1, y}, {x + 1, y}};
-            for (const auto& [nx, ny] : neighbours) {
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
-                    area.hasWall = true;
-                    continue;
-                }
-                const int n = nx * height + ny;
-                if (spots[n] == Spot::None) {
-                    area.hasWall = true;
-                    continue;
-                }
-                if (_slot[n] >= 0) take(n); // unpainted and not reached yet
-            }
+        for (int head = area.begin; head < reached; ++head) {
+            const int c = order[head];
+            const int x = c / height, y = c - x * height;
+            if (y + 1 < height) visit(c + 1, area.hasWall);
+            else area.hasWall = true;
+            if (y > 0) visit(c - 1, area.hasWall);
+            else area.hasWall = true;
+            if (x > 0) visit(c - height, area.hasWall);
+            else area.hasWall = true;
+            if (x + 1 < width) visit(c + height, area.hasWall);
+            else area.hasWall = true;
         }
-        area.count = static_cast<int>(_order.size()) - area.begin;
+        area.count = reached - area.begin;
         _found.push_back(area);
     }
+    _remaining.clear();
     SortFound(cellCount);
 }
 

@@ -1,6 +1,7 @@
 #include "Board/EnemyActor.h"
 
 #include "Board/CellActor.h"
+#include "Board/LevelManager.h"
 #include "Engine/ObjectPool.h"
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
@@ -53,7 +54,8 @@ Engine::Routine EnemyActor::DestroyCoroutine(Engine::Ref<EnemyActor> enemy, floa
     if (enemy->Mesh) enemy->Mesh->isVisible = false;
     co_await Engine::WaitSeconds(0.8f);
     if (!enemy) co_return;
-    if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&enemy->Object());
+    if (LevelManager* board = LevelManager::instance.Get()) board->ReturnEarly(enemy->Object());
+    else if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&enemy->Object());
 }
 
 void EnemyActor::OnEnable() {

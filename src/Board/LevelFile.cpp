@@ -26,7 +26,7 @@ std::string Vec(const Engine::Vector3& v) {
 ReadResult Read(const std::string& levelId) {
     const std::string path = "Levels/" + levelId;
     const std::optional<std::string> text = Engine::Resources::LoadText(path);
-    if (!text) return {std::nullopt, "no file " + path + " in the resources"};
+    if (!text) return {std::nullopt, "no file " + path + " in the resources", true};
     return Parse(*text);
 }
 

@@ -17,6 +17,7 @@ inline constexpr int MaxSide = 128;
 struct ReadResult {
     std::optional<LevelModel> level; // set when the file was found, parsed and playable
     std::string error;               // what was wrong otherwise, e.g. "no file Levels/7"
+    bool missing = false;            // there is no file of that id at all
 };
 
 // Loads, parses and checks the level with that id ("3" reads Levels/3.txt).

@@ -17,12 +17,15 @@
 #include "Engine/Random.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Resources.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/LevelProgression.h"
+#include "Flow/UIContext.h"
+#include "Flow/UiIngame.h"
 #include "Vorl/Delegate.h"
 
 // [Level reading] --------------------------------------------------------------------------------
@@ -33,16 +36,48 @@ int LevelManager::CurrentLevelId() {
     return LevelProgression::CurrentLevelId(*GameData::instance(), GameConfig::instance()->data.maxLevel);
 }
 
-LevelModel LevelManager::GetLevelData(const std::string& levelId) {
-    LevelFile::ReadResult read = LevelFile::Read(levelId);
-    if (read.level) return std::move(*read.level);
-    Engine::Log::Error("Level " + levelId + " cannot be played (" + read.error + "); playing level 0 instead.");
-    if (levelId != "0") {
-        read = LevelFile::Read("0");
-        if (read.level) return std::move(*read.level);
-        Engine::Log::Error("Level 0 cannot be played either (" + read.error + "); playing a plain board.");
+LevelModel LevelManager::GetLevelData(const std::string& levelId, LevelRead* read) {
+    LevelRead how;
+    LevelFile::ReadResult own = LevelFile::Read(levelId);
+    if (own.level) {
+        if (read) *read = how;
+        return std::move(*own.level);
     }
-    return LevelFile::Fallback();
+    how.standIn = true;
+    how.missing = own.missing;
+    how.problem = own.error;
+    // The line says what is really played.
+    const std::string failed = "Level " + levelId + " cannot be played (" + own.error + "); ";
+    LevelModel level = LevelFile::Fallback();
+    how.playedInstead = "a plain board";
+    if (levelId == "0") {
+        Engine::Log::Error(failed + "playing a plain board instead.");
+    } else if (LevelFile::ReadResult zero = LevelFile::Read("0"); zero.level) {
+        Engine::Log::Error(failed + "playing level 0 instead.");
+        level = std::move(*zero.level);
+        how.playedInstead = "level 0";
+    } else {
+        Engine::Log::Error(failed + "level 0 cannot be played either (" + zero.error +
+                           "); playing a plain board instead.");
+    }
+    if (read) *read = how;
+    return level;
+}
+
+LevelModel LevelManager::ReadLevel(const std::string& levelId, LevelRead* how) {
+    if (how) *how = LevelRead{};
+    const std::optional<std::string> text = Engine::Resources::LoadText("Levels/" + levelId);
+    if (text && levelId == _readId && *text == _readText) return _readLevel;
+    // A file that cannot be played is left to GetLevelData each time, which says so each time.
+    LevelFile::ReadResult read = text ? LevelFile::Parse(*text) : LevelFile::ReadResult{};
+    if (!read.level) {
+        _readId.clear();
+        return GetLevelData(levelId, how);
+    }
+    _readId = levelId;
+    _readText = *text;
+    _readLevel = *read.level;
+    return std::move(*read.level);
 }
 
 // [Building] -------------------------------------------------------------------------------------
@@ -72,8 +107,9 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     // 4.
     if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
     // 5. The start prompt comes once the board has had time to appear.
+    ++_builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
-        if (GameManager* gameManager = GameManager::Instance()) gameManager->Reset();
+        if (GameManager* gameManager = GameManager::Instance()) gameManager->ResetAfterBuild();
     });
     // Random level order: once the authored order is used up, the board would pick among the
     // levels at random. The pick is drawn but the board still plays CurrentLevelId().
@@ -85,7 +121,8 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
         (void)Engine::Random::Range(0, 100);
     }
     // 6.
-    CurrentLevel = std::make_shared<LevelModel>(GetLevelData(std::to_string(CurrentLevelId())));
+    const int levelId = EditedLevelId >= 0 ? EditedLevelId : CurrentLevelId();
+    CurrentLevel = std::make_shared<LevelModel>(ReadLevel(std::to_string(levelId), &CurrentLevelRead));
     model = CurrentLevel;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;
@@ -110,9 +147,11 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
         if (rig->Target) rig->Target->Transform().SetPosition({(_width - 1) / 2, (_height - 1) / 2 + 1, 0});
         rig->BottomPos = {-0.5f, -0.5f, 0.0f};
     }
-    // 14. The in-game interface does not show the painted share.
     // 15.
     BuildEnemies(CurrentLevel);
+    // 14, once the enemies stand: they count as painted, so the share of a new board is
+    // enemies / cells, not 0.
+    if (UiIngame* ingame = UIContext::GetElement<UiIngame>()) ingame->UpdateLevelFill(GetDrawnPercentage());
 }
 
 Engine::SceneObject* LevelManager::BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
@@ -226,4 +265,9 @@ void LevelManager::StartExplosion() {
         enemy->Explode(delay);
     }
     std::erase_if(EnemyActors, [](const Engine::Ref<EnemyActor>& enemy) { return enemy && enemy->IsExploded; });
+}
+
+void LevelManager::ReturnEarly(Engine::SceneObject& object) {
+    std::erase_if(PooledActors, [&object](const Engine::Ref<Engine::SceneObject>& lent) { return lent.Get() == &object; });
+    if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&object);
 }

@@ -50,15 +50,31 @@ public:
     static int GetLevel();
     static int CurrentLevelId();
 
-    // The level read from "Levels/<id>". A missing or malformed file is logged with the id and
-    // what is wrong, and level 0 is read instead (a built-in board if even that fails).
-    static LevelModel GetLevelData(const std::string& levelId);
+    // How a level was read: its own file, or a stand-in because that file is missing or refused.
+    struct LevelRead {
+        bool standIn = false;     // another board was played in its place
+        bool missing = false;     // ... because there is no file of that id
+        std::string problem;      // what is wrong with the file
+        std::string playedInstead; // "level 0" or "a plain board"
+    };
+    // How the last build read its level.
+    LevelRead CurrentLevelRead;
+    // The level file the level editor builds in place of the saved progress' level; -1 (the
+    // game) builds CurrentLevelId(). The editor's choice never touches the player's progress.
+    int EditedLevelId = -1;
+
+    // The level read from "Levels/<id>". A missing or malformed file is logged with the id,
+    // what is wrong and what is played instead: level 0, or a built-in board if even that
+    // fails. `read`, when given, says which.
+    static LevelModel GetLevelData(const std::string& levelId, LevelRead* read = nullptr);
 
     // Builds the board at start, then writes the level label.
     void OnStart() override;
     // Builds the board of CurrentLevelId(); the argument is not used.
     void LoadNextLevel(int preLevel);
 
+    // Boards built so far by this manager (the game flow tells an attempt on the newest apart).
+    unsigned BuildCount() const { return _builds; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     // The cell at (x, y), or nullptr outside the board or where a wall stands.
@@ -73,6 +89,9 @@ public:
     void CellIsDrawn(const CellActor& cell);
     // Sends the marked enemies to explode, lowest row first, spread over at most 0.8 s.
     void StartExplosion();
+    // Gives a borrowed object back before the next build (an enemy that has exploded): it
+    // leaves PooledActors, so the build does not return it a second time.
+    void ReturnEarly(Engine::SceneObject& object);
 
 private:
     void BuildWalls(const LevelModel& level);
@@ -81,7 +100,14 @@ private:
     void BuildEnemies(const std::shared_ptr<LevelModel>& level);
     Engine::SceneObject* BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
                                     const Engine::Vector3& scale, bool visible);
+    // GetLevelData, but a level whose file reads the same as at the last build is not parsed
+    // again (a restart, the next level when it is the same file).
+    LevelModel ReadLevel(const std::string& levelId, LevelRead* how);
+
+    std::string _readId, _readText; // the last level file parsed here, and its text
+    LevelModel _readLevel;
 
     int _width = 0;
     int _height = 0;
+    unsigned _builds = 0;
 };

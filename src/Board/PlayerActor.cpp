@@ -15,6 +15,8 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Flow/GameManager.h"
+#include "Flow/UIContext.h"
+#include "Flow/UiIngame.h"
 #include "Vorl/Rounding.h"
 
 namespace {
@@ -173,8 +175,9 @@ void PlayerActor::EndDrawing() {
     CalculateAreas();
     LevelManager* board = LevelManager::instance.Get();
     if (!board) return;
-    // The in-game interface does not show the share, so it is not handed on.
-    if (board->GetDrawnPercentage() >= 1.0f)
+    const float share = board->GetDrawnPercentage();
+    if (UiIngame* ingame = UIContext::GetElement<UiIngame>()) ingame->UpdateLevelFill(share);
+    if (share >= 1.0f)
         if (GameManager* manager = GameManager::Instance()) manager->GameWin();
 }
 

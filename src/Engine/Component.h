@@ -4,7 +4,9 @@
 // the routines it starts: they stop when its object is deactivated or destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Ref.h"
@@ -54,6 +56,20 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
+    // The frame-stage hooks a component type defines (bits of StageHook), so that each stage
+    // walks only the components that do something in it. Worked out when the component is
+    // added (SceneObject::AddComponent); a type that overrides none of them costs no stage.
+    enum StageHook : uint8_t { FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4, AllStageHooks = 7 };
+    template <class T>
+    static constexpr uint8_t StageHooksOf() {
+        using Hook = void (Component::*)();
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), Hook>) hooks |= FixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), Hook>) hooks |= UpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), Hook>) hooks |= LateUpdateHook;
+        return hooks;
+    }
+
 private:
     friend class World;
     friend struct WorldInternal;
@@ -61,11 +77,14 @@ private:
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
-    bool _created = false;   // OnCreate has run
-    bool _started = false;   // OnStart has run
-    bool _live = false;      // OnEnable ran without a matching OnDisable
-    bool _destroyed = false; // destruction requested or done
-    size_t _registryIndex = 0; // place in the world's component list
+    bool _created = false;      // OnCreate has run
+    bool _started = false;      // OnStart has run
+    bool _live = false;         // OnEnable ran without a matching OnDisable
+    bool _destroyed = false;    // destruction requested or done
+    bool _waitingStart = false; // in the world's list of components still to start
+    uint8_t _stageHooks = AllStageHooks;
+    size_t _registryIndex = 0;           // place in the world's component list
+    uint32_t _stageSlots[3] = {0, 0, 0}; // places in the world's per-stage lists
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 

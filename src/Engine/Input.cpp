@@ -48,6 +48,35 @@ Touch* FindTouch(int fingerId) {
     return nullptr;
 }
 
+// Whether finger `fingerId` already took a step this frame (began, moved, ended or was cut off).
+bool SteppedThisFrame(int fingerId) {
+    for (const Touch& touch : State().touches)
+        if (touch.fingerId == fingerId && touch.phase != TouchPhase::Stationary) return true;
+    return false;
+}
+
+// Whether a touch event can be shown in this frame without hiding a step of the same finger
+// that this frame already shows: a touch that began is seen as begun before it moves or ends,
+// and one that moved is seen as moved before it ends. Moves add up within a frame.
+bool FitsThisFrame(const Event& event) {
+    switch (event.kind) {
+    case Event::Kind::TouchDown: return !SteppedThisFrame(event.id);
+    case Event::Kind::TouchMove:
+        if (const Touch* touch = FindTouch(event.id)) return touch->phase != TouchPhase::Began;
+        return true;
+    case Event::Kind::TouchUp:
+        if (const Touch* touch = FindTouch(event.id))
+            return touch->phase != TouchPhase::Began && touch->phase != TouchPhase::Moved;
+        return true;
+    default: return true;
+    }
+}
+
+bool IsTouchEvent(const Event& event) {
+    return event.kind == Event::Kind::TouchDown || event.kind == Event::Kind::TouchMove ||
+           event.kind == Event::Kind::TouchUp;
+}
+
 void Apply(const Event& event) {
     InputState& state = State();
     switch (event.kind) {
@@ -145,9 +174,19 @@ void Input::BeginFrame() {
     state.mouseUp = {};
     state.keysDown.clear();
     state.keysUp.clear();
+    // A finger's events that do not fit this frame wait, with every later event of that
+    // finger, for the next one; other fingers, the mouse and the keys go on.
     auto events = std::move(state.queue);
     state.queue.clear();
-    for (const Event& event : events) Apply(event);
+    std::set<int> waiting;
+    for (const Event& event : events) {
+        if (IsTouchEvent(event) && (waiting.contains(event.id) || !FitsThisFrame(event))) {
+            waiting.insert(event.id);
+            state.queue.push_back(event);
+            continue;
+        }
+        Apply(event);
+    }
 }
 
 void Input::Reset() { State() = InputState{}; }

@@ -1,7 +1,10 @@
 // Input state for one frame: touches, mouse buttons and position, keys. Backends (and the
 // headless runner) queue raw events between frames; the frame loop applies them at the start
-// of a frame, so a whole frame sees one consistent state. Positions are in screen pixels with
-// the origin at the bottom left.
+// of a frame, so a whole frame sees one consistent state. Each finger takes at most one step
+// of its touch per frame (begin, move, end): when a backend delivers a tap or a flick between
+// two frames, the frames that follow show it began, moved where it moved, and ended, in that
+// order; moves within one frame add up. Backends just queue what they receive. Positions are
+// in screen pixels with the origin at the bottom left.
 #pragma once
 
 #include <string>

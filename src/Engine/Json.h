@@ -234,7 +234,9 @@ void WriteAny(std::string& out, const T& value) {
         for (const auto& item : value) { // a plain loop also serves std::vector<bool>
             if (!first) out += ',';
             first = false;
-            WriteAny(out, item);
+            // Some standard libraries hand out a bit proxy, not a bool, for std::vector<bool>.
+            if constexpr (std::is_same_v<T, std::vector<bool>>) WriteAny(out, static_cast<bool>(item));
+            else WriteAny(out, item);
         }
         out += ']';
     } else if constexpr (IsStdArray<T>::value) {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <unordered_map>
 
 #include "Engine/Application.h"
@@ -142,24 +142,67 @@ std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const V
 
 // [Registry] ---------------------------------------------------------------------------------
 
+// A static collider covering more grid cells than this is kept in the wide list instead.
+constexpr long long MaxGridCellsPerCollider = 4096;
+
 struct PairKey {
     Ref<BoxCollider> a, b;
     bool trigger = false;
 };
 
+// A pair in contact, keyed by the colliders' addresses (lower first).
+struct Pair {
+    const BoxCollider* first = nullptr;
+    const BoxCollider* second = nullptr;
+    PairKey key;
+};
+
+bool PairBefore(const Pair& a, const Pair& b) {
+    return std::less<const BoxCollider*>()(a.first, b.first) ||
+           (a.first == b.first && std::less<const BoxCollider*>()(a.second, b.second));
+}
+bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
+
+struct ContactEvent {
+    Ref<BoxCollider> a, b;
+    bool trigger = false;
+    bool exit = false;
+};
+
+// A solid a moving collider may meet in a sweep.
+struct Obstacle {
+    Footprint mine; // the moving collider at the start
+    Footprint other;
+    float startDepth = 0.0f; // above 0 when resting against it by rounding
+};
+
 struct PhysicsState {
-    std::vector<BoxCollider*> colliders; // enabled, in enabling order
-    unsigned long long setChanges = 0;
-
-    // Grid of colliders without a body, valid while nothing moved or changed.
-    std::unordered_map<long long, std::vector<BoxCollider*>> grid;
+    // Enabled colliders without a body and with one, each in enabling order.
+    std::vector<BoxCollider*> statics; // with holes (nullptr), see AddStatic
+    size_t staticHoles = 0;
     std::vector<BoxCollider*> bodyColliders;
-    unsigned long long gridTransformStamp = ~0ull;
-    unsigned long long gridSetStamp = ~0ull;
-    Vector2 gridMin{0.0f}, gridMax{0.0f};
+    unsigned long long nextSerial = 1;
 
-    // Pairs in contact after the previous step, keyed by the colliders' addresses.
-    std::map<std::pair<const BoxCollider*, const BoxCollider*>, PairKey> pairs;
+    // Grid cells of the static colliders, each cell in enabling order; cells stay once made.
+    std::unordered_map<long long, std::vector<BoxCollider*>> grid;
+    std::vector<BoxCollider*> wide;  // static colliders too large for the grid
+    std::vector<BoxCollider*> stale; // static colliders moved since they were gridded
+    std::vector<BoxCollider*> staleScratch;
+    Vector2 gridMin{0.0f}, gridMax{0.0f}; // bounds of everything ever gridded
+    bool anyGridded = false;
+    unsigned long long visitStamp = 0;
+    unsigned long long structureStamp = ~0ull; // SceneObject::structureChanges last seen
+
+    // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
+    std::vector<Pair> pairs, now;
+    std::vector<ContactEvent> events;
+    std::vector<Rigidbody*> bodies;
+    std::vector<BoxCollider*> own;
+    std::vector<Obstacle> obstacles;
+    std::vector<Ref<Component>> receivers;
+    // Raycast hits per nesting depth (a hit callback may cast again).
+    std::vector<std::vector<RaycastHit>> hits;
+    int rayDepth = 0;
 };
 
 PhysicsState& State() {
@@ -168,39 +211,14 @@ PhysicsState& State() {
 }
 
 long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y); }
-int CellOf(float coordinate) { return static_cast<int>(std::floor(coordinate / GridCell)); }
+// Clamped so that no footprint, however far or large, overflows a cell index.
+int CellOf(float coordinate) {
+    const float cell = std::floor(coordinate / GridCell);
+    return static_cast<int>(std::clamp(cell, -1.0e9f, 1.0e9f));
+}
 
 bool Usable(const BoxCollider* collider) {
     return collider && collider->IsActiveAndEnabled();
-}
-
-void RebuildGridIfStale() {
-    PhysicsState& state = State();
-    if (state.gridTransformStamp == Transform::changeCount && state.gridSetStamp == state.setChanges) return;
-    state.grid.clear();
-    state.bodyColliders.clear();
-    bool first = true;
-    for (BoxCollider* collider : state.colliders) {
-        if (!Usable(collider)) continue;
-        if (collider->AttachedBody()) {
-            state.bodyColliders.push_back(collider);
-            continue;
-        }
-        const Footprint footprint = FootprintOf(*collider);
-        const Vector2 min = footprint.Min(), max = footprint.Max();
-        if (first) {
-            state.gridMin = min;
-            state.gridMax = max;
-            first = false;
-        } else {
-            state.gridMin = glm::min(state.gridMin, min);
-            state.gridMax = glm::max(state.gridMax, max);
-        }
-        for (int x = CellOf(min.x); x <= CellOf(max.x); ++x)
-            for (int y = CellOf(min.y); y <= CellOf(max.y); ++y) state.grid[CellKey(x, y)].push_back(collider);
-    }
-    state.gridTransformStamp = Transform::changeCount;
-    state.gridSetStamp = state.setChanges;
 }
 
 bool Accepts(const BoxCollider* collider, LayerMask mask, TriggerQuery triggers) {
@@ -209,24 +227,225 @@ bool Accepts(const BoxCollider* collider, LayerMask mask, TriggerQuery triggers)
     return (mask >> (collider->Object().Layer() & 31)) & 1u;
 }
 
-// Calls visit for every usable collider whose grid cells meet the box [min, max], once each.
+} // namespace
+
+// The registry's bookkeeping on BoxCollider's private state.
+struct PhysicsInternal {
+    static bool SerialBefore(const BoxCollider* a, const BoxCollider* b) { return a->_serial < b->_serial; }
+
+    // Lists of colliders are kept in enabling order; a newly enabled one goes last.
+    static void InsertInOrder(std::vector<BoxCollider*>& list, BoxCollider* collider) {
+        list.insert(std::upper_bound(list.begin(), list.end(), collider, SerialBefore), collider);
+    }
+    static void EraseFrom(std::vector<BoxCollider*>& list, BoxCollider* collider) {
+        auto found = std::lower_bound(list.begin(), list.end(), collider, SerialBefore);
+        if (found != list.end() && *found == collider) list.erase(found);
+        else std::erase(list, collider);
+    }
+
+    static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
+
+    // The footprint of a collider: a gridded one's is the one it was gridded with (it is
+    // gridded again whenever it moves), unless its centre or size was changed in place since.
+    static Footprint FootprintFor(const BoxCollider& collider) {
+        if (!collider._gridded || collider._stale || collider.center != collider._gridCenter ||
+            collider.size != collider._gridSize)
+            return FootprintOf(collider);
+        const float* f = collider._footprint;
+        Footprint footprint;
+        footprint.center = {f[0], f[1]};
+        footprint.axisX = {f[2], f[3]};
+        footprint.axisY = {f[4], f[5]};
+        footprint.half = {f[6], f[7]};
+        return footprint;
+    }
+
+    static bool Visited(BoxCollider& collider, unsigned long long stamp) {
+        if (collider._visit == stamp) return true;
+        collider._visit = stamp;
+        return false;
+    }
+
+    // The static list holds holes (nullptr) where colliders were disabled, so that switching
+    // a board's worth of cells off and on costs no shifting; it is closed up when half holes.
+    static void AddStatic(BoxCollider& collider) {
+        PhysicsState& state = State();
+        if (!state.statics.empty() && state.statics.back() && !SerialBefore(state.statics.back(), &collider)) {
+            Compact(true, &collider);
+            return;
+        }
+        collider._slot = state.statics.size();
+        state.statics.push_back(&collider);
+    }
+    static void RemoveStatic(BoxCollider& collider) {
+        PhysicsState& state = State();
+        if (collider._slot < state.statics.size() && state.statics[collider._slot] == &collider) {
+            state.statics[collider._slot] = nullptr;
+            if (++state.staticHoles * 2 > state.statics.size()) Compact(false, nullptr);
+        }
+    }
+    // Closes the holes, and puts `adding` in its place by enabling order.
+    static void Compact(bool sort, BoxCollider* adding) {
+        PhysicsState& state = State();
+        std::erase(state.statics, nullptr);
+        if (adding) state.statics.push_back(adding);
+        if (sort) std::sort(state.statics.begin(), state.statics.end(), SerialBefore);
+        for (size_t i = 0; i < state.statics.size(); ++i) state.statics[i]->_slot = i;
+        state.staticHoles = 0;
+    }
+
+    static void Ungrid(BoxCollider& collider) {
+        PhysicsState& state = State();
+        if (collider._gridded) {
+            for (int x = collider._x0; x <= collider._x1; ++x)
+                for (int y = collider._y0; y <= collider._y1; ++y)
+                    if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end()) EraseFrom(cell->second, &collider);
+            collider._gridded = false;
+        }
+        if (collider._wide) {
+            EraseFrom(state.wide, &collider);
+            collider._wide = false;
+        }
+    }
+
+    static void Grid(BoxCollider& collider) {
+        PhysicsState& state = State();
+        const Footprint footprint = FootprintOf(collider);
+        const Vector2 min = footprint.Min(), max = footprint.Max();
+        const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
+        const long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
+        if (!std::isfinite(min.x) || !std::isfinite(min.y) || !std::isfinite(max.x) || !std::isfinite(max.y) ||
+            cells > MaxGridCellsPerCollider) {
+            InsertInOrder(state.wide, &collider);
+            collider._wide = true;
+            collider._gridCenter = collider.center;
+            collider._gridSize = collider.size;
+            return;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) InsertInOrder(state.grid[CellKey(x, y)], &collider);
+        collider._x0 = x0, collider._x1 = x1, collider._y0 = y0, collider._y1 = y1;
+        collider._gridCenter = collider.center;
+        collider._gridSize = collider.size;
+        collider._gridded = true;
+        const float cached[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
+                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
+        std::copy(std::begin(cached), std::end(cached), collider._footprint);
+        state.gridMin = state.anyGridded ? glm::min(state.gridMin, min) : min;
+        state.gridMax = state.anyGridded ? glm::max(state.gridMax, max) : max;
+        state.anyGridded = true;
+    }
+
+    static void MarkStale(BoxCollider& collider) {
+        if (collider._stale || !collider._registered || collider._body) return;
+        collider._stale = true;
+        State().stale.push_back(&collider);
+    }
+
+    // Files an enabled collider as static (gridded later) or as a body's.
+    static void File(BoxCollider& collider) {
+        PhysicsState& state = State();
+        collider._body = collider.Object().GetComponentInParent<Rigidbody>();
+        if (collider._body) {
+            InsertInOrder(state.bodyColliders, &collider);
+        } else {
+            AddStatic(collider);
+            collider.Transform().ListenMoves(true);
+            MarkStale(collider);
+        }
+    }
+
+    static void Unfile(BoxCollider& collider) {
+        PhysicsState& state = State();
+        if (collider._body) {
+            EraseFrom(state.bodyColliders, &collider);
+        } else {
+            RemoveStatic(collider);
+            Ungrid(collider);
+            if (collider._stale) {
+                std::erase(state.stale, &collider);
+                collider._stale = false;
+            }
+            collider.Transform().ListenMoves(false);
+        }
+        collider._body = nullptr;
+    }
+
+    static void OnMoved(Transform& moved) {
+        for (const auto& component : moved.Object().Components())
+            if (auto* collider = dynamic_cast<BoxCollider*>(component.get())) MarkStale(*collider);
+    }
+
+    // Brings the index up to date: bodies looked up again after objects gained or lost
+    // components or parents, moved static colliders gridded again.
+    static void Update() {
+        PhysicsState& state = State();
+        if (state.structureStamp != SceneObject::structureChanges) {
+            state.structureStamp = SceneObject::structureChanges;
+            state.staleScratch.clear();
+            for (BoxCollider* collider : state.statics)
+                if (collider) state.staleScratch.push_back(collider);
+            state.staleScratch.insert(state.staleScratch.end(), state.bodyColliders.begin(), state.bodyColliders.end());
+            for (BoxCollider* collider : state.staleScratch)
+                if (collider->Object().GetComponentInParent<Rigidbody>() != collider->_body) {
+                    Unfile(*collider);
+                    File(*collider);
+                }
+        }
+        if (state.stale.empty()) return;
+        state.staleScratch.swap(state.stale);
+        state.stale.clear();
+        for (BoxCollider* collider : state.staleScratch) {
+            collider->_stale = false;
+            Ungrid(*collider);
+            Grid(*collider);
+        }
+        state.staleScratch.clear();
+    }
+
+    // A static collider whose centre or size was changed in place is gridded again (once a
+    // step: these are fields, not setters).
+    static void CheckSizes() {
+        for (BoxCollider* collider : State().statics) {
+            if (!collider || collider->_stale) continue;
+            if (collider->center != collider->_gridCenter || collider->size != collider->_gridSize) MarkStale(*collider);
+        }
+    }
+};
+
+namespace {
+
+using P = PhysicsInternal;
+
+// Calls visit for every usable collider whose grid cells meet the box [min, max], once each:
+// the gridded ones cell by cell, then the wide ones, then those with a body.
 template <class Visit>
 void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
-    RebuildGridIfStale();
+    P::Update();
     PhysicsState& state = State();
-    std::vector<BoxCollider*> seen;
-    for (int x = CellOf(min.x); x <= CellOf(max.x); ++x) {
-        for (int y = CellOf(min.y); y <= CellOf(max.y); ++y) {
-            auto found = state.grid.find(CellKey(x, y));
-            if (found == state.grid.end()) continue;
-            for (BoxCollider* collider : found->second) {
-                if (std::find(seen.begin(), seen.end(), collider) != seen.end()) continue;
-                seen.push_back(collider);
-                visit(collider);
+    const unsigned long long stamp = ++state.visitStamp;
+    const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
+    const long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
+    if (cells > static_cast<long long>(state.grid.size()) + 64) {
+        // Wider than the grid itself: every static collider, without walking empty cells.
+        for (BoxCollider* collider : state.statics)
+            if (collider && P::Gridded(*collider) && Usable(collider)) visit(collider);
+    } else {
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                auto found = state.grid.find(CellKey(x, y));
+                if (found == state.grid.end()) continue;
+                for (BoxCollider* collider : found->second) {
+                    if (P::Visited(*collider, stamp) || !Usable(collider)) continue;
+                    visit(collider);
+                }
             }
         }
     }
-    for (BoxCollider* collider : state.bodyColliders) visit(collider);
+    for (BoxCollider* collider : state.wide)
+        if (Usable(collider)) visit(collider);
+    for (BoxCollider* collider : state.bodyColliders)
+        if (Usable(collider)) visit(collider);
 }
 
 // [Step] helpers -----------------------------------------------------------------------------
@@ -237,15 +456,26 @@ bool SameBodyOrObject(const BoxCollider& a, const BoxCollider& b) {
     return bodyA && bodyA == b.AttachedBody();
 }
 
+// Callbacks may add or destroy components: the receivers are held by Refs taken first. The
+// scratch list is the step's own; a delivery within a delivery (a callback that steps the
+// physics itself) uses a list of its own.
 void Deliver(Component& target, Component& other, bool trigger, bool exit) {
-    std::vector<Ref<Component>> receivers;
+    static bool delivering = false;
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& receivers = delivering ? nested : State().receivers;
+    const bool outer = !delivering;
+    delivering = true;
+    receivers.clear();
     for (const auto& component : target.Object().Components()) receivers.emplace_back(component.get());
-    for (const Ref<Component>& receiver : receivers) {
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Component* receiver = receivers[i].Get();
         if (!receiver || !receiver->IsActiveAndEnabled()) continue;
         if (!trigger) receiver->OnContact(other);
         else if (exit) receiver->OnTriggerExit(other);
         else receiver->OnTriggerEnter(other);
     }
+    receivers.clear();
+    if (outer) delivering = false;
 }
 
 void MoveBody(Rigidbody& body, float dt) {
@@ -253,8 +483,11 @@ void MoveBody(Rigidbody& body, float dt) {
     if (motion.x == 0.0f && motion.y == 0.0f) return;
     Transform& transform = body.Transform();
     const Vector3 start = transform.Position();
-    std::vector<BoxCollider*> own = body.Object().GetComponentsInChildren<BoxCollider>();
-    std::erase_if(own, [](BoxCollider* collider) { return !Usable(collider) || collider->isTrigger; });
+    PhysicsState& state = State();
+    std::vector<BoxCollider*>& own = state.own;
+    own.clear();
+    for (BoxCollider* collider : state.bodyColliders)
+        if (collider->AttachedBody() == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
     if (own.empty()) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
@@ -262,12 +495,8 @@ void MoveBody(Rigidbody& body, float dt) {
     // Solid obstacles near the whole sweep. One the body is already deep inside is let go, so
     // it can move out; one it merely rests against (down to the rounding of a rotated box)
     // still blocks, but does not stop a slide along it.
-    struct Obstacle {
-        Footprint mine;  // the moving collider at the start
-        Footprint other;
-        float startDepth = 0.0f; // above 0 when resting against it by rounding
-    };
-    std::vector<Obstacle> obstacles;
+    std::vector<Obstacle>& obstacles = state.obstacles;
+    obstacles.clear();
     for (BoxCollider* mine : own) {
         const Footprint from = FootprintOf(*mine);
         Footprint to = from;
@@ -275,7 +504,7 @@ void MoveBody(Rigidbody& body, float dt) {
         const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
         ForEachNear(min, max, [&](BoxCollider* other) {
             if (other->isTrigger || SameBodyOrObject(*mine, *other)) return;
-            const Footprint footprint = FootprintOf(*other);
+            const Footprint footprint = P::FootprintFor(*other);
             if (Overlaps(from, footprint, -TouchSkin)) return;
             obstacles.push_back({from, footprint, std::max(OverlapDepth(from, footprint), 0.0f)});
         });
@@ -324,53 +553,63 @@ void MoveBody(Rigidbody& body, float dt) {
     body.velocity = Vector3(0.0f, 0.0f, body.velocity.z);
 }
 
-struct ContactEvent {
-    Ref<BoxCollider> a, b;
-    bool trigger = false;
-    bool exit = false;
-};
-
-std::vector<ContactEvent> GatherContacts() {
+// New contacts in key order, then ended trigger overlaps in key order, into state.events.
+void GatherContacts() {
     PhysicsState& state = State();
-    RebuildGridIfStale();
-    std::map<std::pair<const BoxCollider*, const BoxCollider*>, PairKey> now;
-    for (BoxCollider* mine : std::vector<BoxCollider*>(state.bodyColliders)) {
+    P::Update();
+    std::vector<Pair>& now = state.now;
+    now.clear();
+    // Nothing below adds or removes colliders, so the body list is walked as it is.
+    for (size_t i = 0; i < state.bodyColliders.size(); ++i) {
+        BoxCollider* mine = state.bodyColliders[i];
+        if (!Usable(mine)) continue;
         const Footprint footprint = FootprintOf(*mine);
         const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
         ForEachNear(min, max, [&](BoxCollider* other) {
             if (other == mine || SameBodyOrObject(*mine, *other)) return;
             const bool trigger = mine->isTrigger || other->isTrigger;
-            if (!Overlaps(footprint, FootprintOf(*other), trigger ? 0.0f : TouchSkin)) return;
+            if (!Overlaps(footprint, P::FootprintFor(*other), trigger ? 0.0f : TouchSkin)) return;
             const auto key = std::minmax<const BoxCollider*>(mine, other);
-            now.try_emplace({key.first, key.second}, PairKey{Ref<BoxCollider>(mine), Ref<BoxCollider>(other), trigger});
+            now.push_back({key.first, key.second, PairKey{Ref<BoxCollider>(mine), Ref<BoxCollider>(other), trigger}});
         });
     }
-    std::vector<ContactEvent> events;
-    for (const auto& [key, pair] : now)
-        if (!state.pairs.contains(key)) events.push_back({pair.a, pair.b, pair.trigger, false});
-    for (const auto& [key, pair] : state.pairs)
-        if (!now.contains(key) && pair.trigger && pair.a && pair.b) events.push_back({pair.a, pair.b, true, true});
-    state.pairs = std::move(now);
-    return events;
+    // The first report of a pair is the one kept.
+    std::stable_sort(now.begin(), now.end(), PairBefore);
+    now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
+    std::vector<ContactEvent>& events = state.events;
+    events.clear();
+    auto contains = [](const std::vector<Pair>& pairs, const Pair& pair) {
+        return std::binary_search(pairs.begin(), pairs.end(), pair, PairBefore);
+    };
+    for (const Pair& pair : now)
+        if (!contains(state.pairs, pair)) events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
+    for (const Pair& pair : state.pairs)
+        if (!contains(now, pair) && pair.key.trigger && pair.key.a && pair.key.b)
+            events.push_back({pair.key.a, pair.key.b, true, true});
+    state.pairs.swap(now);
+    now.clear();
 }
 
 } // namespace
 
 // [Registry] components ------------------------------------------------------------------------
 
-Rigidbody* BoxCollider::AttachedBody() const { return Object().GetComponentInParent<Rigidbody>(); }
+Rigidbody* BoxCollider::AttachedBody() const {
+    return _registered ? _body : Object().GetComponentInParent<Rigidbody>();
+}
 
 void BoxCollider::OnEnable() {
     PhysicsState& state = State();
-    state.colliders.push_back(this);
-    ++state.setChanges;
+    _serial = state.nextSerial++;
+    _registered = true;
+    P::File(*this);
 }
 
 void BoxCollider::OnDisable() {
     PhysicsState& state = State();
-    std::erase(state.colliders, this);
-    std::erase_if(state.pairs, [this](const auto& entry) { return entry.first.first == this || entry.first.second == this; });
-    ++state.setChanges;
+    if (_registered) P::Unfile(*this);
+    _registered = false;
+    std::erase_if(state.pairs, [this](const Pair& pair) { return pair.first == this || pair.second == this; });
 }
 
 void Rigidbody::MovePosition(const Vector3& position) { Transform().SetPosition(position); }
@@ -385,16 +624,18 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
     if (glm::length(dir) < 1e-9f) return;
     dir = glm::normalize(dir);
     const Vector2 from{origin.x, origin.y};
-    RebuildGridIfStale();
+    P::Update();
     PhysicsState& state = State();
     // The ray can only meet what lies inside the grid's bounds (plus the bodies).
     const float toBounds = glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
     const float reach = std::min(maxDistance, toBounds);
     const Vector2 to = from + dir * reach;
-    std::vector<RaycastHit> hits;
+    if (state.hits.size() <= static_cast<size_t>(state.rayDepth)) state.hits.resize(state.rayDepth + 1);
+    std::vector<RaycastHit>& hits = state.hits[state.rayDepth];
+    hits.clear();
     ForEachNear(glm::min(from, to), glm::max(from, to), [&](BoxCollider* collider) {
         if (!Accepts(collider, layerMask, triggers)) return;
-        const auto entered = RayEnters(FootprintOf(*collider), from, dir, maxDistance);
+        const auto entered = RayEnters(P::FootprintFor(*collider), from, dir, maxDistance);
         if (!entered) return;
         RaycastHit hit;
         hit.distance = entered->first;
@@ -404,8 +645,12 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
         hits.push_back(hit);
     });
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    for (const RaycastHit& hit : hits)
-        if (!callback(hit)) return;
+    // A callback may cast again: it gets the next depth's list (the reference above may move).
+    ++state.rayDepth;
+    const int depth = state.rayDepth - 1;
+    for (size_t i = 0; i < state.hits[depth].size(); ++i)
+        if (!callback(state.hits[depth][i])) break;
+    --state.rayDepth;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -424,25 +669,37 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
 std::vector<BoxCollider*> Physics::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
                                                  TriggerQuery triggers) {
     std::vector<BoxCollider*> found;
+    OverlapSphere(center, radius, found, layerMask, triggers);
+    return found;
+}
+
+void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<BoxCollider*>& found, LayerMask layerMask,
+                            TriggerQuery triggers) {
+    found.clear();
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(FootprintOf(*collider), c, radius)) found.push_back(collider);
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius)) found.push_back(collider);
     });
-    return found;
 }
 
 // [Step] -------------------------------------------------------------------------------------
 
 void Physics::Step(float dt) {
-    RebuildGridIfStale();
-    std::vector<Ref<Rigidbody>> bodies;
-    for (BoxCollider* collider : State().bodyColliders)
-        if (Rigidbody* body = collider->AttachedBody(); body && !body->isKinematic && body->IsActiveAndEnabled())
-            if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.emplace_back(body);
-    for (const Ref<Rigidbody>& body : bodies)
-        if (body) MoveBody(*body, dt);
+    PhysicsState& state = State();
+    P::CheckSizes();
+    P::Update();
+    // Moving bodies runs no game code, so plain pointers stay valid through the moves.
+    std::vector<Rigidbody*>& bodies = state.bodies;
+    bodies.clear();
+    for (BoxCollider* collider : state.bodyColliders)
+        if (Rigidbody* body = collider->AttachedBody(); body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
+            if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+    for (Rigidbody* body : bodies) MoveBody(*body, dt);
+    bodies.clear();
 
-    for (const ContactEvent& event : GatherContacts()) {
+    GatherContacts();
+    // Callbacks may query (not step) the physics, which leaves the event list alone.
+    for (const ContactEvent& event : state.events) {
         if (!event.a || !event.b) continue;
         Deliver(*event.a, *event.b, event.trigger, event.exit);
         if (!event.a || !event.b) continue;
@@ -460,12 +717,22 @@ void Physics::Step(float dt) {
 
 void Physics::Install() {
     Application::SetStageHook(FrameStage::Physics, [] { Step(Time::fixedDeltaTime); });
+    Transform::moveListener = &PhysicsInternal::OnMoved;
 }
 
 void Physics::Reset() {
     PhysicsState& state = State();
     state.pairs.clear();
-    state.gridTransformStamp = ~0ull;
+    state.structureStamp = ~0ull;
+    // Once every collider is gone the grid starts afresh (its cells and bounds would
+    // otherwise keep growing from one world to the next).
+    if (std::all_of(state.statics.begin(), state.statics.end(), [](BoxCollider* c) { return c == nullptr; }) &&
+        state.wide.empty() && state.bodyColliders.empty()) {
+        state.statics.clear();
+        state.staticHoles = 0;
+        state.grid.clear();
+        state.anyGridded = false;
+    }
 }
 
 } // namespace Engine

@@ -14,6 +14,14 @@
 // collider forgets its pairs, so enabling it again reports the contacts present at that moment
 // anew. Queries skip triggers unless asked and see current transforms. A uniform grid keeps
 // queries and pair tests near constant time per collider.
+//
+// The grid holds the colliders without a body. It is kept, not rebuilt: a collider is put in
+// when it is enabled and moved in it only when its transform (or a parent's) changes. One
+// whose footprint would cover more cells than the grid allows (a wall scaled far beyond any
+// board) is not gridded but kept in a short list that every query looks at, so memory and time
+// stay bounded whatever a level file says. The attached body is looked up when a collider is
+// enabled and again only when objects gain or lose components or parents. A step allocates
+// nothing once its scratch lists have grown.
 #pragma once
 
 #include <functional>
@@ -34,11 +42,25 @@ public:
     Vector3 size{1.0f};
     bool isTrigger = false;
 
-    // The attached body (on this object), if any.
+    // The attached body (on this object or a parent), if any.
     Rigidbody* AttachedBody() const;
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend struct PhysicsInternal;
+    Rigidbody* _body = nullptr;     // cached AttachedBody while enabled
+    bool _registered = false;       // among the enabled colliders
+    bool _gridded = false;          // in the grid's cells [_x0, _x1] x [_y0, _y1]
+    bool _wide = false;             // in the list of colliders too large for the grid
+    bool _stale = false;            // moved since it was put in the grid
+    int _x0 = 0, _y0 = 0, _x1 = -1, _y1 = -1;
+    unsigned long long _serial = 0; // enabling order
+    unsigned long long _visit = 0;  // last query that visited it
+    size_t _slot = 0;               // place in the list of static colliders
+    Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
+    float _footprint[8] = {};                  // its footprint when gridded (see Physics.cpp)
 };
 
 class Rigidbody : public Component {
@@ -77,6 +99,10 @@ public:
     // Colliders whose footprint meets the circle of that radius around the centre (x, y).
     static std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask = AllLayers,
                                                    TriggerQuery triggers = TriggerQuery::Ignore);
+    // The same into a list the caller keeps (cleared first), so a query each step allocates
+    // nothing once the list has grown.
+    static void OverlapSphere(const Vector3& center, float radius, std::vector<BoxCollider*>& found,
+                              LayerMask layerMask = AllLayers, TriggerQuery triggers = TriggerQuery::Ignore);
 
     // One physics step of dt seconds (the frame loop calls it with Time::fixedDeltaTime).
     static void Step(float dt);

@@ -21,9 +21,11 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool active) { World::SetActive(*this, active); }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stageHooks) {
     Component* raw = component.get();
     raw->_object = this;
+    raw->_stageHooks = stageHooks;
+    ++structureChanges;
     _components.push_back(std::move(component));
     World::OnComponentAttached(raw);
     return raw;

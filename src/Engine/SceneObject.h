@@ -55,6 +55,10 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // Grows whenever any object gains or loses a component or a parent; caches of what is
+    // attached where (the physics' bodies of colliders) compare it to know when they are stale.
+    static inline unsigned long long structureChanges = 0;
+
     ~SceneObject() override;
 
 private:
@@ -62,7 +66,7 @@ private:
     friend struct WorldInternal;
     friend class Engine::Transform;
     SceneObject(std::string name, Scene* scene);
-    Component* Attach(std::unique_ptr<Component> component);
+    Component* Attach(std::unique_ptr<Component> component, uint8_t stageHooks);
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -92,7 +96,7 @@ namespace Engine {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), Component::StageHooksOf<T>()));
 }
 
 template <class T>

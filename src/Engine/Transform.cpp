@@ -2,30 +2,52 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Engine/SceneObject.h"
 
 namespace Engine {
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::MarkStale() {
+    if (_stale) return;
+    _stale = true;
+    _matrixStale = true;
+    if (_moveListeners > 0 && moveListener) moveListener(*this);
+    for (Transform* child : _children) child->MarkStale();
+}
+
+// The same arithmetic, in the same order, as walking up the chain on every read did.
+void Transform::Refresh() const {
+    if (_parent) {
+        if (_parent->_stale) _parent->Refresh();
+        _worldPosition = _parent->_worldPosition + _parent->_worldRotation * (_parent->_worldScale * _localPosition);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = _parent->_worldScale * _localScale;
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _stale = false;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_stale) Refresh();
+    if (_matrixStale) {
+        _worldMatrix = glm::scale(glm::translate(glm::mat4(1.0f), _worldPosition) * glm::mat4_cast(_worldRotation), _worldScale);
+        _matrixStale = false;
+    }
+    return _worldMatrix;
 }
 
 void Transform::SetPosition(const Vector3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
-    ++changeCount;
-}
-
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
-    ++changeCount;
-}
-
-Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -41,6 +63,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent) return;
+    ++SceneObject::structureChanges;
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();
@@ -48,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    MarkStale();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
@@ -55,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         auto safeDivide = [](float value, float by) { return by != 0.0f ? value / by : value; };
         _localScale = {safeDivide(scale.x, parentScale.x), safeDivide(scale.y, parentScale.y),
                        safeDivide(scale.z, parentScale.z)};
+        MarkStale();
     }
 }
 

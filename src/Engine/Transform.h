@@ -1,8 +1,12 @@
 // Where an object sits: local position, rotation and scale relative to its parent, and the
 // world values derived from them. Owned by its SceneObject; the parent/child links are plain
 // pointers because the hierarchy is structural (destroying a parent destroys its children).
+// World values are cached: a change marks the transform and everything below it stale, and
+// the next read recomputes them from the parent's (cached) values, so a read costs one step
+// up the chain at most once per change. A clean transform always has a clean parent.
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <string>
 #include <vector>
 
@@ -25,29 +29,46 @@ public:
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& position) {
         _localPosition = position;
-        ++changeCount;
+        Changed();
     }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& rotation) {
         _localRotation = rotation;
-        ++changeCount;
+        Changed();
     }
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(const Vector3& scale) {
         _localScale = scale;
-        ++changeCount;
+        Changed();
     }
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(_localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (_stale) Refresh();
+        return _worldPosition;
+    }
     void SetPosition(const Vector3& position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (_stale) Refresh();
+        return _worldRotation;
+    }
     void SetRotation(const Quaternion& rotation);
     Vector3 EulerAngles() const { return Math::EulerAngles(Rotation()); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
     // World scale as the product of the local scales up the chain (no skew).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        if (_stale) Refresh();
+        return _worldScale;
+    }
+    // Local to world: translation * rotation * scale of the world values (what is drawn).
+    const glm::mat4& LocalToWorldMatrix() const;
+
+    // Called when the world values of a transform go stale (it or a parent moved); one
+    // listener for the whole engine (the physics index of static colliders), and only for
+    // transforms that something listens to (ListenMoves(true) once per listener).
+    static inline void (*moveListener)(Transform& moved) = nullptr;
+    void ListenMoves(bool listen) { listen ? ++_moveListeners : --_moveListeners; }
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -68,6 +89,14 @@ private:
     friend class SceneObject;
     friend struct WorldInternal;
     void DetachChild(Transform* child);
+    void Changed() {
+        ++changeCount;
+        MarkStale();
+    }
+    // Marks this transform and everything below it stale. A stale transform's children are
+    // stale already (a child is refreshed only after its parent), so the walk stops there.
+    void MarkStale();
+    void Refresh() const;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -75,6 +104,13 @@ private:
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity();
     Vector3 _localScale{1.0f};
+    mutable bool _stale = true;
+    mutable bool _matrixStale = true;
+    int _moveListeners = 0;
+    mutable Vector3 _worldPosition{0.0f};
+    mutable Quaternion _worldRotation = Math::Identity();
+    mutable Vector3 _worldScale{1.0f};
+    mutable glm::mat4 _worldMatrix{1.0f};
 };
 
 } // namespace Engine

@@ -17,9 +17,27 @@ struct DelayedDestroy {
     double at = 0.0;
 };
 
+// The frame stages that walk components, in the order of Component::StageHook's bits.
+enum Stage { FixedUpdateStage, UpdateStage, LateUpdateStage, StageCount };
+
+struct ActiveScratch {
+    std::vector<SceneObject*> objects;
+    std::vector<Ref<Component>> components;
+};
+
 struct WorldState {
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components;
+    // Per stage, the components whose type defines its hook, in creation order; destroyed
+    // ones read as nullptr until the lists are compacted.
+    std::vector<Component*> stages[StageCount];
+    // Live components that have not started yet: a min-heap on their place in `components`,
+    // so that starting them follows creation order as one pass over every component would.
+    std::vector<Component*> toStart;
+    std::vector<Component*> startLater; // scratch of RunStarts
+    bool compactComponents = false;
+    std::vector<ActiveScratch> activeScratch; // per nesting depth of SetActive
+    size_t activeDepth = 0;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<Ref<Component>> pendingCreation;
     std::vector<Ref<SceneObject>> destroyQueue;
@@ -37,8 +55,19 @@ WorldState& State() {
 } // namespace
 
 struct WorldInternal {
+// Component::IsActiveAndEnabled, inline for the stage loops.
 static bool Runs(const Component* component) {
-    return component && component->IsActiveAndEnabled();
+    return component && component->_live && !component->_destroyed && !component->_object->_destroyPending;
+}
+
+static bool StartsLater(const Component* a, const Component* b) { return a->_registryIndex > b->_registryIndex; }
+
+static void WaitForStart(Component& component) {
+    if (component._started || component._waitingStart) return;
+    component._waitingStart = true;
+    auto& heap = State().toStart;
+    heap.push_back(&component);
+    std::push_heap(heap.begin(), heap.end(), StartsLater);
 }
 
 static void Create(Component& component) {
@@ -59,6 +88,7 @@ static void Refresh(Component& component) {
     const bool shouldBeLive = component._created && component._enabled && objectActive;
     if (shouldBeLive && !component._live) {
         component._live = true;
+        WaitForStart(component);
         component.OnEnable();
     } else if (!shouldBeLive && component._live) {
         component._live = false;
@@ -172,15 +202,34 @@ static void ProcessDestroyQueues() {
 }
 
 static void ForgetComponent(Component& component) {
-    auto& components = State().components;
-    if (component._registryIndex < components.size() && components[component._registryIndex] == &component)
+    WorldState& state = State();
+    auto& components = state.components;
+    if (component._registryIndex < components.size() && components[component._registryIndex] == &component) {
         components[component._registryIndex] = nullptr;
+        for (int stage = 0; stage < StageCount; ++stage)
+            if (component._stageHooks & (1u << stage)) state.stages[stage][component._stageSlots[stage]] = nullptr;
+        state.compactComponents = true;
+    }
+    if (component._waitingStart) {
+        component._waitingStart = false;
+        std::erase(state.toStart, &component);
+        std::make_heap(state.toStart.begin(), state.toStart.end(), StartsLater);
+    }
 }
 
 static void Compact() {
     WorldState& state = State();
-    std::erase(state.components, nullptr);
-    for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
+    if (state.compactComponents) {
+        // Renumbering keeps the relative order, so the start heap stays a heap.
+        std::erase(state.components, nullptr);
+        for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
+        for (int stage = 0; stage < StageCount; ++stage) {
+            auto& list = state.stages[stage];
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->_stageSlots[stage] = static_cast<uint32_t>(i);
+        }
+        state.compactComponents = false;
+    }
     std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
     if (state.compactObjects) {
         std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
@@ -189,9 +238,10 @@ static void Compact() {
     }
 }
 
+// Components created during the pass are first seen by the next one.
 template <class Callback>
-static void ForEachRunning(Callback callback) {
-    auto& components = State().components;
+static void ForEachRunning(Stage stage, Callback callback) {
+    auto& components = State().stages[stage];
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = components[i];
@@ -229,6 +279,11 @@ void World::OnComponentAttached(Component* component) {
     WorldState& state = State();
     component->_registryIndex = state.components.size();
     state.components.push_back(component);
+    for (int stage = 0; stage < StageCount; ++stage) {
+        if (!(component->_stageHooks & (1u << stage))) continue;
+        component->_stageSlots[stage] = static_cast<uint32_t>(state.stages[stage].size());
+        state.stages[stage].push_back(component);
+    }
     if (state.buildDepth > 0) {
         state.pendingCreation.emplace_back(component);
         return;
@@ -252,15 +307,24 @@ void World::EndBuild() {
 void World::SetActive(SceneObject& object, bool active) {
     if (object._activeSelf == active) return;
     object._activeSelf = active;
-    std::vector<SceneObject*> subtree;
-    I::CollectSubtree(object, subtree);
-    for (SceneObject* member : subtree) {
-        // Copy: callbacks may add components to the object.
-        std::vector<Ref<Component>> components;
+    // Callbacks may switch other objects (a nested call takes the next scratch lists) and add
+    // components, so the subtree and each object's components are taken first. The lists are
+    // kept, so switching pooled objects allocates nothing once they have grown.
+    WorldState& state = State();
+    const size_t depth = state.activeDepth++;
+    if (state.activeScratch.size() <= depth) state.activeScratch.resize(depth + 1);
+    state.activeScratch[depth].objects.clear();
+    I::CollectSubtree(object, state.activeScratch[depth].objects);
+    for (size_t i = 0; i < state.activeScratch[depth].objects.size(); ++i) {
+        SceneObject* member = state.activeScratch[depth].objects[i];
+        auto& components = state.activeScratch[depth].components;
+        components.clear();
         for (const auto& owned : member->Components()) components.emplace_back(owned.get());
-        for (const Ref<Component>& ref : components)
-            if (Component* component = ref.Get()) I::Refresh(*component);
+        for (size_t c = 0; c < state.activeScratch[depth].components.size(); ++c)
+            if (Component* component = state.activeScratch[depth].components[c].Get()) I::Refresh(*component);
     }
+    state.activeScratch[depth].components.clear();
+    --state.activeDepth;
 }
 
 void World::SetEnabled(Component& component, bool enabled) {
@@ -282,6 +346,7 @@ void World::RequestDestroy(SceneObject& object, float delay) {
 
 void World::RequestDestroy(Component& component) {
     component._destroyed = true;
+    ++SceneObject::structureChanges;
     State().componentDestroyQueue.emplace_back(&component);
 }
 
@@ -321,27 +386,50 @@ void World::StopRoutine(const std::shared_ptr<RoutineState>& state) {
     I::FinishRoutine(*state);
 }
 
+// As one pass over the components in creation order would: a component is started when the
+// pass reaches it and it runs; one that comes alive during the pass is started in it only if
+// the pass has not gone by its place yet (else next frame), one created during the pass next
+// frame. One that does not run when reached waits until it comes alive again.
 void World::RunStarts() {
-    auto& components = State().components;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
+    WorldState& state = State();
+    auto& heap = state.toStart;
+    const size_t count = state.components.size();
+    bool reachedAny = false;
+    size_t reached = 0;
+    state.startLater.clear();
+    while (!heap.empty()) {
+        Component* component = heap.front();
+        const size_t index = component->_registryIndex;
+        if (index >= count) break;
+        std::pop_heap(heap.begin(), heap.end(), I::StartsLater);
+        heap.pop_back();
+        if (reachedAny && index < reached) {
+            state.startLater.push_back(component);
+            continue;
+        }
+        reachedAny = true;
+        reached = index;
+        component->_waitingStart = false;
         if (!I::Runs(component) || component->_started) continue;
         component->_started = true;
         component->OnStart();
     }
+    for (Component* component : state.startLater) {
+        heap.push_back(component);
+        std::push_heap(heap.begin(), heap.end(), I::StartsLater);
+    }
 }
 
 void World::RunFixedUpdates() {
-    I::ForEachRunning([](Component& component) { component.OnFixedUpdate(); });
+    I::ForEachRunning(FixedUpdateStage, [](Component& component) { component.OnFixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    I::ForEachRunning([](Component& component) { component.OnUpdate(); });
+    I::ForEachRunning(UpdateStage, [](Component& component) { component.OnUpdate(); });
 }
 
 void World::RunLateUpdates() {
-    I::ForEachRunning([](Component& component) { component.OnLateUpdate(); });
+    I::ForEachRunning(LateUpdateStage, [](Component& component) { component.OnLateUpdate(); });
 }
 
 void World::ResumeRoutines(bool endOfFrame) {

@@ -108,6 +108,7 @@ void GameManager::OnApplicationPause(bool paused) {
 // [Handlers] -------------------------------------------------------------------------------------
 
 void GameManager::StartGame() {
+    if (LevelManager) _startedOnBuild = LevelManager->BuildCount();
     if (PlayerController) PlayerController->IsInputDisabled = false;
     if (PlayerActor* piece = PlayerActor::instance.Get()) piece->SetTrail(true);
     Show(touchStartUI, false);
@@ -143,6 +144,11 @@ void GameManager::Reset() {
     Show(touchStartUI, true);
     Show(restartBtn, false);
     if (eyeOfFateText) eyeOfFateText->text = std::to_string(EyeOfFate::instance()->eyeOfFate);
+}
+
+void GameManager::ResetAfterBuild() {
+    if (LevelManager && _startedOnBuild == LevelManager->BuildCount()) return;
+    Reset();
 }
 
 void GameManager::ChangeColor() {
@@ -257,7 +263,7 @@ Engine::Routine GameManager::RemoveBannerAds() {
 // [Win] ------------------------------------------------------------------------------------------
 
 void GameManager::GameWin() {
-    if (isOver) return;
+    if (isOver || IsEditing) return;
     isOver = true;
     LongVibrate();
     Show(restartBtn, false);

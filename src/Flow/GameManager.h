@@ -87,6 +87,9 @@ public:
     bool IsGameStarted = true; // input gate: the piece takes swipes only while true
     bool IsGameEnded = false;  // movement gate: the piece is held still while true
     bool isOver = false;       // a win of this level has begun; later wins are ignored
+    // Set by the level editor in its scene: a board painted full there is a board being
+    // designed, not a win (no win sequence, no progress, the piece stays in its plane).
+    bool IsEditing = false;
 
     // Video advertisement on return: the shortest stay away that earns one, seconds, and the
     // real time (seconds since start-up) of the last pause or return.
@@ -106,7 +109,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // The board reports a full board (or a rewarded skip completed). Runs the win sequence
-    // once per level.
+    // once per level; never in the level editor.
     void GameWin();
     // The board's game-over notification. Touching an enemy never ends an attempt: no action.
     void GameOver() {}
@@ -119,8 +122,12 @@ public:
     void nextbutton();
     // Shows the failure panel and closes the input gate. No rule of play calls it.
     void levelFail();
-    // Shows the start prompt, hides the restart button, shows the win counter (after each build).
+    // Shows the start prompt, hides the restart button, shows the win counter.
     void Reset();
+    // Reset, drawCellDuration after each build, unless the attempt on that board has begun
+    // already (the prompt the scene showed at its start was pressed at once, or the prompt of
+    // an earlier build): the prompt never comes back over a running attempt.
+    void ResetAfterBuild();
     // Recolours the board with the paint colour of the current level count.
     void ChangeColor();
     // The haptic switch: a tap under the old setting, then the setting flips.
@@ -162,6 +169,8 @@ public:
     static constexpr int BannerHideCount = 20;
 
 private:
+    unsigned _startedOnBuild = 0; // the board build (LevelManager::BuildCount) the last attempt began on
+
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);
     static Engine::Routine GameWinCoroutine(Engine::Ref<GameManager> manager);
     static Engine::Routine RemoveBannerAds();

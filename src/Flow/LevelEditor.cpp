@@ -26,6 +26,7 @@
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/InputField.h"
+#include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
@@ -72,6 +73,12 @@ LevelEditor* LevelEditor::Current() { return Engine::FindObjectOfType<LevelEdito
 
 // [Frame] ----------------------------------------------------------------------------------------
 
+void LevelEditor::OnCreate() {
+    if (GameManager* manager = GameManager::Instance()) manager->IsEditing = true;
+    if (LevelManager* board = Board(); board && board->EditedLevelId < 0)
+        board->EditedLevelId = LevelManager::CurrentLevelId();
+}
+
 void LevelEditor::OnStart() {
     NoteBuild();
     IntInputField* field = levelField.Get();
@@ -83,6 +90,7 @@ void LevelEditor::OnStart() {
 
 void LevelEditor::OnUpdate() {
     NoteBuild();
+    if (Engine::Text* notice = noticeText.Get()) notice->text = Notice();
     if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) {
         Engine::Log::Error("Saved!");
         SaveLevel();
@@ -100,6 +108,14 @@ bool LevelEditor::SaveLevel() {
         Engine::Log::Error("This is repeat circle level, unable to save!");
         return false;
     }
+    const int levelId = EditedLevel();
+    // The board on show stands in for a file the reader refused: saving it would replace the
+    // designer's level (perhaps one typo away from good) with level 0.
+    if (const LevelManager* board = Board(); board && board->CurrentLevelRead.standIn && !board->CurrentLevelRead.missing) {
+        Engine::Log::Error("Level " + std::to_string(levelId) + " cannot be read (" + board->CurrentLevelRead.problem +
+                           "); saving over it is refused. Mend the file by hand, or remove it to make the level anew.");
+        return false;
+    }
     std::string error;
     const std::optional<LevelModel> level = ReadBoard(&error);
     if (!level) {
@@ -112,7 +128,6 @@ bool LevelEditor::SaveLevel() {
         Engine::Log::Error("The level is not saved, the game could not play it: " + problem + ".");
         return false;
     }
-    const int levelId = LevelManager::GetLevel();
     const std::filesystem::path path(LevelPath(levelId));
     // The text goes to a file beside the level first and replaces it only once it is whole, so
     // a failed write never leaves the level file cut short.
@@ -164,7 +179,10 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
     Engine::Log::Info(rig->Object().Name());
     Engine::Log::Info(ShortNumber(camera->fieldOfView));
     level.CameraModel = CameraModel(rig->Transform().Position(), camera->fieldOfView);
-    level.PlayerModel = PlayerModel(Vorl::Vec3::round(piece->Transform().Position()));
+    // On its nearest cell, in the piece's plane whatever its depth now.
+    Engine::Vector3 start = Vorl::Vec3::round(piece->Transform().Position());
+    start.z = -1.0f;
+    level.PlayerModel = PlayerModel(start);
     for (EnemyActor* enemy : Engine::FindObjectsOfType<EnemyActor>()) {
         if (!enemy->Model) enemy->Model = std::make_shared<EnemyModel>();
         EnemyModel& record = *enemy->Model;
@@ -186,6 +204,16 @@ std::string LevelEditor::LevelPath(int levelId) {
            std::to_string(levelId) + ".txt";
 }
 
+std::string LevelEditor::Notice() const {
+    const LevelManager* board = Board();
+    if (!board || !board->CurrentLevelRead.standIn) return {};
+    const LevelManager::LevelRead& read = board->CurrentLevelRead;
+    const std::string level = "Level " + std::to_string(EditedLevel());
+    if (read.missing) return level + " has no file yet: " + read.playedInstead + " is shown; saving makes the file.";
+    return level + " cannot be read (" + read.problem + "): " + read.playedInstead +
+           " is shown, and saving over the file is refused.";
+}
+
 // [Buttons] --------------------------------------------------------------------------------------
 
 void LevelEditor::OnNextButton() { EditLevel(std::min(EditedLevel() + 1, MaxLevel() - 1)); }
@@ -201,14 +229,17 @@ void LevelEditor::OnLoadLevelButton() {
 
 // [Editing] --------------------------------------------------------------------------------------
 
-int LevelEditor::EditedLevel() const { return LevelManager::CurrentLevelId(); }
+int LevelEditor::EditedLevel() const {
+    const LevelManager* board = Board();
+    return board && board->EditedLevelId >= 0 ? board->EditedLevelId : LevelManager::CurrentLevelId();
+}
 
 void LevelEditor::EditLevel(int levelId) {
     levelId = std::clamp(levelId, 0, std::max(0, MaxLevel() - 1));
-    GameData& progress = *GameData::instance();
-    progress.currentLevel = levelId;
-    progress.targetLevel = levelId;
-    if (LevelManager* board = Board()) board->LoadNextLevel(levelId);
+    if (LevelManager* board = Board()) {
+        board->EditedLevelId = levelId;
+        board->LoadNextLevel(levelId);
+    }
     NoteBuild();
     if (IntInputField* field = levelField.Get())
         if (auto* input = field->GetComponent<Engine::InputField>()) input->SetText(std::to_string(levelId));

@@ -1,17 +1,22 @@
 // The level editor of the scene "EditorScene": the game's board and managers, changed by a
 // designer and saved as a level file. Pressing I (or SaveLevel) writes what the scene holds at
-// that moment to Assets/Resources/Levels/<targetLevel>.txt under the working directory, where
-// the game finds it as level <targetLevel>. The editing operations below are what the desktop
-// inspector and the runner's `editor` commands call; each keeps the board as the game would
-// build it from the saved file (a wall takes the cells under it away, removing it brings them
-// back), so what the designer sees is what the player gets.
+// that moment to Assets/Resources/Levels/<id>.txt under the working directory, where the game
+// finds it as level <id>: the level edited, at first the one the saved progress names. The
+// editing operations below are what the desktop inspector and the runner's `editor` commands
+// call; each keeps the board as the game would build it from the saved file (a wall takes the
+// cells under it away, removing it brings them back), so what the designer sees is what the
+// player gets.
 //
 // The four border walls belong to the board builder, not to the level: they are never saved,
 // moved or removed here (saved, they would come back doubled at the next load, and the top one,
 // whose footprint ignores its rotation, would take a column of cells out of the board).
 //
-// Saving is refused while the saved level counter has reached maxLevel (the game is replaying
-// authored levels in cycles). Main thread only.
+// The editor keeps its own choice of level file (LevelManager::EditedLevelId): stepping
+// through levels never touches the player's saved progress. A board painted full is not a win
+// here. Saving is refused while the saved level counter has reached maxLevel (the game is
+// replaying authored levels in cycles), and over a level file the reader refuses (the board
+// shown is then level 0's, or a plain one, and would replace the designer's file). Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -30,6 +35,7 @@ class LevelManager;
 
 namespace Engine {
 class SceneObject;
+class Text;
 } // namespace Engine
 
 class LevelEditor : public Engine::Component {
@@ -37,19 +43,22 @@ public:
     static constexpr const char* SceneName = "EditorScene";
 
     // The level-file field (shows the level id being edited); read by OnLoadLevelButton.
-    Engine::Ref<IntInputField> levelField;
+    Engine::Ref<IntInputField> levelField;    // Shows Notice(), when set.
+    Engine::Ref<Engine::Text> noticeText;
 
     // The editor in the loaded scenes, or nullptr outside the editor scene.
     static LevelEditor* Current();
 
+    // Takes the level choice over from the saved progress and tells the game flow that this
+    // scene designs boards.
+    void OnCreate() override;
     void OnStart() override;
     // I: "Saved!" in the log (error level), then SaveLevel. Mouse drags steer the piece
     // (PlayerController::EditorMove) while it is at rest.
     void OnUpdate() override;
 
     // [Saving] ----------------------------------------------------------------------------------
-    // Writes the board as the level file of the saved targetLevel; true when the file was
-    // written. A refusal, a missing board or a failed write is logged and leaves any existing
+    // Writes the board as the file of the level edited; true when the file was written. A refusal, a missing board or a failed write is logged and leaves any existing
     // file as it was.
     bool SaveLevel();
     // The level the scene holds now, as SaveLevel writes it (enemy records are updated in
@@ -57,7 +66,9 @@ public:
     // `error` says which.
     std::optional<LevelModel> ReadBoard(std::string* error = nullptr);
     // "Assets/Resources/Levels/<levelId>.txt" with the platform's separator, relative.
-    static std::string LevelPath(int levelId);
+    static std::string LevelPath(int levelId);    // What the designer must know about the level file being edited, or empty: that it cannot
+    // be read (and will not be saved over), or that it does not exist yet.
+    std::string Notice() const;
 
     // [Buttons] ---------------------------------------------------------------------------------
     // Next and previous edit the neighbouring level file (bounded to 0..maxLevel - 1).
@@ -69,7 +80,8 @@ public:
     void OnLoadLevelButton();
 
     // [Editing] ---------------------------------------------------------------------------------
-    // Makes `levelId` the saved progress (levels won and level to play) and builds its board.
+    // Builds the board of level file `levelId` (bounded to 0..maxLevel - 1); the player's
+    // saved progress is left as it is.
     void EditLevel(int levelId);
     int EditedLevel() const;
 

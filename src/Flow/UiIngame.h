@@ -1,6 +1,6 @@
 // The in-game element: a level bar and two level numbers on their own canvas. The board hands
-// it the painted share after each build and each closed trail (found through UIContext); the
-// game does not show the share, so the element takes it and changes nothing.
+// it the painted share after each build and each closed trail (found through UIContext), and
+// the bar's fill follows it. The game keeps the element's canvas off, so the share is not shown.
 #pragma once
 
 #include "Engine/Ref.h"
@@ -21,6 +21,6 @@ public:
 
     UiIngame() = default;
 
-    // `val`: the painted share, 0 to 1. Not shown.
-    void UpdateLevelFill(float /*val*/) {}
+    // `val`: the painted share, 0 to 1; the bar is filled that far at once.
+    void UpdateLevelFill(float val);
 };

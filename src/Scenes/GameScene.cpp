@@ -137,7 +137,10 @@ Interface BuildInterface() {
     ui.prompt = UiObject(*canvasObject, "TouchToStart", FullScreen());
     ui.prompt->AddComponent<Engine::Image>(Engine::Color{0, 0, 0, 0});
     Label(*ui.prompt, "Hint", "TAP TO START", 64, Layout{{0.5f, 0}, {0.5f, 0}, {0, 360}, {900, 120}, {0.5f, 0}});
-    BindToManager<&GameManager::StartGame>(*ui.prompt->AddComponent<Engine::Button>(), "StartGame");
+    Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
+    BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
+    // The bottom banner the menu's play button showed goes once play begins.
+    BindToManager<&GameManager::HideBannerAds>(*prompt, "HideBannerAds");
     ui.prompt->SetActive(false);
 
     Engine::Button* restart = MakeButton(*canvasObject, "RestartButton", "RESTART",

@@ -28,8 +28,13 @@ namespace {
 // Runs `work` on a new thread and waits for it: the caller is blocked for the whole file work,
 // so nothing else touches the records, the relay or the device settings meanwhile. An
 // exception of the work is passed back to the caller.
+// The browser build has no threads: there the work runs directly, which blocks the caller
+// just the same.
 template <class Work>
 void RunOnWorker(Work&& work) {
+#ifdef __EMSCRIPTEN__
+    work();
+#else
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
@@ -38,6 +43,7 @@ void RunOnWorker(Work&& work) {
     });
     worker.join();
     if (failure) std::rethrow_exception(failure);
+#endif
 }
 
 // ------------------------------------------------------------------------------------------------

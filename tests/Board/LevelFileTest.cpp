@@ -153,11 +153,22 @@ TEST_F(LevelFallbackTest, ABrokenLevelIsLoggedByIdAndLevelZeroIsPlayedInstead) {
         EXPECT_EQ(level.Dimensions, GridPosition(4, 2)) << c.id;
         EXPECT_TRUE(LogContains(c.logged)) << c.id;
     }
+    // Without a level 0 the line names what is really played.
     std::filesystem::remove(folder / "resources" / "Levels" / "0.txt");
+    for (const char* id : {"8", "0"}) {
+        logLines.clear();
+        LevelManager::LevelRead read;
+        const LevelModel plain = LevelManager::GetLevelData(id, &read);
+        EXPECT_TRUE(LevelFile::Check(plain).empty()) << id;
+        EXPECT_EQ(plain.Dimensions, LevelFile::Fallback().Dimensions) << id;
+        EXPECT_FALSE(LogContains("playing level 0 instead")) << id;
+        EXPECT_TRUE(LogContains("playing a plain board instead.")) << id;
+        EXPECT_TRUE(read.standIn && read.playedInstead == "a plain board") << id;
+    }
+    EXPECT_TRUE(LogContains("Level 0 cannot be played (no file Levels/0 in the resources); playing a plain board"));
     logLines.clear();
-    const LevelModel plain = LevelManager::GetLevelData("8");
-    EXPECT_TRUE(LevelFile::Check(plain).empty());
-    EXPECT_TRUE(LogContains("Level 0 cannot be played either"));
+    LevelManager::GetLevelData("8");
+    EXPECT_TRUE(LogContains("level 0 cannot be played either (no file Levels/0 in the resources)"));
 }
 
 TEST_F(LevelFallbackTest, TheGameGoesOnWithLevelZeroWhenTheSavedLevelIsMissing) {

@@ -187,3 +187,55 @@ TEST_F(LifecycleTest, VirtualClockAdvancesExactlyOneSixtiethPerFrame) {
     EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 120.0f);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 1.0f / 60.0f);
 }
+
+namespace {
+
+// Switches another object on from its OnStart.
+class Activator : public Component {
+public:
+    Ref<SceneObject> target;
+    void OnStart() override {
+        g_calls.push_back("activator:start");
+        if (target) target->SetActive(true);
+    }
+};
+
+// Defines no frame-stage hook at all: the stages never see it.
+class Quiet : public Component {
+public:
+    void OnStart() override { g_calls.push_back("quiet:start"); }
+};
+
+} // namespace
+
+// Starting follows creation order as one pass over every component: an object switched on
+// during the pass starts in the same frame when it was created after the component that
+// switched it on, and a frame later when it was created before.
+TEST_F(LifecycleTest, ComponentsSwitchedOnWhileStartingStartInCreationOrder) {
+    SceneObject* early = SceneObject::Create("early");
+    early->AddComponent<Recorder>("early");
+    early->SetActive(false);
+    SceneObject* activator = SceneObject::Create("activator");
+    auto* switcher = activator->AddComponent<Activator>();
+    SceneObject* late = SceneObject::Create("late");
+    late->AddComponent<Recorder>("late");
+    late->SetActive(false);
+    SceneObject::Create("quiet")->AddComponent<Quiet>();
+    switcher->target = late;
+    g_calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"activator:start", "late:enable", "late:start", "quiet:start",
+                                                 "late:update", "late:late"}));
+
+    // The same with the earlier object: it comes alive during the pass, behind it.
+    Application::ResetForTests();
+    early = SceneObject::Create("early");
+    early->AddComponent<Recorder>("early");
+    early->SetActive(false);
+    switcher = SceneObject::Create("activator")->AddComponent<Activator>();
+    switcher->target = early;
+    g_calls.clear();
+    RunFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"activator:start", "early:enable", "early:start", "early:fixed",
+                                                 "early:update", "early:late"}));
+}

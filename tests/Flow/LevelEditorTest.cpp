@@ -79,19 +79,22 @@ TEST_F(LevelEditorTest, NothingIsSavedWhileTheLevelCounterHasReachedTheAuthoredL
         GameData::instance()->targetLevel = 4;
         logLines.clear();
         logLevels.clear();
+        const std::string before = LevelText(3);
         PressI();
         const auto saved = std::find(logLines.begin(), logLines.end(), "Saved!");
         const auto refused =
             std::find(logLines.begin(), logLines.end(), "This is repeat circle level, unable to save!");
         ASSERT_NE(saved, logLines.end()) << c.currentLevel;
         EXPECT_EQ(logLevels[static_cast<size_t>(saved - logLines.begin())], Engine::LogLevel::Error);
+        // The file written is the edited level's, whatever the progress names.
+        EXPECT_EQ(LevelText(4), "untouched") << c.currentLevel;
         if (c.saves) {
             EXPECT_EQ(refused, logLines.end()) << c.currentLevel;
-            EXPECT_NE(LevelText(4), "untouched") << c.currentLevel;
+            EXPECT_EQ(CountLog("Save level 3 successful!"), 1) << c.currentLevel;
         } else {
             ASSERT_NE(refused, logLines.end()) << c.currentLevel;
             EXPECT_LT(saved, refused) << "the key's line comes first";
-            EXPECT_EQ(LevelText(4), "untouched") << c.currentLevel;
+            EXPECT_EQ(LevelText(3), before) << c.currentLevel;
             EXPECT_FALSE(LogContains("successful")) << c.currentLevel;
         }
     }

@@ -304,3 +304,19 @@ TEST_F(AdPacingTest, BannersAreHiddenEveryThreeRealSecondsTwentyTimes) {
         if (hide <= GameManager::BannerHideCount) { ASSERT_TRUE(showBanner()); }
     }
 }
+
+TEST_F(AdPacingTest, TheBottomBannerTheMenusPlayButtonShowsIsHiddenOnceTheAttemptStarts) {
+    Simulate(Supply::Ready, Supply::NotReady);
+    WriteLevel(0, {"P.."});
+    Play(0);
+    RunFrames(5);
+    // What the menu's play button asked for on the way to the game.
+    Vorl::Monetization::instance()->Show(Vorl::AdType::BANNER_BOTTOM);
+    RunFrames(2);
+    ASSERT_TRUE(Ads().Screen().bottom.Shown());
+    RunFrames(30);
+    ASSERT_TRUE(Ads().Screen().bottom.Shown()) << "nothing hides it before the attempt";
+    Start();
+    PlayFor(GameManager::BannerHidePeriod + 0.2);
+    EXPECT_FALSE(Ads().Screen().bottom.Shown());
+}

@@ -136,3 +136,32 @@ TEST_F(BoardBuildTest, RebuildingBorrowsTheSameObjectsAndCreatesNoMore) {
     EXPECT_EQ(cells, firstCells);
     EXPECT_EQ(Board()->PooledActors.size(), 2u + 30u + 4u + 2u) << "walls, cells, border, enemies";
 }
+
+// Walls scaled far beyond any board and standing far outside it are bad data the game still
+// plays: the board builds, the piece slides and stops as on a plain board, and the huge walls
+// are still solid where they are (a ray from the board reaches their near face).
+TEST_F(BoardBuildTest, HugeWallsFarOutsideTheBoardNeitherStallNorChangePlay) {
+    struct Case {
+        float scale, x;
+    };
+    for (const Case& huge : {Case{1000.0f, 1000.0f}, Case{20000.0f, 20000.0f}}) {
+        SCOPED_TRACE("scale " + std::to_string(huge.scale));
+        LevelModel level = Draw({"......", "......", "..X...", "P....."});
+        level.WallModels.push_back({{huge.x, 2, 0}, {0, 0, 0}, {huge.scale, huge.scale, 1}});
+        level.WallModels.push_back({{2, -huge.x, 0}, {0, 0, 45}, {huge.scale, huge.scale, 1}});
+        WriteLevel(0, level);
+        Play(0);
+        EXPECT_EQ(Picture(), Rows({"......", "......", "..X...", "P....."}));
+        Start();
+        Swipe(Direction::Right);
+        EXPECT_EQ(Picture(), Rows({"......", "......", "..X...", "#####P"}));
+        Swipe(Direction::Top);
+        EXPECT_NEAR(PieceAt().x, 5.0f, 1e-3f);
+        EXPECT_NEAR(PieceAt().y, 3.0f, 1e-3f);
+        const auto hit = Engine::Physics::Raycast({10.0f, 2.0f, 0.0f}, {1, 0, 0});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, huge.x - huge.scale / 2 - 10.0f, huge.scale * 1e-6f + 1e-3f);
+        Unload();
+        Engine::Application::ResetForTests();
+    }
+}

@@ -58,6 +58,9 @@ protected:
 };
 
 TEST_F(EditorRunnerTest, AScriptEditsSavesAndPlaysALevel) {
+    // The player has come as far as level 4, which the game then plays.
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "(GameData).ea") << R"({"currentLevel":4,"targetLevel":4,"unlockedLevel":4})";
     const ProcessResult run = Run("wait 2.5\n"
                                   "debug Editor\n"
                                   "frames 2\n"

@@ -6,6 +6,8 @@
 #include "Board/GameConfig.h"
 #include "Board/CellActor.h"
 #include "Engine/Input.h"
+#include "Engine/Json.h"
+#include "Engine/UI/Text.h"
 #include "Engine/UI/InputField.h"
 #include "Flow/IntInputField.h"
 #include "Scenes/EditorFixture.h"
@@ -83,10 +85,106 @@ TEST_F(EditorSceneTest, TheArrowsAndTheLevelFieldChooseTheLevelFile) {
     ASSERT_TRUE(Engine::Button::PressBound("OnLoadLevelButton"));
     ASSERT_TRUE(Engine::Button::PressBound("OnPreviousButton"));
     EXPECT_EQ(Editor()->EditedLevel(), 0);
-    EXPECT_EQ(GameData::instance()->currentLevel, 0) << "the save's repeat check follows the level edited";
+    EXPECT_EQ(GameData::instance()->currentLevel, 2) << "the player's progress is not the editor's choice";
+    EXPECT_EQ(GameData::instance()->targetLevel, 2);
 
     ASSERT_TRUE(Engine::Button::PressBound("SaveLevel"));
     EXPECT_EQ(CountLog("Save level 0 successful!"), 1);
+    EXPECT_FALSE(LogContains("Save level 2")) << "the file of the level edited, not of the level to play";
+}
+
+TEST_F(EditorSceneTest, SteppingThroughLevelsLeavesThePlayersProgressAndItsRepeatRefusalAlone) {
+    struct MaxLevelOfSix {
+        int kept = GameConfig::instance()->data.maxLevel;
+        MaxLevelOfSix() { GameConfig::instance()->data.maxLevel = 6; }
+        ~MaxLevelOfSix() { GameConfig::instance()->data.maxLevel = kept; }
+    } sixLevels;
+    for (int id = 0; id < 6; ++id) WriteLevel(id, {std::string("P") + std::string(static_cast<size_t>(id + 1), '.')});
+    Edit(5);
+    // The player is replaying authored levels in cycles.
+    GameData& progress = *GameData::instance();
+    progress.currentLevel = 9;
+    progress.targetLevel = 3;
+    progress.levelCircle = 1;
+    const std::string saved = Engine::Json::Write(progress);
+    const std::string before = LevelText(1);
+    for (const char* handler : {"OnPreviousButton", "OnPreviousButton", "OnNextButton"})
+        ASSERT_TRUE(Engine::Button::PressBound(handler));
+    LevelField().SetText("1");
+    ASSERT_TRUE(Engine::Button::PressBound("OnLoadLevelButton"));
+    EXPECT_EQ(Editor()->EditedLevel(), 1);
+    EXPECT_EQ(Picture(), "P..\n");
+    EXPECT_EQ(Engine::Json::Write(progress), saved);
+    PressI();
+    EXPECT_EQ(CountLog("This is repeat circle level, unable to save!"), 1);
+    EXPECT_EQ(LevelText(1), before);
+
+    // Back in the game, the level played is the one the progress names.
+    Scenes::RegisterAll();
+    Engine::SceneManager::LoadSceneNow("Game");
+    RunFrames(1);
+    EXPECT_EQ(Picture(), "P....\n") << "level 3";
+}
+
+TEST_F(EditorSceneTest, ABoardPaintedFullIsNoWinAndSavesAsTheLevelEditedWithThePieceInItsPlane) {
+    WriteLevel(1, {"P.."});
+    WriteLevel(2, {"....", "P..."});
+    const std::string next = LevelText(2);
+    Edit(1);
+    Drag({80.0f, 0.0f});
+    RunFrames(120);
+    EXPECT_EQ(Picture(), "##P\n") << "painted full";
+    EXPECT_FALSE(Manager()->isOver);
+    EXPECT_FALSE(Manager()->IsGameEnded);
+    EXPECT_EQ(GameData::instance()->currentLevel, 1) << "no progress";
+    EXPECT_EQ(GameData::instance()->targetLevel, 1);
+    EXPECT_EQ(Piece()->Transform().Position(), Engine::Vector3(2, 0, -1)) << "the piece stays in its plane";
+
+    Editor()->PlacePiece({1.2f, 0.0f, 0.4f}); // moved by hand off its plane
+    PressI();
+    const auto saved = Saved(1);
+    ASSERT_TRUE(saved) << LevelText(1);
+    EXPECT_EQ(saved->PlayerModel.Position, Engine::Vector3(1, 0, -1));
+    EXPECT_EQ(saved->PaintedCoordinates.size(), 3u);
+    EXPECT_EQ(LevelText(2), next) << "the next level's file is untouched";
+}
+
+TEST_F(EditorSceneTest, ALevelFileTheReaderRefusesIsNamedAndNeverSavedOver) {
+    WriteLevel(0, {"P...."});
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a typo in hand-edited text", R"({"Dimensions":{"x":3,"y":1},,"PlayerModel":{}})", "unreadable"},
+        {"a side over the limit", R"({"Dimensions":{"x":500,"y":2}})", "Dimensions 500 x 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        WriteLevelText(3, c.text);
+        Edit(3);
+        const std::string notice = Editor()->Notice();
+        EXPECT_NE(notice.find("Level 3 cannot be read ("), std::string::npos) << notice;
+        EXPECT_NE(notice.find(c.problem), std::string::npos) << notice;
+        EXPECT_NE(notice.find("level 0 is shown"), std::string::npos) << notice;
+        RunFrames(1);
+        EXPECT_EQ(Editor()->noticeText->text, notice) << "on the editor's screen";
+        PressI();
+        EXPECT_TRUE(LogContains("Level 3 cannot be read (")) << "the refusal is logged";
+        EXPECT_FALSE(LogContains("Save level 3 successful!"));
+        EXPECT_EQ(LevelText(3), c.text) << "the designer's file is kept";
+    }
+    // A level without a file yet starts from level 0's board and is saved as itself.
+    logLines.clear();
+    Edit(4);
+    EXPECT_NE(Editor()->Notice().find("Level 4 has no file yet"), std::string::npos) << Editor()->Notice();
+    PressI();
+    EXPECT_EQ(CountLog("Save level 4 successful!"), 1);
+    ASSERT_TRUE(Saved(4));
+    Edit(4);
+    EXPECT_EQ(Editor()->Notice(), "") << "read as itself now";
 }
 
 TEST_F(EditorSceneTest, WallsTakeTheCellsUnderThemAndGiveThemBack) {

@@ -10,6 +10,9 @@
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Image.h"
+#include "Flow/UIContext.h"
+#include "Flow/UiIngame.h"
 #include "Scenes/GameFixture.h"
 
 namespace {
@@ -28,6 +31,25 @@ TEST_F(GameTest, FirstSlideAlongTheBottomRowPaintsOnlyItsTrail) {
     EXPECT_FALSE(Piece()->IsDrawing);
     EXPECT_TRUE(Piece()->DrawnCells.empty());
     EXPECT_EQ(Piece()->Transform().Position(), Engine::Vector3(4, 0, -1));
+}
+
+TEST_F(GameTest, ThePaintedShareReachesTheLevelFillAfterEachBuildAndEachClosedTrail) {
+    WriteLevel(0, {".....", "...E.", ".....", "P...."});
+    Play(0);
+    UiIngame* ingame = UIContext::GetElement<UiIngame>();
+    ASSERT_NE(ingame, nullptr);
+    ASSERT_TRUE(ingame->LevelFill);
+    auto fill = [&] { return ingame->LevelFill->FillAmount(); };
+    EXPECT_FLOAT_EQ(fill(), 1.0f / 20.0f) << "the enemy counts as painted";
+    Start();
+    Swipe(D::Right);
+    EXPECT_FLOAT_EQ(fill(), 6.0f / 20.0f);
+    Swipe(D::Top);
+    EXPECT_FLOAT_EQ(fill(), Board()->GetDrawnPercentage());
+    EXPECT_GT(fill(), 6.0f / 20.0f);
+    ASSERT_TRUE(Engine::Button::PressBound("restrtbutton"));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(fill(), 1.0f / 20.0f) << "the rebuilt board";
 }
 
 TEST_F(GameTest, ClosedTrailsCaptureWhatTheyCutOff) {
@@ -259,6 +281,23 @@ TEST_F(GameTest, BuildingTheNextBoardCancelsPendingExplosions) {
         EXPECT_FALSE(enemy->BreakParticle->IsPlaying());
     }
     EXPECT_EQ(Picture(), Rows({"E...", "E...", "P..E"}));
+}
+
+TEST_F(GameTest, EnemiesBackInTheirPoolAfterExplodingAreNotReturnedAgainByTheNextBuild) {
+    WriteLevel(0, {"E.E.E", ".....", "E...E", "P...."});
+    Play(0);
+    RunFrames(40);
+    const int idle = Engine::ObjectPool::instance->AvailableCount("EnemyActor");
+    for (const auto& enemy : Board()->EnemyActors) enemy->IsExploded = true;
+    Board()->StartExplosion();
+    RunFrames(120); // burst and back in the pool
+    EXPECT_EQ(Engine::ObjectPool::instance->AvailableCount("EnemyActor"), idle + 5);
+    Manager()->restrtbutton();
+    RunFrames(1);
+    EXPECT_FALSE(LogContains("already in pool"));
+    EXPECT_EQ(Board()->EnemyActors.size(), 5u);
+    EXPECT_EQ(Engine::ObjectPool::instance->AvailableCount("EnemyActor"), idle) << "each enemy lent once";
+    EXPECT_EQ(Picture(), Rows({"E.E.E", ".....", "E...E", "P...."}));
 }
 
 TEST_F(GameTest, EnemiesStandStillAndGrowToNineTenthsWhateverTheirRecordSays) {

@@ -42,6 +42,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// When the program started, as near as a program can tell: the time its statics were set up,
+// before main. The first presented frame is reported against it.
+const SteadyClock::time_point processStart = SteadyClock::now();
+
 SteadyClock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -121,6 +125,11 @@ public:
         const bool captured = captureFile.empty() || _window.Capture(captureFile);
         _capture.WritePending(_window);
         _window.Present();
+        if (!_presented) {
+            _presented = true;
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart);
+            Engine::Log::Info("first frame shown " + std::to_string(waited.count()) + " ms after start");
+        }
 
         const double period = FramePeriod(_window);
         if (period > PacingSlack) std::this_thread::sleep_until(start + Seconds(period - PacingSlack));
@@ -140,6 +149,7 @@ public:
 private:
     DesktopWindow& _window;
     DesktopCapture& _capture;
+    bool _presented = false;
 };
 
 int RunUntilClosed(DesktopLoop& loop) {

@@ -30,6 +30,7 @@ namespace {
 struct InspectorState {
     Engine::Ref<Engine::SceneObject> selected;
     int levelId = -1;
+    int editedSeen = -1; // the level edited when last drawn: a change from elsewhere shows
     float newWall[5] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f}; // x, y, angle, width, height
     int newEnemy[2] = {0, 0};
     std::string lastSave;
@@ -52,7 +53,8 @@ std::string Describe(const Engine::SceneObject& object) {
 void DrawLevel(LevelEditor& editor) {
     InspectorState& state = State();
     const int maxLevel = GameConfig::instance()->data.maxLevel;
-    if (state.levelId < 0) state.levelId = editor.EditedLevel();
+    if (state.levelId < 0 || state.editedSeen != editor.EditedLevel()) state.levelId = editor.EditedLevel();
+    state.editedSeen = editor.EditedLevel();
     ImGui::SetNextItemWidth(110.0f);
     ImGui::InputInt("##level", &state.levelId);
     state.levelId = std::clamp(state.levelId, 0, std::max(0, maxLevel - 1));
@@ -68,7 +70,9 @@ void DrawLevel(LevelEditor& editor) {
         editor.OnNextButton();
         state.levelId = editor.EditedLevel();
     }
-    ImGui::Text("Editing level %d: %s", editor.EditedLevel(), LevelEditor::LevelPath(LevelManager::GetLevel()).c_str());
+    ImGui::Text("Editing level %d: %s", editor.EditedLevel(), LevelEditor::LevelPath(editor.EditedLevel()).c_str());
+    if (const std::string notice = editor.Notice(); !notice.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.75f, 0.3f, 1.0f), "%s", notice.c_str());
     if (ImGui::Button("Save (I)")) state.lastSave = editor.SaveLevel() ? "saved" : "not saved: see the log";
     if (!state.lastSave.empty()) {
         ImGui::SameLine();

@@ -19,9 +19,8 @@ namespace {
 // Colours at or above this alpha are drawn opaque.
 constexpr float OpaqueAlpha = 0.999f;
 
-glm::mat4 ModelMatrix(const Transform& transform) {
-    glm::mat4 model = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
-    return glm::scale(model, transform.LossyScale());
+const glm::mat4& ModelMatrix(const Transform& transform) {
+    return transform.LocalToWorldMatrix();
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

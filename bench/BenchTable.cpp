@@ -1,0 +1,100 @@
+// The closing table of `make bench`: reads the JSON results the other bench programs wrote
+// (--benchmark_out) in one folder and prints the engine's figures beside their goals, one
+// line each. Usage: BenchTable RESULTS_DIR. A figure whose program did not run reads "-".
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Every benchmark run by name ("PlayBench/PlayLevel/min_time:1.000" is "PlayLevel").
+std::map<std::string, Json> ReadResults(const fs::path& folder) {
+    std::map<std::string, Json> runs;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const Json document = Json::parse(in, nullptr, false);
+        if (!document.is_object() || !document.contains("benchmarks")) continue;
+        for (const Json& run : document["benchmarks"]) {
+            if (run.value("run_type", "") == "aggregate" || run.contains("error_occurred")) continue;
+            std::string name = run.value("name", "");
+            if (const auto cut = name.find("/min_time"); cut != std::string::npos) name.erase(cut);
+            if (const auto cut = name.find("/iterations"); cut != std::string::npos) name.erase(cut);
+            runs[name] = run;
+        }
+    }
+    return runs;
+}
+
+// A run's time in microseconds ("cpu_time" or "real_time").
+double Micros(const Json& run, const char* which) {
+    const double value = run.value(which, 0.0);
+    const std::string unit = run.value("time_unit", "ns");
+    if (unit == "ns") return value / 1000.0;
+    if (unit == "ms") return value * 1000.0;
+    if (unit == "s") return value * 1e6;
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: BenchTable RESULTS_DIR\n");
+        return 2;
+    }
+    const auto runs = ReadResults(argv[1]);
+    auto find = [&](const std::string& name) -> const Json* {
+        const auto found = runs.find(name);
+        return found == runs.end() ? nullptr : &found->second;
+    };
+    auto row = [](const char* what, const std::string& figure, const char* goal) {
+        std::printf("| %-58s | %18s | %-12s |\n", what, figure.c_str(), goal);
+    };
+    auto number = [](double value, const char* format) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    auto counter = [&](const char* name, const char* key, const char* format) {
+        const Json* run = find(name);
+        return run && run->contains(key) ? number((*run)[key].get<double>(), format) : std::string("-");
+    };
+    auto cpu = [&](const char* name, double scale, const char* format) {
+        const Json* run = find(name);
+        return run ? number(Micros(*run, "cpu_time") * scale, format) : std::string("-");
+    };
+
+    std::printf("\nEngine figures (release build; CPU time of this machine)\n\n");
+    std::printf("| %-58s | %18s | %-12s |\n", "figure", "measured", "goal");
+    std::printf("|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(20, '-').c_str(), std::string(14, '-').c_str());
+    row("headless play, 20x30, 16 walls, 6 enemies (x real time)", counter("PlayLevel", "x_realtime", "%.0f"), ">= 2000");
+    row("idle 20x30 board (x real time)", counter("IdleBoard", "x_realtime", "%.0f"), ">= 5000");
+    row("warm board build, 20x30 (ms)", cpu("WarmBuild", 0.001, "%.3f"), "<= 0.2");
+    row("warm board build (heap allocations)", counter("WarmBuild", "allocs", "%.0f"), "0");
+    for (const char* side : {"10", "30", "100"}) {
+        const Json* capture = find(std::string("Capture/") + side);
+        const Json* plain = find(std::string("PlainFlood/") + side);
+        std::string figure = "-";
+        if (capture && plain)
+            figure = number(Micros(*capture, "cpu_time"), "%.2f") + " us, x" +
+                     number(Micros(*capture, "cpu_time") / Micros(*plain, "cpu_time"), "%.2f");
+        const std::string what = std::string("capture vs plain BFS flood, ") + side + "x" + side;
+        row(what.c_str(), figure, "<= x1.30");
+    }
+    row("frame CPU, update + draw lists, painted 20x30 (ms)", cpu("GatherOnly", 0.001, "%.3f"), "<= 0.1");
+    {
+        const Json* start = find("StartToFirstFrame");
+        row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-", "");
+    }
+    std::printf("\n");
+    return 0;
+}

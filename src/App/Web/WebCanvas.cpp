@@ -1,0 +1,91 @@
+#include "App/Web/WebCanvas.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Engine/Screen.h"
+
+namespace App {
+namespace {
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// The page behind the board while nothing is drawn yet (the renderer clears to the camera's).
+constexpr float Background[3] = {0.12f, 0.13f, 0.16f};
+
+} // namespace
+
+void DrawableSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height) {
+    const double ratio = pixelRatio > 0.0 ? pixelRatio : 1.0;
+    width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+}
+
+bool WebCanvas::Open(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = true;
+    attributes.antialias = true;
+    attributes.premultipliedAlpha = false;
+    attributes.preserveDrawingBuffer = false;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    _context = emscripten_webgl_create_context(Selector, &attributes);
+    if (_context <= 0) {
+        error = "this browser offers no WebGL 2 (error " + std::to_string(static_cast<int>(_context)) + ")";
+        _context = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(_context);
+    BeginFrame();
+    return true;
+}
+
+void WebCanvas::BeginFrame() {
+    emscripten_get_element_css_size(Selector, &_cssWidth, &_cssHeight);
+    int width = 0, height = 0;
+    DrawableSize(_cssWidth, _cssHeight, emscripten_get_device_pixel_ratio(), width, height);
+    if (width != _width || height != _height) {
+        emscripten_set_canvas_element_size(Selector, width, height);
+        _width = width;
+        _height = height;
+    }
+    Engine::Screen::width = _width;
+    Engine::Screen::height = _height;
+    // A CSS pixel is a phone's density-independent point, which is 1/160 inch.
+    Engine::Screen::dpi = static_cast<float>(160.0 * emscripten_get_device_pixel_ratio());
+    if (!IsOpen()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    glClearColor(Background[0], Background[1], Background[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool WebCanvas::Capture(const std::string& file) const {
+    if (!IsOpen() || _width <= 0 || _height <= 0) return false;
+    const size_t stride = static_cast<size_t>(_width) * 4;
+    std::vector<std::uint8_t> pixels(stride * static_cast<size_t>(_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up, image files top-down; the picture is opaque, as the player saw it.
+    std::vector<std::uint8_t> image(pixels.size());
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(&image[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(_height - 1 - y) * stride],
+                    stride);
+    for (size_t alpha = 3; alpha < image.size(); alpha += 4) image[alpha] = 255;
+    if (EndsWith(file, ".jpg") || EndsWith(file, ".jpeg"))
+        return stbi_write_jpg(file.c_str(), _width, _height, 4, image.data(), 90) != 0;
+    return stbi_write_png(file.c_str(), _width, _height, 4, image.data(), static_cast<int>(stride)) != 0;
+}
+
+} // namespace App

@@ -1,0 +1,40 @@
+// The page's canvas and its WebGL 2 context. The canvas fills the page's safe area (the page's
+// style keeps it inside the notch and the home bar); its drawing buffer is its CSS size times
+// the device pixel ratio, so a phone draws at its full resolution. The engine's Screen is set
+// from the drawing buffer every frame.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <string>
+
+namespace App {
+
+class WebCanvas {
+public:
+    static constexpr const char* Selector = "#canvas";
+
+    // Creates the WebGL 2 context. False, with the reason, when the browser has none.
+    bool Open(std::string& error);
+    bool IsOpen() const { return _context > 0; }
+
+    // Follows the canvas's CSS size and the pixel ratio, then binds and clears the frame.
+    void BeginFrame();
+    // Reads the drawn frame back (before the browser shows it) into a PNG or JPEG file.
+    bool Capture(const std::string& file) const;
+
+    int DrawableWidth() const { return _width; }
+    int DrawableHeight() const { return _height; }
+    double CssWidth() const { return _cssWidth; }
+    double CssHeight() const { return _cssHeight; }
+
+private:
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+    int _width = 0, _height = 0;
+    double _cssWidth = 0.0, _cssHeight = 0.0;
+};
+
+// Drawing-buffer size for a CSS size at a pixel ratio (at least one pixel each way).
+void DrawableSize(double cssWidth, double cssHeight, double pixelRatio, int& width, int& height);
+
+} // namespace App

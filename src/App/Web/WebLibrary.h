@@ -1,0 +1,17 @@
+// The page functions the browser layer calls; their JavaScript is WebLibrary.js, linked in
+// with --js-library.
+#pragma once
+
+extern "C" {
+// Buzzes for the given milliseconds where the browser can; nothing otherwise.
+void slidepaint_vibrate(int milliseconds);
+// Opens the address in a new tab; 0 when the browser blocked it.
+int slidepaint_open_address(const char* address);
+// Offers the file (in the page's file system) to the share sheet, or downloads it.
+void slidepaint_share_file(const char* path);
+// Shows a line to the player over the game (bad news only: no WebGL 2, storage refused).
+void slidepaint_show_message(const char* text);
+// Tells the page that the first frame has run, and whether it was drawn (its load figure and
+// its tests; without WebGL 2 the game runs undrawn).
+void slidepaint_first_frame(int drawn);
+}

@@ -1,0 +1,212 @@
+// The browser entry: the page has mounted the saved-data folder (IndexedDB, read before this
+// runs) and laid the resources out under /Assets/Resources; here the WebGL 2 canvas, the
+// input, sound and page services go in, the game boots on the page's clock, and the frame
+// loop runs one frame per animation frame of the browser (the loop never blocks).
+//
+// The page's scripts drive the game through window.slidepaint.command(line) (web/page.js),
+// which runs one line of the runner's command table here: commands that run frames run them
+// at once, each drawn, on a clock that moves 1/60 s per frame, so their effect is the same as
+// on the desktop however fast the browser is.
+#include <emscripten/emscripten.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "App/Desktop/DesktopKeys.h"
+#include "App/Desktop/GLRenderer.h"
+#include "App/Runner/Boot.h"
+#include "App/Runner/LaunchOptions.h"
+#include "App/Runner/ScriptRunner.h"
+#include "App/Web/WebAudio.h"
+#include "App/Web/WebCanvas.h"
+#include "App/Web/WebInput.h"
+#include "App/Web/WebLibrary.h"
+#include "App/Web/WebServices.h"
+#include "Engine/Application.h"
+#include "Engine/Log.h"
+#include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Time.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/UIDrawList.h"
+
+namespace App {
+namespace {
+
+constexpr const char* DataFolder = "/data";
+constexpr const char* ResourceFolder = "/Assets/Resources";
+
+// The page's clock (performance.now), plus the time that runner commands let pass: a command
+// frame moves it 1/60 s, `wait`/`background` by their seconds. It never goes back.
+class PageClock final : public Engine::Clock {
+public:
+    double Now() const override { return emscripten_get_now() / 1000.0 + _passed; }
+    void Pass(double seconds) { _passed += seconds; }
+
+private:
+    double _passed = 0.0;
+};
+
+struct WebGame {
+    WebCanvas canvas;
+    GLRenderer renderer;
+    bool rendererReady = false;
+    Engine::SceneDrawList scene;
+    Engine::UIDrawList ui;
+    std::shared_ptr<WebScreenshots> screenshots;
+    std::shared_ptr<PageClock> clock;
+    bool firstFrameDone = false;
+    bool stopped = false;
+};
+
+WebGame& Game() {
+    static WebGame* game = new WebGame(); // lives as long as the page
+    return *game;
+}
+
+void Render() {
+    WebGame& game = Game();
+    if (!game.rendererReady) return;
+    game.scene.Gather();
+    game.ui.Gather();
+    game.renderer.Draw(game.scene, game.ui, game.canvas.DrawableWidth(), game.canvas.DrawableHeight());
+}
+
+void StopWhenQuit() {
+    WebGame& game = Game();
+    if (game.stopped || !Engine::Application::IsQuitRequested()) return;
+    game.stopped = true;
+    emscripten_cancel_main_loop();
+    slidepaint_show_message("The game has closed; reload the page to play again.");
+}
+
+// One frame: the canvas follows the page's size, the engine runs its frame (drawing in its
+// render stage), and screenshots asked for are taken from the drawn picture.
+void RunFrame() {
+    WebGame& game = Game();
+    if (game.stopped) return;
+    game.canvas.BeginFrame();
+    Engine::Application::Frame();
+    if (game.screenshots) game.screenshots->WritePending();
+    if (!game.firstFrameDone) {
+        game.firstFrameDone = true;
+        slidepaint_first_frame(game.rendererReady ? 1 : 0);
+    }
+    StopWhenQuit();
+}
+
+// A hidden page gets no animation frames; the game is paused then and needs none.
+void AnimationFrame() {
+    if (!Engine::Application::IsPaused()) RunFrame();
+}
+
+RunnerHost PageHost() {
+    RunnerHost host;
+    host.frame = [] {
+        Game().clock->Pass(Engine::VirtualClock::FrameStep);
+        RunFrame();
+    };
+    host.passTime = [](double seconds) { Game().clock->Pass(seconds); };
+    host.screenshot = [](const std::string& file) {
+        Game().clock->Pass(Engine::VirtualClock::FrameStep);
+        RunFrame();
+        return Game().canvas.Capture(file);
+    };
+    return host;
+}
+
+struct CommandResult {
+    std::string output;
+    std::string errors;
+};
+
+CommandResult& LastCommand() {
+    static CommandResult result;
+    return result;
+}
+
+int Start(int argc, char** argv) {
+    std::string error;
+    auto options = ParseLaunchOptions(argc, argv, error);
+    if (!options) {
+        Engine::Log::Error("the page's options are not understood: " + error);
+        options = LaunchOptions{};
+    }
+    if (options->dataDir.empty()) options->dataDir = DataFolder;
+    if (options->resources.empty()) options->resources = ResourceFolder;
+
+    WebGame& game = Game();
+    Engine::Application::isHeadless = false;
+    if (!game.canvas.Open(error)) {
+        // Without a picture the game still runs (and the page's commands still answer).
+        Engine::Log::Error("graphics: " + error);
+        slidepaint_show_message("This browser cannot show the game: it offers no WebGL 2. "
+                                "Try a current browser, or turn hardware acceleration on.");
+    } else if (!game.renderer.Initialize(true, error)) {
+        Engine::Log::Error("graphics: the renderer could not start: " + error);
+        slidepaint_show_message("The game's graphics could not start on this browser.");
+    } else {
+        game.rendererReady = true;
+    }
+
+    InstallWebInput(game.canvas);
+    InstallWebAudio();
+    InstallWebServices();
+    game.screenshots = InstallWebScreenshots(game.canvas);
+    Engine::Application::SetStageHook(Engine::FrameStage::Render, Render);
+
+    if (!Boot(*options, false, error)) {
+        Engine::Log::Error(error + "; starting in the first scene instead");
+        options->scene.clear();
+        if (!Boot(*options, false, error)) {
+            Engine::Log::Error(error);
+            return 1;
+        }
+    }
+    game.clock = std::make_shared<PageClock>();
+    Engine::Time::SetClock(game.clock);
+    DesktopKeys::Install();
+    emscripten_set_main_loop(AnimationFrame, 0, false);
+    return 0;
+}
+
+} // namespace
+} // namespace App
+
+extern "C" {
+
+// Runs one line of the runner's commands; returns the runner's status for it (0 ok, 1 an
+// internal failure, 2 a bad line). What it printed is in slidepaint_command_output(), its
+// error lines in slidepaint_command_errors().
+EMSCRIPTEN_KEEPALIVE int slidepaint_command(const char* line) {
+    std::ostringstream out, err;
+    App::ScriptRunner runner(App::PageHost(), out, err);
+    runner.RunLine(line ? line : "", 1);
+    App::LastCommand() = {out.str(), err.str()};
+    App::StopWhenQuit();
+    return static_cast<int>(runner.Status());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* slidepaint_command_output() { return App::LastCommand().output.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* slidepaint_command_errors() { return App::LastCommand().errors.c_str(); }
+
+// Where the visible control bound to `handler` is, as "x y" in CSS pixels from the canvas's
+// top left (empty when there is none): the page's tests tap controls where a player would.
+EMSCRIPTEN_KEEPALIVE const char* slidepaint_locate(const char* handler) {
+    static std::string answer;
+    answer.clear();
+    const Engine::Button* button = Engine::Button::FindBound(handler ? handler : "");
+    const App::WebCanvas& canvas = App::Game().canvas;
+    if (!button || canvas.DrawableWidth() <= 0 || canvas.DrawableHeight() <= 0) return answer.c_str();
+    const Engine::Vector2 centre = button->ScreenRect().Center();
+    const double x = centre.x * canvas.CssWidth() / canvas.DrawableWidth();
+    const double y = (1.0 - centre.y / canvas.DrawableHeight()) * canvas.CssHeight();
+    answer = std::to_string(x) + " " + std::to_string(y);
+    return answer.c_str();
+}
+
+// The page's own pause (a hidden page), for pages that learn of it another way.
+EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { Engine::Application::SetPaused(paused != 0); }
+}
+
+int main(int argc, char** argv) { return App::Start(argc, argv); }

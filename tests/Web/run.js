@@ -1,0 +1,386 @@
+// The browser tests: the web build in Debian's chromium on a phone's viewport (390 x 844 CSS
+// pixels, pixel ratio 3, touch), driven with real touches and read through the page's
+// window.slidepaint.command(). `node run.js CASE` runs one case (ctest runs each as a test);
+// `node run.js` lists them. Exit status 0 passed, 1 failed, 77 skipped (no build/web yet).
+'use strict';
+const assert = require('assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+// Before anything needs puppeteer: a tree without the npm packages skips (see main()).
+let h;
+try {
+  h = require('./harness');
+} catch (error) {
+  if (process.argv[2]) {
+    console.log(`skipped: the browser tests' npm packages are not installed (npm ci in tests/Web; make test does it)`);
+    process.exit(77);
+  }
+}
+const png = require('./png');
+
+const Root = path.resolve(__dirname, '..', '..');
+const NativeGame = process.env.SLIDEPAINT_BINARY || path.join(Root, 'build', 'debug', 'slidepaint');
+const LevelTool = process.env.SLIDEPAINT_LEVEL_TOOL || path.join(Root, 'build', 'debug', 'tools', 'slidepaint-levels');
+const Directions = { U: 'up', D: 'down', L: 'left', R: 'right' };
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+function temporaryFolder(name) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `slidepaint-${name}-`));
+}
+
+// Runs the native game headless on a script; returns what it printed.
+function native(script, dataDir, scene = 'Game') {
+  const file = path.join(dataDir, '..', `script-${path.basename(dataDir)}.txt`);
+  fs.writeFileSync(file, script.join('\n') + '\n');
+  return execFileSync(NativeGame, ['--headless', '--scene', scene, '--data-dir', dataDir,
+    '--resources', path.join(Root, 'Assets', 'Resources'), '--script', file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+function lastState(output) {
+  const lines = output.split('\n').filter((line) => line.startsWith('{"scene"'));
+  return JSON.parse(lines[lines.length - 1]);
+}
+
+// The level tool's solution of a level, as swipe letters (U, D, L, R).
+function solution(level) {
+  const report = execFileSync(LevelTool, ['check', '--from', String(level), '--to', String(level), '--no-replay',
+    '--resources', path.join(Root, 'Assets', 'Resources')], { encoding: 'utf8' });
+  const line = report.split('\n').find((text) => new RegExp(`^level\\s+${level}\\s`).test(text));
+  assert.ok(line, `the level tool reports level ${level}:\n${report}`);
+  return line.trim().split(/\s+/).pop().split('');
+}
+
+async function tapControl(page, handler) {
+  const at = await page.evaluate((name) => window.slidepaint.locate(name), handler);
+  assert.ok(at, `the control for ${handler} is on screen`);
+  await h.tap(page, at.x, at.y);
+}
+
+// Taps the start prompt of the game scene and waits until the board takes swipes.
+async function startPlaying(page) {
+  await h.until(page, (s) => s.scene === 'Game' && s.panels && s.panels.startPrompt, 'the start prompt');
+  await tapControl(page, 'StartGame');
+  return h.until(page, (s) => !s.panels.startPrompt && !s.inputDisabled, 'the board to take swipes');
+}
+
+// Waits until the piece has stood still for a while (its slide is over).
+async function settle(page) {
+  let last = null, still = 0;
+  for (let i = 0; i < 400 && still < 8; i++) {
+    const now = JSON.stringify((await h.state(page)).piece);
+    still = now === last ? still + 1 : 0;
+    last = now;
+  }
+  assert.ok(still >= 8, 'the piece comes to rest');
+}
+
+async function swipeAndSettle(page, direction) {
+  await h.swipe(page, direction);
+  await settle(page);
+}
+
+// The game itself writes these two lines at the error level whenever a level past the first
+// is loaded (the native builds print them too); anything else at that level is a fault.
+const GameErrorLines = [/^\[error\] Unlocked level: \d+, Current level \d+$/, /^\[error\] ERROR OVER LOAD!$/];
+
+function assertNoConsoleErrors(page) {
+  const errors = page.slidepaintLog.errors.filter((line) => !GameErrorLines.some((known) => known.test(line)));
+  assert.deepEqual(errors, [], 'no errors in the page console');
+}
+
+// Every file of the saved-data folder in the page, by name.
+function savedFiles(page) {
+  return page.evaluate(() => {
+    const files = {};
+    for (const name of FS.readdir('/data')) {
+      if (name === '.' || name === '..' || FS.isDir(FS.stat('/data/' + name).mode)) continue;
+      files[name] = Array.from(FS.readFile('/data/' + name));
+    }
+    return files;
+  });
+}
+
+async function withBrowser(run, options = {}) {
+  const server = await h.serve(h.WebRoot, options.serve);
+  const browser = await h.launch(options.launch);
+  try {
+    await run(browser, server.url);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Page clock and visibility the test can move: performance.now() plus a skip, and a page
+// that can be hidden and shown as a phone's home button does.
+function installPageControls(page) {
+  return page.evaluateOnNewDocument(() => {
+    // While hidden the clock stands still; showing the page again moves it by the stay.
+    const realNow = performance.now.bind(performance);
+    let offset = 0, frozenAt = null, hidden = false;
+    performance.now = () => (frozenAt !== null ? frozenAt : realNow() + offset);
+    Object.defineProperty(document, 'hidden', { get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible') });
+    const tell = () => document.dispatchEvent(new Event('visibilitychange'));
+    window.testControls = {
+      stayAway: (ms) => {
+        frozenAt = performance.now();
+        hidden = true;
+        tell();
+        frozenAt += ms; // the page shows again exactly `ms` later, and the clock runs on from there
+        hidden = false;
+        tell();
+        offset = frozenAt - realNow();
+        frozenAt = null;
+      },
+    };
+  });
+}
+
+// ---- Cases ---------------------------------------------------------------------------------
+
+const Cases = {
+  // From the first scene through the menu into a started game by taps alone; the pictures the
+  // page shows and the runner's screenshot hold the board, and the console stays clean.
+  async 'start-menu-game-by-taps'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url);
+      await h.ready(page);
+      assert.equal((await h.state(page)).scene, 'Start');
+      await h.until(page, (s) => s.scene === 'MHome', 'the menu');
+      await tapControl(page, 'LoadLevel');
+      const playing = await startPlaying(page);
+      assert.equal(playing.scene, 'Game');
+      assert.equal(playing.panels.restartButton, true, 'the restart button shows once the game runs');
+      await swipeAndSettle(page, 'up');
+      assert.ok((await h.state(page)).share > 0, 'a swipe paints');
+
+      const shown = png.colourSpread(png.decode(await page.screenshot({ type: 'png' })));
+      assert.ok(shown.dominantShare < 0.6 && shown.coloursAbove >= 4, `the page shows the board: ${JSON.stringify(shown)}`);
+      await h.command(page, 'screenshot /tmp/shot.png');
+      const taken = png.colourSpread(png.decode(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/tmp/shot.png'))))));
+      assert.ok(taken.dominantShare < 0.6 && taken.coloursAbove >= 4, `the screenshot holds the board: ${JSON.stringify(taken)}`);
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // Real touch swipes on the canvas paint the board exactly as the headless runner's swipes do.
+  async 'touch-swipes-paint-as-the-runner-predicts'() {
+    // An open trail (the level stays in play): up the left side, along the top, down and back.
+    const swipes = ['up', 'right', 'down', 'up'];
+    const data = temporaryFolder('predict');
+    const predicted = native(['frames 5', 'press StartGame', 'frames 30',
+      ...swipes.flatMap((way) => [`swipe ${way}`, 'frames 120']), 'dump board'], data).trim();
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      await startPlaying(page);
+      for (const way of swipes) await swipeAndSettle(page, way);
+      const seen = (await h.command(page, 'dump board')).trim();
+      const rows = seen.split('\n').length;
+      assert.ok(/share=0\.\d+/.test(seen), `part of the board is painted:\n${seen}`);
+      assert.equal(seen, predicted.split('\n').slice(-rows).join('\n'), `the board after ${swipes.join(', ')}`);
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // The level tool's solution of the first level, swiped by touch, wins it; the progress is in
+  // IndexedDB, so a reload starts where the player left off.
+  async 'level-won-by-its-solution-and-kept-over-a-reload'() {
+    const letters = solution(0);
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      const before = await startPlaying(page);
+      assert.equal(before.currentLevel, 0);
+      for (const letter of letters) await swipeAndSettle(page, Directions[letter]);
+      const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
+      assert.ok(won.currentLevel > before.currentLevel || won.unlockedLevel > before.unlockedLevel, 'winning moves the progress on');
+      // The game saves as the page goes (its pause); nothing is waited for here.
+      await page.reload({ waitUntil: 'load' });
+      await h.ready(page);
+      const after = await h.state(page);
+      for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
+        assert.equal(after[key], won[key], `${key} after the reload`);
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // A stay in the background of more than 90 s of the page's clock asks for a video when the
+  // page shows again; exactly 90 s does not.
+  async 'hidden-over-90-seconds-asks-for-a-video'() {
+    await withBrowser(async (browser, url) => {
+      const page = await browser.newPage();
+      await installPageControls(page);
+      const log = { errors: [] };
+      page.on('console', (m) => { if (m.type() === 'error') log.errors.push(m.text()); });
+      page.on('pageerror', (e) => log.errors.push(String(e)));
+      await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+      await h.ready(page);
+      await startPlaying(page);
+      await h.command(page, 'ads video ready');
+      const stay = async (ms) => {
+        await page.evaluate((skip) => window.testControls.stayAway(skip), ms);
+        await h.command(page, 'frames 3');
+        return h.state(page);
+      };
+      const short = await stay(90000);
+      assert.equal(short.ads.overlay, null, 'no video after 90 s away');
+      const long = await stay(91000);
+      assert.ok(long.ads.overlay && long.ads.overlay.kind === 'video', `a video after 91 s away: ${JSON.stringify(long.ads.overlay)}`);
+      assert.deepEqual(log.errors, []);
+    });
+  },
+
+  // Saved records move between the builds both ways: the browser's are read by the native
+  // game, and the native game's by the browser, with the same progress.
+  async 'saved-records-move-between-browser-and-native'() {
+    const letters = solution(0);
+    await withBrowser(async (browser, url) => {
+      // The browser plays the first level through; the native game reads its folder.
+      let page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      await startPlaying(page);
+      for (const letter of letters) {
+        await h.command(page, `swipe ${Directions[letter]}`);
+        await h.command(page, 'frames 90');
+      }
+      await h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+      await h.command(page, 'press nextbutton');
+      await h.command(page, 'frames 10');
+      const browserState = await h.state(page);
+      await h.command(page, 'background 1'); // the game saves when it pauses
+      await page.evaluate(() => window.slidepaint.saved());
+      const files = await savedFiles(page);
+      assert.ok(Object.keys(files).some((name) => name.includes('GameData')), `the browser saved the progress: ${Object.keys(files)}`);
+      const fromBrowser = temporaryFolder('from-browser');
+      for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(fromBrowser, name), Buffer.from(bytes));
+      const nativeRead = lastState(native(['frames 2', 'dump state'], fromBrowser));
+      for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
+        assert.equal(nativeRead[key], browserState[key], `the native game reads the browser's ${key}`);
+      await page.close();
+
+      // The native game plays two levels; a fresh browser profile gets its folder.
+      const fromNative = temporaryFolder('from-native');
+      const script = ['frames 5', 'press StartGame', 'frames 30'];
+      for (const level of [0, 1]) {
+        for (const letter of solution(level)) script.push(`swipe ${Directions[letter]}`, 'frames 90');
+        script.push('frames 60', 'press nextbutton', 'frames 30', 'press StartGame', 'frames 60');
+      }
+      const nativeState = lastState(native([...script, 'dump state', 'quit'], fromNative));
+      assert.ok(nativeState.currentLevel >= 2, `the native game won two levels: ${JSON.stringify(nativeState)}`);
+      // The files go into the page's IndexedDB store before the game's page first opens (as
+      // the game keeps them: path keys, IDBFS entries), from another page of the same site.
+      const fresh = await browser.createBrowserContext();
+      page = await fresh.newPage();
+      await page.goto(url + 'version.txt', { waitUntil: 'load' });
+      const names = fs.readdirSync(fromNative).filter((name) => fs.statSync(path.join(fromNative, name)).isFile());
+      await page.evaluate((entries) => new Promise((resolve, reject) => {
+        const request = indexedDB.open('/data', 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          for (const [name, bytes] of entries)
+            store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, '/data/' + name);
+          transaction.oncomplete = () => resolve();
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }), names.map((name) => [name, Array.from(fs.readFileSync(path.join(fromNative, name)))]));
+      await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+      await page.waitForFunction(() => window.slidepaint && window.slidepaint.firstFrameMs > 0);
+      const browserRead = await h.state(page);
+      for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
+        assert.equal(browserRead[key], nativeState[key], `the browser reads the native ${key}`);
+      await fresh.close();
+    });
+  },
+
+  // What can go wrong in a browser: each gives a clear line, and the game goes on.
+  async 'bad-input-gives-clear-messages-and-the-game-goes-on'() {
+    const message = (page) => page.evaluate(() => {
+      const box = document.getElementById('message');
+      return box.hidden ? '' : box.textContent;
+    });
+    const cases = [
+      { name: 'no WebGL 2', expect: /WebGL 2/, prepare: (page) => page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      }) },
+      { name: 'storage refused', expect: /progress ends with the page/, prepare: (page) => page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined });
+      }) },
+      { name: 'storage full', expect: /storage is full/, act: true, prepare: (page) => page.evaluateOnNewDocument(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.storageIsFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+          return put.apply(this, args);
+        };
+      }) },
+      { name: 'blocked sound', expectConsole: /sound/, act: true, prepare: (page) => page.evaluateOnNewDocument(() => {
+        // A browser that keeps the sound off whatever the player does.
+        Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
+        AudioContext.prototype.resume = function () { return new Promise(() => {}); };
+      }) },
+      { name: 'missing resource', expectConsole: /Audio\/Slide\.wav could not be loaded/, serve: { missing: ['Assets/Resources/Audio/Slide.wav'] } },
+    ];
+    for (const entry of cases) {
+      await withBrowser(async (browser, url) => {
+        const page = await browser.newPage();
+        const lines = [], faults = [];
+        page.on('console', (m) => lines.push(m.text()));
+        page.on('pageerror', (e) => faults.push(String(e)));
+        if (entry.prepare) await entry.prepare(page);
+        await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+        await page.waitForFunction(() => window.slidepaint && window.slidepaint.firstFrameMs > 0, { timeout: 60000 });
+        if (entry.act) {
+          await page.evaluate(() => { window.storageIsFull = true; });
+          await h.until(page, (s) => s.panels && s.panels.startPrompt, 'the start prompt');
+          await h.tap(page, 195, 422);
+          await h.command(page, 'press StartGame');
+          await h.command(page, 'swipe up');
+          await h.command(page, 'frames 60');
+          await h.command(page, 'background 1'); // the pause saves
+          await page.evaluate(() => window.slidepaint.saved());
+          await h.command(page, 'frames 30');
+        }
+        const state = await h.state(page);
+        assert.equal(state.scene, 'Game', `${entry.name}: the game runs`);
+        assert.deepEqual(faults, [], `${entry.name}: no faults in the page`);
+        if (entry.expect) assert.match(await message(page), entry.expect, `${entry.name}: the page says so`);
+        if (entry.expectConsole) assert.ok(lines.some((line) => entry.expectConsole.test(line)), `${entry.name}: the console says so:\n${lines.join('\n')}`);
+      }, { serve: entry.serve });
+    }
+  },
+};
+
+async function main() {
+  const name = process.argv[2];
+  if (!name) {
+    console.log(Object.keys(Cases).join('\n'));
+    return 0;
+  }
+  if (!Cases[name]) {
+    console.error(`no browser test named ${name}`);
+    return 2;
+  }
+  if (!fs.existsSync(path.join(h.WebRoot, 'slidepaint.wasm'))) {
+    console.log(`skipped: ${h.WebRoot} holds no web build (make web, or make test, builds it)`);
+    return 77;
+  }
+  const started = Date.now();
+  await Cases[name]();
+  console.log(`passed: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  return 0;
+}
+
+main().then((status) => process.exit(status), (error) => {
+  console.error(error && error.stack ? error.stack : error);
+  process.exit(1);
+});
