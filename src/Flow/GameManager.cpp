@@ -36,6 +36,7 @@
 #include "Flow/LevelProgression.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/UIContext.h"
+#include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
@@ -306,7 +307,7 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     if (piece) piece->IsMoving = false;
     if (board) {
         std::string label = config.levelCompletedLabel;
-        const std::string number = std::to_string(GameData::instance()->currentLevel + 1);
+        const std::string number = std::to_string(static_cast<long long>(GameData::instance()->currentLevel) + 1);
         for (size_t at = label.find('#'); at != std::string::npos; at = label.find('#', at + number.size()))
             label.replace(at, 1, number);
         if (board->leveltext) board->leveltext->text = label;
@@ -334,8 +335,9 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     manager->IsGameStarted = false;
     Show(manager->levelcomplteui, true);
     GameData& data = *GameData::instance();
-    data.currentLevel += 1;
-    EyeOfFate::instance()->eyeOfFate += 1;
+    // Saturating: a save at the end of the range stays there rather than wrapping negative.
+    data.currentLevel = Vorl::detail::SaturatingAdd(data.currentLevel, 1);
+    EyeOfFate::instance()->eyeOfFate = Vorl::detail::SaturatingAdd(EyeOfFate::instance()->eyeOfFate, 1);
     if (RandomSeed* seed = RandomSeed::instance.Get())
         LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
 }

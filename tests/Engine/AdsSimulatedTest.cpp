@@ -431,7 +431,7 @@ TEST_F(SimulatedAdsTest, TheDefaultPairFollowsTheSettingsAssetAndHeadlessRunsSta
         EXPECT_EQ(simulated->Settings().bannerLoadSeconds, c.bannerLoadSeconds);
     }
     Application::isHeadless = wasHeadless;
-    EXPECT_TRUE(LogContains("\"SimulatedAds\" could not be read (bannerLoadSeconds:")) << "bad data is named";
+    EXPECT_TRUE(LogContains("\"SimulatedAds\": bannerLoadSeconds: expected a number")) << "bad data is named";
     Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(folder);
 }

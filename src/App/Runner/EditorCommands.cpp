@@ -27,7 +27,7 @@ float Number(const std::string& text) {
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError{"\"" + text + "\" is not a number"};
+        throw UsageError{Quoted(text) + " is not a number"};
     return value;
 }
 
@@ -35,7 +35,7 @@ int Whole(const std::string& text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size())
-        throw UsageError{"\"" + text + "\" is not a whole number"};
+        throw UsageError{Quoted(text) + " is not a whole number"};
     return value;
 }
 
@@ -123,7 +123,7 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         Engine::Log::Error("Saved!");
         editor.SaveLevel();
     } else {
-        throw UsageError{"unknown editor command \"" + what + "\""};
+        throw UsageError{"unknown editor command " + Quoted(what)};
     }
     runner.Host().frame();
     return true;
@@ -139,7 +139,7 @@ bool EditorCommand(ScriptRunner& runner, const Args& args) {
         static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "snap", "piece", "camera",
                                                     "paint", "drag",  "level",  "next", "previous", "save"};
         if (std::find(known.begin(), known.end(), args.front()) == known.end())
-            throw UsageError{"unknown editor command \"" + args.front() + "\""};
+            throw UsageError{"unknown editor command " + Quoted(args.front())};
         Engine::Log::Error("editor " + args.front() + ": the level editor is not open (debug Editor opens it)");
         return true;
     }

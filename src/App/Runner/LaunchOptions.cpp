@@ -23,6 +23,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
                 return false;
             }
             into = argv[++i];
+            // An empty folder or name would silently mean the default (the real data folder).
+            if (into.empty()) {
+                error = "option " + std::string(option) + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         if (option == "--headless") options.headless = true;
