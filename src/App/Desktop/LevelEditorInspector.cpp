@@ -118,10 +118,7 @@ void DrawSelected(LevelEditor& editor) {
     changed |= ImGui::DragFloat3("Rotation", &euler.x, 1.0f);
     if (!enemy) changed |= ImGui::DragFloat3("Scale", &scale.x, 0.05f, 0.1f, 100.0f);
     if (changed) editor.Place(*object, position, euler, scale);
-    if (ImGui::Button("Snap to cells")) {
-        auto snap = [](float v) { return static_cast<float>(std::nearbyint(v * 2.0f)) * 0.5f; };
-        editor.Place(*object, {snap(position.x), snap(position.y), position.z}, euler, scale);
-    }
+    if (!enemy && ImGui::Button("Snap to cells")) editor.SnapToCells(*object);
     ImGui::SameLine();
     if (ImGui::Button("Remove")) {
         editor.Remove(*object);
