@@ -227,7 +227,7 @@ const Cases = {
       const log = { errors: [] };
       page.on('console', (m) => { if (m.type() === 'error') log.errors.push(m.text()); });
       page.on('pageerror', (e) => log.errors.push(String(e)));
-      await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+      await page.goto(url + '?scene=Game&simulated-ads', { waitUntil: 'load' });
       await h.ready(page);
       await startPlaying(page);
       await h.command(page, 'ads video ready');
