@@ -84,7 +84,7 @@ LevelModel LevelManager::ReadLevel(const std::string& levelId, LevelRead* how) {
 
 void LevelManager::OnStart() {
     LoadNextLevel(0);
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
 }
 
 void LevelManager::LoadNextLevel(int /*preLevel*/) {
@@ -105,7 +105,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     PooledActors.clear();
     EnemyActors.clear();
     // 4.
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
     // 5. The start prompt comes once the board has had time to appear.
     ++_builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {

@@ -18,6 +18,7 @@
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
 #include "Engine/Application.h"
+#include "Engine/Find.h"
 #include "Engine/Log.h"
 #include "Engine/PreferenceStore.h"
 #include "Engine/Rendering/Camera.h"
@@ -35,7 +36,9 @@
 #include "Flow/GameData.h"
 #include "Flow/LevelProgression.h"
 #include "Flow/RandomSeed.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
@@ -211,7 +214,10 @@ void GameManager::LoadHaptic() {
 
 void GameManager::TakeScreenshot() {
     screenshot += 1;
-    Engine::ScreenCapture::CaptureScreenshot(NewGuid() + ".jpg");
+    const std::string name = NewGuid() + ".jpg";
+    const bool saved = Engine::ScreenCapture::CaptureScreenshot(name);
+    if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>())
+        notice->Announce(Engine::ScreenCapture::ResolvePath(name), saved);
 }
 
 void GameManager::CreateBtnEvent() {
@@ -267,6 +273,7 @@ void GameManager::GameWin() {
     if (isOver || IsEditing) return;
     isOver = true;
     LongVibrate();
+    Vorl::Audio::Play(Vorl::AudioList::Win);
     Show(restartBtn, false);
     Vorl::Corountine::Invoke(IWaitingForVictory(this), LevelManager.Get());
 }
@@ -281,7 +288,7 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     }
     if (!manager) co_return;
     manager->IsGameEnded = true;
-    manager->LevelProgress += 1;
+    manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 
