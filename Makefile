@@ -9,7 +9,10 @@
 #   make screenshots                  release build, then retakes docs/screenshots/ in the window
 #   make levels-check                 release build, then proves and plays every shipped level
 #   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
-#   make format                       clang-format over src, tests, bench and tools
+#   make format                       clang-format over src, tests, bench, tools and fuzz
+#   make fuzz [FUZZ_SECONDS=60]       fuzz build (clang), then each fuzz target for that long
+#   make soak [MINUTES=10]            release build, then levels in a row; fails on memory growth
+#   make stress [KILLS=1000]          debug build, then the saves-under-kill test that many kills
 #   make web                          browser build into build/web/ (Emscripten)
 #   make serve-web [PORT=8080]        serves build/web/ on the local network, prints the address
 #   make clean                        removes build/
@@ -18,9 +21,13 @@ ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 SANITIZE ?= 1
-FORMAT_DIRS := src tests bench tools
+FORMAT_DIRS := src tests bench tools fuzz
 
-.PHONY: play test build bench screenshots format clean setup web serve-web
+FUZZ_SECONDS ?= 60
+MINUTES ?= 10
+KILLS ?= 1000
+
+.PHONY: play test build bench screenshots format clean setup fuzz soak stress web serve-web
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -54,6 +61,19 @@ PORT ?= 8080
 serve-web:
 	@"$(ROOT)/scripts/web" serve "$(PORT)"
 
+# Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS; new inputs go
+# to build/fuzz/corpus-new/, crashes to build/fuzz/artifacts/ (scripts/fuzz-run).
+fuzz: setup
+	@cd "$(ROOT)" && cmake --preset fuzz && cmake --build --preset fuzz -j "$(JOBS)"
+	@cd "$(ROOT)" && for program in build/fuzz/fuzz/*Fuzz; do \
+		scripts/fuzz-run "$$program" "$(FUZZ_SECONDS)" || exit $$?; \
+	done
+
+# The saves-under-kill test in its long form.
+stress: setup
+	@cd "$(ROOT)" && cmake --preset debug && cmake --build --preset debug -j "$(JOBS)"
+	@cd "$(ROOT)" && SLIDEPAINT_KILLS="$(KILLS)" build/debug/slidepaint_tests --gtest_filter='SavesUnderKillTest.*'
+
 screenshots: setup
 	@"$(ROOT)/scripts/screenshots"
 
@@ -69,13 +89,17 @@ clean:
 # contact sheet docs/levels.png.
 SEED ?= 1
 LEVEL_TOOL := $(ROOT)/build/release/tools/slidepaint-levels
-.PHONY: levels-check levels level-tool
+.PHONY: levels-check levels level-tool soak
 
 level-tool: setup
 	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target slidepaint_levels_tool
 
 levels-check: level-tool
 	@"$(LEVEL_TOOL)" check
+
+# The soak run: every shipped level in turn for MINUTES, watching the resident memory.
+soak: level-tool
+	@"$(LEVEL_TOOL)" soak --minutes "$(MINUTES)"
 
 levels: level-tool
 	@"$(LEVEL_TOOL)" generate --seed "$(SEED)"

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Makes the game's own sounds: Assets/Resources/Audio/{Slide,Capture,Win,Music}.wav.
+"""Makes the game's own sounds: Assets/Resources/Audio/{Slide,Capture,Win,Tap,Music}.wav.
 
-Everything is synthesised here from sine waves and seeded noise, so the files are ours and every
-run makes the same sounds:
-  Slide    a soft swoosh of band-passed noise whose centre sweeps up and back down
-  Capture  a bright two-step blip
-  Win      a short rising arpeggio (C E G C)
-  Music    a quiet 8 second loop of pad chords and a plucked arpeggio, built around a circle
-           of samples so that its end runs seamlessly into its start
-16-bit mono WAV; effects at 22050 Hz, the music at 11025 Hz to stay small.
+Everything is synthesised here from sine partials, filtered seeded noise and a small echo, so
+the files are ours and every run makes the same sounds:
+  Slide    the piece coming to rest: a soft wooden knock (a falling low tone under a short
+           filtered tick)
+  Capture  paint filling an area: a bright two-note bell with a shimmer of echoes
+  Win      the level won: a rising bell arpeggio that lands on a held major chord
+  Tap      a button: a short rounded click
+  Music    a calm 16 second loop: soft pad chords, a warm bass and a plucked arpeggio through a
+           gentle echo, built around a circle of samples so that its end runs into its start
+16-bit mono WAV: effects at 22050 Hz, the music (soft, nothing above 5 kHz) at 11025 Hz to stay
+small. Effects are normalised to the same peak, the music sits lower.
 
 Usage: python3 tools/make_sounds.py [output folder]   (default: Assets/Resources/Audio)
 """
@@ -21,6 +24,8 @@ import wave
 
 EFFECT_RATE = 22050
 MUSIC_RATE = 11025
+RATE = EFFECT_RATE  # the rate being made; main() sets it for each sound
+TAU = 2.0 * math.pi
 
 
 class Noise:
@@ -35,25 +40,38 @@ class Noise:
 
 
 def note(name):
-    """Frequency of a note name like "C5" or "A4" (equal temperament, A4 = 440 Hz)."""
+    """Frequency of a note name like "C5", "F#3" or "A4" (equal temperament, A4 = 440 Hz)."""
     steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    return 440.0 * 2.0 ** ((steps[name[0]] + 12 * (int(name[1:]) - 4)) / 12.0)
+    step = steps[name[0]]
+    rest = name[1:]
+    if rest.startswith("#"):
+        step += 1
+        rest = rest[1:]
+    elif rest.startswith("b"):
+        step -= 1
+        rest = rest[1:]
+    return 440.0 * 2.0 ** ((step + 12 * (int(rest) - 4)) / 12.0)
 
 
-def write_wav(path, rate, samples):
+def write_wav(path, samples):
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(rate)
+        out.setframerate(RATE)
         frames = bytearray()
         for value in samples:
             frames += struct.pack("<h", int(round(max(-1.0, min(1.0, value)) * 32767)))
         out.writeframes(bytes(frames))
 
 
-def fade(samples, rate, seconds=0.005):
+def normalise(samples, peak):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def fade(samples, seconds=0.004):
     """Short fades at both ends, so an effect starts and stops without a click."""
-    count = min(len(samples) // 2, int(rate * seconds))
+    count = min(len(samples) // 2, int(RATE * seconds))
     for i in range(count):
         gain = i / count
         samples[i] *= gain
@@ -61,98 +79,171 @@ def fade(samples, rate, seconds=0.005):
     return samples
 
 
+def bell(frequency, t, decay):
+    """A struck bell: a few inharmonic partials, the high ones dying first."""
+    partials = ((1.0, 1.0, 1.0), (2.0, 0.45, 0.6), (2.76, 0.25, 0.4), (5.4, 0.1, 0.22))
+    value = 0.0
+    for ratio, gain, life in partials:
+        value += gain * math.exp(-t / (decay * life)) * math.sin(TAU * frequency * ratio * t)
+    return value * min(1.0, t / 0.003)
+
+
+def echo(samples, delay, feedback, mix, wrap=False):
+    """A feedback echo; with `wrap` the echoes of the end come round to the start (loops)."""
+    count = len(samples)
+    lag = int(delay * RATE)
+    wet = [0.0] * count
+    passes = 2 if wrap else 1
+    for _ in range(passes):
+        for i in range(count):
+            j = i - lag
+            if j >= 0 or wrap:
+                wet[i] = samples[j % count] + feedback * wet[j % count]
+    return [s + mix * w for s, w in zip(samples, wet)]
+
+
+def lowpass(samples, cutoff):
+    a = 1.0 - math.exp(-TAU * cutoff / RATE)
+    out, y = [], 0.0
+    for s in samples:
+        y += a * (s - y)
+        out.append(y)
+    return out
+
+
 def slide():
-    rate, length = EFFECT_RATE, 0.28
+    count = int(RATE * 0.16)
     noise = Noise(20240601)
-    count = int(rate * length)
-    low = band = 0.0
     samples = []
+    phase = 0.0
+    tick = 0.0
     for i in range(count):
-        t = i / count
-        # State-variable band-pass whose centre rises to 2.6 kHz and falls back.
-        centre = 500.0 + 2100.0 * math.sin(math.pi * t)
-        f = 2.0 * math.sin(math.pi * centre / rate)
-        high = noise.next() - low - 0.7 * band
-        band += f * high
-        low += f * band
-        envelope = min(1.0, t / 0.12) * (1.0 - t) ** 1.5
-        samples.append(0.55 * band * envelope)
-    return fade(samples, rate)
+        t = i / RATE
+        frequency = 95.0 + 140.0 * math.exp(-t / 0.018)
+        phase += TAU * frequency / RATE
+        body = math.exp(-t / 0.045) * (math.sin(phase) + 0.3 * math.sin(2.0 * phase))
+        tick += 0.35 * (noise.next() - tick)  # softened noise for the contact
+        click = tick * math.exp(-t / 0.006)
+        samples.append(body + 0.8 * click)
+    return fade(normalise(samples, 0.8))
 
 
 def capture():
-    rate, length = EFFECT_RATE, 0.2
-    count = int(rate * length)
-    samples = []
-    phase = 0.0
-    for i in range(count):
-        t = i / rate
-        frequency = note("B5") if t < 0.06 else note("E6")
-        phase += 2.0 * math.pi * frequency / rate
-        since = t if t < 0.06 else t - 0.06
-        envelope = math.exp(-since / 0.05)
-        samples.append(0.35 * envelope * (math.sin(phase) + 0.25 * math.sin(2.0 * phase)))
-    return fade(samples, rate)
+    length = 0.75
+    count = int(RATE * length)
+    samples = [0.0] * count
+    for start, name, gain in ((0.0, "E6", 0.8), (0.07, "B6", 1.0)):
+        first = int(start * RATE)
+        frequency = note(name)
+        for i in range(count - first):
+            samples[first + i] += gain * bell(frequency, i / RATE, 0.22)
+    samples = echo(samples, 0.09, 0.35, 0.3)
+    return fade(normalise(samples, 0.75))
 
 
 def win():
-    rate, step, ring = EFFECT_RATE, 0.11, 0.42
-    notes = ["C5", "E5", "G5", "C6"]
-    count = int(rate * (step * (len(notes) - 1) + ring))
+    step, hold = 0.1, 1.3
+    arpeggio = ["C5", "E5", "G5", "C6"]
+    chord = ["C5", "E5", "G5", "C6", "E6"]
+    count = int(RATE * (step * len(arpeggio) + hold))
     samples = [0.0] * count
-    for index, name in enumerate(notes):
-        start = int(rate * step * index)
+    for index, name in enumerate(arpeggio):
+        first = int(RATE * step * index)
         frequency = note(name)
-        for i in range(count - start):
-            t = i / rate
-            envelope = min(1.0, t / 0.008) * math.exp(-t / 0.14)
-            phase = 2.0 * math.pi * frequency * t
-            samples[start + i] += 0.22 * envelope * (math.sin(phase) + 0.3 * math.sin(3.0 * phase) / 3.0)
-    return fade(samples, rate)
+        for i in range(count - first):
+            samples[first + i] += 0.7 * bell(frequency, i / RATE, 0.18)
+    first = int(RATE * step * len(arpeggio))
+    for name in chord:
+        frequency = note(name)
+        for i in range(count - first):
+            t = i / RATE
+            swell = min(1.0, t / 0.02) * math.exp(-t / 0.55)
+            vibrato = 1.0 + 0.003 * math.sin(TAU * 5.0 * t)
+            samples[first + i] += 0.35 * swell * (math.sin(TAU * frequency * vibrato * t) +
+                                                  0.25 * math.sin(TAU * 2.0 * frequency * t))
+    samples = echo(samples, 0.14, 0.3, 0.25)
+    return fade(normalise(samples, 0.8), 0.05)
+
+
+def tap():
+    count = int(RATE * 0.06)
+    samples = []
+    for i in range(count):
+        t = i / RATE
+        frequency = 1400.0 - 600.0 * min(1.0, t / 0.02)
+        samples.append(math.exp(-t / 0.012) * math.sin(TAU * frequency * t) * min(1.0, t / 0.001))
+    return fade(normalise(samples, 0.6))
 
 
 def music():
-    rate, bar = MUSIC_RATE, 2.0
-    chords = [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]]
-    count = int(rate * bar * len(chords))
+    bar = 2.0
+    progression = [
+        ("C", ["C4", "E4", "G4", "B4"], "C2"),
+        ("Am", ["A3", "C4", "E4", "G4"], "A1"),
+        ("F", ["F3", "A3", "C4", "E4"], "F1"),
+        ("G", ["G3", "B3", "D4", "F4"], "G1"),
+        ("C", ["E4", "G4", "B4", "D5"], "C2"),
+        ("Em", ["E3", "G3", "B3", "D4"], "E2"),
+        ("F", ["F3", "A3", "C4", "E4"], "F1"),
+        ("G", ["G3", "B3", "D4", "G4"], "G1"),
+    ]
+    count = int(RATE * bar * len(progression))
     samples = [0.0] * count
+    plucks = [0.0] * count
 
-    def add(start, duration, voice):
+    def add(into, start, duration, voice):
         """Adds voice(t) for t in [0, duration) from `start` on, wrapping around the loop."""
-        first = int(start * rate)
-        for i in range(int(duration * rate)):
-            samples[(first + i) % count] += voice(i / rate)
+        first = int(start * RATE)
+        for i in range(int(duration * RATE)):
+            into[(first + i) % count] += voice(i / RATE)
 
-    for index, chord in enumerate(chords):
-        for name in chord:
+    for index, (_, chord, root) in enumerate(progression):
+        at = index * bar
+        for name in chord[:3]:
             frequency = note(name)
 
             def pad(t, frequency=frequency):
-                envelope = min(1.0, t / 0.5) * min(1.0, max(0.0, (bar + 0.6 - t) / 0.6))
-                return 0.045 * envelope * (math.sin(2.0 * math.pi * frequency * t) +
-                                           0.2 * math.sin(4.0 * math.pi * frequency * t))
+                envelope = min(1.0, t / 0.6) * min(1.0, max(0.0, (bar + 0.8 - t) / 0.8))
+                wobble = 1.0 + 0.002 * math.sin(TAU * 0.4 * t)
+                return 0.05 * envelope * (math.sin(TAU * frequency * wobble * t) +
+                                          0.3 * math.sin(TAU * 2.0 * frequency * t) +
+                                          0.1 * math.sin(TAU * 3.0 * frequency * t))
 
-            add(index * bar, bar + 0.6, pad)
-        # Plucked chord tones an octave up, on every quarter of a second.
-        pattern = [chord[0], chord[1], chord[2], chord[1]] * 2
+            add(samples, at, bar + 0.8, pad)
+        bass = note(root)
+
+        def low(t, bass=bass):
+            envelope = min(1.0, t / 0.02) * math.exp(-t / 0.9)
+            return 0.16 * envelope * (math.sin(TAU * bass * t) + 0.35 * math.sin(TAU * 2.0 * bass * t))
+
+        add(samples, at, bar, low)
+        add(samples, at + 1.0, bar - 1.0, lambda t, low=low: 0.6 * low(t))
+        # Plucked chord tones an octave up, on every quarter of a second, a little swung.
+        pattern = [chord[0], chord[2], chord[1], chord[3], chord[2], chord[1], chord[3], chord[2]]
         for step, name in enumerate(pattern):
             frequency = 2.0 * note(name)
+            offset = step * 0.25 + (0.03 if step % 2 else 0.0)
 
-            def pluck(t, frequency=frequency):
-                envelope = min(1.0, t / 0.005) * math.exp(-t / 0.22)
-                return 0.06 * envelope * math.sin(2.0 * math.pi * frequency * t)
+            def pluck(t, frequency=frequency, accent=1.0 if step % 4 == 0 else 0.7):
+                envelope = min(1.0, t / 0.004) * math.exp(-t / 0.25)
+                return 0.05 * accent * envelope * (math.sin(TAU * frequency * t) +
+                                                   0.2 * math.sin(TAU * 2.0 * frequency * t) * math.exp(-t / 0.08))
 
-            add(index * bar + step * 0.25, 1.0, pluck)
-    return samples
+            add(plucks, at + offset, 1.2, pluck)
+    plucks = echo(plucks, 0.375, 0.35, 0.5, wrap=True)
+    mixed = lowpass([s + p for s, p in zip(samples, plucks)], 5000.0)
+    return normalise(mixed, 0.55)
 
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("Assets", "Resources", "Audio")
     os.makedirs(folder, exist_ok=True)
-    write_wav(os.path.join(folder, "Slide.wav"), EFFECT_RATE, slide())
-    write_wav(os.path.join(folder, "Capture.wav"), EFFECT_RATE, capture())
-    write_wav(os.path.join(folder, "Win.wav"), EFFECT_RATE, win())
-    write_wav(os.path.join(folder, "Music.wav"), MUSIC_RATE, music())
+    global RATE
+    for name, make in (("Slide", slide), ("Capture", capture), ("Win", win), ("Tap", tap), ("Music", music)):
+        RATE = MUSIC_RATE if name == "Music" else EFFECT_RATE
+        path = os.path.join(folder, name + ".wav")
+        write_wav(path, make())
+        print("wrote", path)
 
 
 if __name__ == "__main__":

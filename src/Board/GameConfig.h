@@ -50,4 +50,16 @@ public:
     void Fields(V& v) {
         v("data", data);
     }
+
+    // Most level files the game can name: the board builder keeps one order entry per level.
+    static constexpr int32_t MaxLevels = 100000;
+    // Longest cell raise (and start prompt delay) that still lets a level begin, in seconds.
+    static constexpr float MaxDrawCellDuration = 10.0f;
+    // Farthest a painted cell's top piece may be raised or lowered, in world units.
+    static constexpr float MaxDrawCellHeight = 10.0f;
+
+    // Puts authored values that play cannot use back in range (see ScriptableSingleton.h):
+    // maxLevel 1..MaxLevels, the cell raise within its bounds, no negative repeat or ad
+    // counts or ad seconds. Each change is noted for the log.
+    void KeepInRange(std::vector<std::string>& notes);
 };

@@ -11,6 +11,12 @@ namespace {
 
 bool Finite(const Engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool Finite(const Engine::Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+std::string NotFinite(const char* list, size_t index) {
+    return std::string(list) + "[" + std::to_string(index) + "] has a number that is not finite";
+}
+
 std::string Vec(const Engine::Vector3& v) {
     auto text = [](float f) {
         std::string s = std::to_string(f);
@@ -42,15 +48,26 @@ std::string Check(const LevelModel& level) {
     if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
         return "Dimensions " + std::to_string(width) + " x " + std::to_string(height) + " are outside 1 to " +
                std::to_string(MaxSide) + " cells";
+    // Walls far outside the board, or huge, are still played: physics keeps them apart from its
+    // grid. Only numbers that are not numbers at all are refused.
     for (size_t i = 0; i < level.WallModels.size(); ++i) {
         const WallModel& wall = level.WallModels[i];
-        if (!Finite(wall.Position) || !Finite(wall.Rotation) || !Finite(wall.Scale))
-            return "WallModels[" + std::to_string(i) + "] has a number that is not finite";
+        if (!Finite(wall.Position) || !Finite(wall.Rotation) || !Finite(wall.Scale)) return NotFinite("WallModels", i);
     }
     for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
         const EnemyModel& enemy = level.EnemyModels[i];
-        if (!Finite(enemy.StartPosition) || !Finite(enemy.StartRotation))
-            return "EnemyModels[" + std::to_string(i) + "] has a number that is not finite";
+        bool pathFinite = true;
+        for (const Engine::Vector2& point : enemy.Path) pathFinite = pathFinite && Finite(point);
+        if (!Finite(enemy.StartPosition) || !Finite(enemy.StartRotation) || !Finite(enemy.Scale) || !pathFinite ||
+            !std::isfinite(enemy.Speed))
+            return NotFinite("EnemyModels", i);
+        // An enemy counts toward the painted share as a cell of the board: one off the board
+        // would let a level be won with a cell unpainted.
+        const double ex = Vorl::detail::RoundHalfEven(enemy.StartPosition.x);
+        const double ey = Vorl::detail::RoundHalfEven(enemy.StartPosition.y);
+        if (!(ex >= 0 && ey >= 0 && ex < width && ey < height))
+            return "EnemyModels[" + std::to_string(i) + "] starts at " + Vec(enemy.StartPosition) +
+                   ", which is not on the board";
     }
     if (!Finite(level.CameraModel.Position) || !(level.CameraModel.Size > 0.0f && level.CameraModel.Size < 180.0f))
         return "CameraModel needs a finite position and a field of view between 0 and 180 degrees";

@@ -97,7 +97,7 @@ std::shared_ptr<LevelModel> LevelManager::FreshLevel() {
 
 void LevelManager::OnStart() {
     LoadNextLevel(0);
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
 }
 
 void LevelManager::LoadNextLevel(int /*preLevel*/) {
@@ -118,10 +118,11 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     PooledActors.clear();
     EnemyActors.clear();
     // 4.
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
     // 5. The start prompt comes once the board has had time to appear.
+    ++_builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
-        if (GameManager* gameManager = GameManager::Instance()) gameManager->Reset();
+        if (GameManager* gameManager = GameManager::Instance()) gameManager->ResetAfterBuild();
     });
     // Random level order: once the authored order is used up, the board would pick among the
     // levels at random. The pick is drawn but the board still plays CurrentLevelId().

@@ -75,6 +75,8 @@ public:
     // Builds the board of CurrentLevelId(); the argument is not used.
     void LoadNextLevel(int preLevel);
 
+    // Boards built so far by this manager (the game flow tells an attempt on the newest apart).
+    unsigned BuildCount() const { return _builds; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     // The cell at (x, y), or nullptr outside the board or where a wall stands.
@@ -116,4 +118,5 @@ private:
 
     int _width = 0;
     int _height = 0;
+    unsigned _builds = 0;
 };

@@ -3,6 +3,7 @@
 //   [Trail]     the trail rule, closing, the area capture, contacts
 #include "Board/PlayerActor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Board/CellActor.h"
@@ -17,6 +18,7 @@
 #include "Flow/GameManager.h"
 #include "Flow/UIContext.h"
 #include "Flow/UiIngame.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Rounding.h"
 
 namespace {
@@ -166,6 +168,7 @@ void PlayerActor::DrawCell(GridPosition position) {
 
 void PlayerActor::EndDrawing() {
     IsDrawing = false;
+    const size_t groundBefore = PlayerCells.size();
     for (const Engine::Ref<CellActor>& cell : DrawnCells) {
         if (!cell) continue;
         cell->DrawCell(true);
@@ -175,6 +178,7 @@ void PlayerActor::EndDrawing() {
     CalculateAreas();
     LevelManager* board = LevelManager::instance.Get();
     if (!board) return;
+    PlayCaptureSound(PlayerCells.size() - groundBefore, board->CellActors.size());
     const float share = board->GetDrawnPercentage();
     if (UiIngame* ingame = UIContext::GetElement<UiIngame>()) ingame->UpdateLevelFill(share);
     if (share >= 1.0f)
@@ -204,6 +208,15 @@ void PlayerActor::CalculateAreas() {
     }
     board->StartExplosion();
 }
+
+void PlayerActor::PlayCaptureSound(size_t painted, size_t cells) {
+    // Louder the more of the board one closing paints: a quarter of it or more at full volume.
+    if (painted == 0 || cells == 0) return;
+    const float share = static_cast<float>(painted) / static_cast<float>(cells);
+    Vorl::Audio::Play(Vorl::AudioList::Capture, CaptureVolume(share));
+}
+
+float PlayerActor::CaptureVolume(float share) { return 0.35f + 0.65f * std::min(1.0f, 4.0f * share); }
 
 void PlayerActor::AddCellToPlayer(CellActor& cell) {
     if (LevelManager* board = LevelManager::instance.Get()) board->CellIsDrawn(cell);

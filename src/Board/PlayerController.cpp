@@ -10,8 +10,10 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/Tween.h"
 #include "Flow/GameManager.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Delegate.h"
 #include "Vorl/Vec3.h"
 
@@ -37,6 +39,9 @@ void PlayerController::OnUpdate() {
         if (arrived || piece->IsBlocked()) Arrive();
     }
     const GameManager* manager = GameManager::Instance();
+    // No swipes while something stands in front of the whole game (a full-screen
+    // advertisement): on a phone the game hears no touches then.
+    if (Engine::Canvas::IsGameInputBlocked()) return;
     if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
 }
 
@@ -58,6 +63,7 @@ void PlayerController::Arrive() {
         Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
         Engine::Tween::ShakeScale(shaken, 0.05f, 0.05f, 10, 90.0f, true);
         GameManager::ShortVibrate();
+        Vorl::Audio::Play(Vorl::AudioList::Slide);
     });
     if (LevelManager* board = LevelManager::instance.Get()) {
         Vorl::Delegate::Schedule(board, 0.075f, [self, slide] {

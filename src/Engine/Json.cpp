@@ -97,8 +97,6 @@ void WriteDocument(std::string_view text, Document& value) { value = Document::p
 // [SECTION] Reading values
 // ------------------------------------------------------------------------------------------------
 
-namespace {
-
 std::string Describe(const Path* path) {
     std::vector<const Path*> steps;
     for (const Path* step = path; step; step = step->parent) steps.push_back(step);
@@ -116,6 +114,8 @@ std::string Describe(const Path* path) {
     }
     return text;
 }
+
+namespace {
 
 bool Fail(const Path* path, std::string_view problem, std::string& error) {
     error = Describe(path);
@@ -280,9 +280,48 @@ Result ReadText(std::string_view text, RootReader read, void* record) {
 
 Result ReadDocument(const Document& root, RootReader read, void* record) { return Guarded(root, read, record); }
 
+Result ReadTextLenient(std::string_view text, LenientRootReader read, void* record, Problems& problems) {
+    Document root;
+    if (Result parsed = Parse(text, root); !parsed) return parsed;
+    try {
+        std::string error;
+        if (!read(root, record, error, problems)) return Result::Failure(std::move(error));
+        return Result();
+    } catch (const std::exception& exception) {
+        return Result::Failure(WithoutExceptionId(exception.what()));
+    } catch (...) { return Result::Failure("unexpected failure while reading JSON"); }
+}
+
+namespace {
+
+// The deepest nesting of arrays and objects in the text, counted outside strings. Stops
+// counting once the limit is passed.
+std::size_t NestingDepth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
 } // namespace detail
 
 Result Parse(std::string_view text, Document& document) {
+    if (detail::NestingDepth(text, MaxDepth) > MaxDepth)
+        return Result::Failure("the text nests arrays and objects deeper than " + std::to_string(MaxDepth) + " levels");
     try {
         document = Document::parse(text.data(), text.data() + text.size());
         return Result();

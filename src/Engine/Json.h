@@ -30,10 +30,19 @@
 // - An integer member accepts a whole number written in any form (3, 3.0, 3e0); a fraction or a
 //   value outside the member's range is an error. A float member rejects values beyond its range.
 //
+// Damage: text nested deeper than MaxDepth arrays and objects is refused before it is parsed (no
+// record nests more than a few levels, and deep text would only cost stack further on). A record
+// may declare `std::string Problem() const`, asked after its members are read: a non-empty
+// answer ("Keys has 3 entries but Values 2") fails the read, named by the record's path.
+//
+// Settings assets are read with ReadLenient: a member that cannot be read keeps its constructed
+// value and is named in the list of problems, and the other members are still read.
+//
 // Sections of this file: [SECTION] API, [SECTION] Details (templates the API needs).
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -92,6 +101,15 @@ std::string Write(const T& record);
 // missing ones keep their values. On failure the record is left exactly as it was.
 template <Record T>
 Result Read(std::string_view text, T& record);
+
+// Like Read, but a member that cannot be read (wrong type, out of range, a list item that does
+// not fit) is left as it was and named in `problems`, while the other members are read; a list
+// keeps the items that could be read. Fails only when the text is not JSON or not an object.
+template <Record T>
+Result ReadLenient(std::string_view text, T& record, std::vector<std::string>& problems);
+
+// Deepest nesting of arrays and objects that parsing accepts.
+inline constexpr std::size_t MaxDepth = 512;
 
 // Whether the text is well-formed JSON (any value, not only an object).
 Result Parse(std::string_view text);
@@ -264,6 +282,8 @@ struct Path {
     bool isIndex = false;
 };
 
+// The path in text form ("Walls[2].Angle"); empty at the root.
+std::string Describe(const Path* path);
 // Each of these returns false after putting a message naming `path` in `error`.
 bool ExpectObject(const Document& node, const Path* path, std::string& error);
 bool ExpectArray(const Document& node, const Path* path, std::string& error);
@@ -281,32 +301,46 @@ bool ReadFloat(const Document& node, float& out, const Path* path, std::string& 
 bool ReadDouble(const Document& node, double& out, const Path* path, std::string& error);
 bool ReadString(const Document& node, std::string& out, const Path* path, std::string& error);
 
+// Where a lenient read puts the members it had to leave: null for a strict read.
+using Problems = std::vector<std::string>;
+
+// In a lenient read, notes the failure in `error` as a problem and clears it; true when it did.
+inline bool Excuse(Problems* problems, std::string& error) {
+    if (!problems || error.empty()) return false;
+    problems->push_back(std::move(error));
+    error.clear();
+    return true;
+}
+
 template <class T>
-bool ReadAny(const Document& node, T& value, const Path* path, std::string& error);
+bool ReadAny(const Document& node, T& value, const Path* path, std::string& error, Problems* problems = nullptr);
 
 // Fixed-size lists: the items given replace the first ones, the rest keep their values.
 template <class T>
-bool ReadItems(const Document& node, T* items, std::size_t count, const Path* path, std::string& error) {
+bool ReadItems(const Document& node, T* items, std::size_t count, const Path* path, std::string& error,
+               Problems* problems) {
     if (!ExpectArray(node, path, error)) return false;
     const std::size_t given = ItemCount(node);
     if (given > count) return FailTooManyItems(count, path, error);
     for (std::size_t i = 0; i < given; ++i) {
         const Path itemPath{path, {}, i, true};
-        if (const Document* item = Item(node, i); item && !ReadAny(*item, items[i], &itemPath, error)) { return false; }
+        if (const Document* item = Item(node, i); item && !ReadAny(*item, items[i], &itemPath, error, problems)) {
+            if (!Excuse(problems, error)) return false;
+        }
     }
     return true;
 }
 
 class ObjectReader {
 public:
-    ObjectReader(const Document& object, const Path* path, std::string& error)
-        : _object(object), _path(path), _error(error) {}
+    ObjectReader(const Document& object, const Path* path, std::string& error, Problems* problems)
+        : _object(object), _path(path), _error(error), _problems(problems) {}
     template <class F>
     void operator()(std::string_view name, F& field) {
         if (!_error.empty()) return;
         if (const Document* member = FindMember(_object, name)) {
             const Path memberPath{_path, name, 0, false};
-            ReadAny(*member, field, &memberPath, _error);
+            if (!ReadAny(*member, field, &memberPath, _error, _problems)) Excuse(_problems, _error);
         }
     }
 
@@ -314,15 +348,31 @@ private:
     const Document& _object;
     const Path* _path;
     std::string& _error;
+    Problems* _problems;
 };
 
 template <class T>
-bool ReadAny(const Document& node, T& value, const Path* path, std::string& error) {
+bool CheckProblem(const T& value, const Path* path, std::string& error) {
+    if constexpr (requires {
+                      { value.Problem() } -> std::convertible_to<std::string>;
+                  }) {
+        if (std::string problem = value.Problem(); !problem.empty()) {
+            error = Describe(path);
+            if (!error.empty()) error += ": ";
+            error += problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+bool ReadAny(const Document& node, T& value, const Path* path, std::string& error, Problems* problems) {
     if constexpr (std::is_same_v<T, bool>) {
         return ReadBool(node, value, path, error);
     } else if constexpr (std::is_enum_v<T>) {
         auto raw = static_cast<std::underlying_type_t<T>>(value);
-        if (!ReadAny(node, raw, path, error)) return false;
+        if (!ReadAny(node, raw, path, error, problems)) return false;
         value = static_cast<T>(raw);
         return true;
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
@@ -352,22 +402,23 @@ bool ReadAny(const Document& node, T& value, const Path* path, std::string& erro
         for (std::size_t i = 0; i < count; ++i) {
             typename T::value_type item{};
             const Path itemPath{path, {}, i, true};
-            if (const Document* given = Item(node, i); given && !ReadAny(*given, item, &itemPath, error)) {
-                return false;
+            if (const Document* given = Item(node, i); given && !ReadAny(*given, item, &itemPath, error, problems)) {
+                if (!Excuse(problems, error)) return false;
+                continue; // a lenient read drops the item that does not fit
             }
             items.push_back(std::move(item));
         }
         value = std::move(items);
         return true;
     } else if constexpr (IsStdArray<T>::value) {
-        return ReadItems(node, value.data(), value.size(), path, error);
+        return ReadItems(node, value.data(), value.size(), path, error, problems);
     } else if constexpr (std::is_array_v<T>) {
-        return ReadItems(node, value, std::extent_v<T>, path, error);
+        return ReadItems(node, value, std::extent_v<T>, path, error, problems);
     } else if constexpr (Object<T>) {
         if (!ExpectObject(node, path, error)) return false;
-        ObjectReader reader(node, path, error);
+        ObjectReader reader(node, path, error, problems);
         VisitFields(value, reader);
-        return error.empty();
+        return error.empty() && CheckProblem(value, path, error);
     } else {
         static_assert(AlwaysFalse<T>, "Engine::Json: this field type cannot be written or read");
     }
@@ -383,7 +434,23 @@ bool ReadRoot(const Document& root, void* record, std::string& error) {
     return true;
 }
 
+template <class T>
+bool ReadRootLenient(const Document& root, void* record, std::string& error, Problems& problems) {
+    T& target = *static_cast<T*>(record);
+    T copy = target;
+    if (!ExpectObject(root, nullptr, error)) return false;
+    const std::size_t before = problems.size();
+    if (!ReadAny(root, copy, nullptr, error, &problems)) {
+        problems.resize(before);
+        return false;
+    }
+    target = std::move(copy);
+    return true;
+}
+
 using RootReader = bool (*)(const Document& root, void* record, std::string& error);
+using LenientRootReader = bool (*)(const Document& root, void* record, std::string& error, Problems& problems);
+Result ReadTextLenient(std::string_view text, LenientRootReader read, void* record, Problems& problems);
 // Run `read` with exceptions caught, after parsing `text` (the first) or on `root` (the second).
 Result ReadText(std::string_view text, RootReader read, void* record);
 Result ReadDocument(const Document& root, RootReader read, void* record);
@@ -400,6 +467,11 @@ std::string Write(const T& record) {
 template <Record T>
 Result Read(std::string_view text, T& record) {
     return detail::ReadText(text, &detail::ReadRoot<T>, &record);
+}
+
+template <Record T>
+Result ReadLenient(std::string_view text, T& record, std::vector<std::string>& problems) {
+    return detail::ReadTextLenient(text, &detail::ReadRootLenient<T>, &record, problems);
 }
 
 template <Record T>

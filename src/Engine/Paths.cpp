@@ -9,6 +9,7 @@
 namespace Engine::Paths {
 namespace {
 std::optional<std::filesystem::path> g_override;
+std::filesystem::path g_reportedFolder; // the folder whose failure was logged last
 } // namespace
 
 std::filesystem::path DefaultPersistentDataPath() {
@@ -22,7 +23,12 @@ std::filesystem::path PersistentDataPath() {
     std::filesystem::path folder = g_override ? *g_override : DefaultPersistentDataPath();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) Log::Error("Could not create the data folder " + folder.string() + ": " + error.message());
+    // Said once per folder: every record and the preference store ask for the folder.
+    if (error && folder != g_reportedFolder) {
+        g_reportedFolder = folder;
+        Log::Error("Could not create the data folder " + folder.string() + ": " + error.message() +
+                   "; the game plays on, but saving may fail.");
+    }
     return folder;
 }
 

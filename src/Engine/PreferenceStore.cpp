@@ -1,7 +1,10 @@
 #include "Engine/PreferenceStore.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -11,6 +14,7 @@
 
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
+#include "Engine/SafeFile.h"
 
 namespace Engine {
 namespace {
@@ -20,6 +24,7 @@ using Value = std::variant<int, float, std::string>;
 struct Store {
     std::map<std::string, Value> stored;
     std::map<std::string, Value> overrides;
+    bool keepFile = false; // the file could not be read and stays as it is: never saved over
 };
 
 Store& State() {
@@ -40,7 +45,8 @@ Value Parse(const std::string& text) {
     if (auto [at, error] = std::from_chars(text.data(), end, asInt); error == std::errc{} && at == end && !text.empty())
         return asInt;
     float asFloat = 0.0f;
-    if (auto [at, error] = std::from_chars(text.data(), end, asFloat); error == std::errc{} && at == end && !text.empty())
+    if (auto [at, error] = std::from_chars(text.data(), end, asFloat);
+        error == std::errc{} && at == end && !text.empty())
         return asFloat;
     return text;
 }
@@ -87,39 +93,86 @@ void PreferenceStore::ClearOverrides() { State().overrides.clear(); }
 void PreferenceStore::Load() {
     Store& store = State();
     store.stored.clear();
-    const auto path = FilePath();
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) return;
-    std::ifstream stream(path);
-    const nlohmann::json parsed = nlohmann::json::parse(stream, nullptr, false);
+    store.keepFile = false;
+    const std::string path = FilePath().string();
+    SafeFile::RemoveLeftovers(path);
+    std::error_code ignored;
+    std::filesystem::remove(path + ".tmp", ignored); // the fixed name older saves used
+    std::string text, error;
+    switch (SafeFile::Read(path, text, error)) {
+    case SafeFile::ReadStatus::Missing: return;
+    case SafeFile::ReadStatus::NotReadable:
+        // It may be whole: never written over. Moved aside when that can be done, so this run's
+        // preferences can still be saved.
+        if (const std::string aside = SafeFile::KeepAside(path); !aside.empty()) {
+            Log::Warning("The preference file " + path + " could not be read (" + error + "); kept it as " + aside +
+                         " and started with default preferences.");
+        } else {
+            store.keepFile = true;
+            Log::Warning("The preference file " + path + " could not be read (" + error +
+                         "); left it in place and started with default preferences, which are not saved over it.");
+        }
+        return;
+    case SafeFile::ReadStatus::Read: break;
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("The preference file " + path.string() + " could not be read; starting with default preferences.");
+        Log::Warning("The preference file " + path + " could not be read; starting with default preferences.");
         return;
     }
+    const auto refuse = [&path](const std::string& key, const std::string& why) {
+        Log::Warning("The preference file " + path + ": \"" + key + "\" " + why);
+    };
     for (const auto& [key, value] : parsed.items()) {
-        if (value.is_number_integer()) store.stored[key] = value.get<int>();
-        else if (value.is_number()) store.stored[key] = value.get<float>();
-        else if (value.is_string()) store.stored[key] = value.get<std::string>();
+        if (value.is_number_integer()) {
+            // Whole numbers beyond an int are held at the nearest end, never wrapped around.
+            int kept = 0;
+            bool beyond = false;
+            if (value.is_number_unsigned()) {
+                const auto given = value.get<unsigned long long>();
+                beyond = given > static_cast<unsigned long long>(INT_MAX);
+                kept = beyond ? INT_MAX : static_cast<int>(given);
+            } else {
+                const auto given = value.get<long long>();
+                kept = static_cast<int>(std::clamp<long long>(given, INT_MIN, INT_MAX));
+                beyond = kept != given;
+            }
+            if (beyond)
+                refuse(key, "is " + value.dump() + ", beyond the range of a whole-number preference; using " +
+                                std::to_string(kept) + ".");
+            store.stored[key] = kept;
+        } else if (value.is_number()) {
+            const double given = value.get<double>();
+            const double largest = std::numeric_limits<float>::max();
+            if (std::fabs(given) > largest) {
+                const float kept = static_cast<float>(std::copysign(largest, given));
+                refuse(key, "is " + value.dump() + ", beyond the range of a number preference; using " +
+                                nlohmann::json(kept).dump() + ".");
+                store.stored[key] = kept;
+            } else {
+                store.stored[key] = static_cast<float>(given);
+            }
+        } else if (value.is_string()) {
+            store.stored[key] = value.get<std::string>();
+        } else {
+            refuse(key, std::string("holds ") + value.type_name() +
+                            ", which is not a number or a text; it is left out and not saved again.");
+        }
     }
 }
 
 void PreferenceStore::Save() {
+    const std::string path = FilePath().string();
+    if (State().keepFile) {
+        Log::Error("The preferences were not saved: " + path + " could not be read at start and is kept as it is.");
+        return;
+    }
     nlohmann::json out = nlohmann::json::object();
     for (const auto& entry : State().stored)
         std::visit([&out, &key = entry.first](const auto& held) { out[key] = held; }, entry.second);
-    const auto path = FilePath();
-    const auto temporary = path.string() + ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::trunc);
-        stream << out.dump();
-        if (!stream.flush()) {
-            Log::Error("Could not write the preference file " + temporary);
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) Log::Error("Could not replace the preference file " + path.string() + ": " + error.message());
+    std::string error;
+    if (!SafeFile::Replace(path, out.dump(), error))
+        Log::Error("Could not write the preference file " + path + ": " + error);
 }
 
 } // namespace Engine

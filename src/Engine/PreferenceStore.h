@@ -26,8 +26,13 @@ public:
     static bool SetOverride(const std::string& assignment);
     static void ClearOverrides();
 
-    // Reads prefs.json from the persistent data folder (missing: empty; unreadable: logged,
-    // empty). Writes it back with Save (also done when the application quits).
+    // Reads prefs.json from the persistent data folder (missing: empty; not JSON: logged, empty,
+    // replaced by the next save). Numbers beyond an int or a float are held at the nearest end of
+    // the range, other kinds of value are left out, each with a line naming the key. A file that
+    // cannot be read at all (permission, a folder in its place, an I/O error) is moved aside to
+    // prefs.json.unreadable, or, when it cannot be moved, left in place and never saved over.
+    // Save replaces the file safely (a temporary file, flushed, renamed; removed on failure),
+    // and is also done when the application quits.
     static void Load();
     static void Save();
 };

@@ -18,6 +18,7 @@
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
 #include "Engine/Application.h"
+#include "Engine/Find.h"
 #include "Engine/Log.h"
 #include "Engine/PreferenceStore.h"
 #include "Engine/Rendering/Camera.h"
@@ -35,7 +36,10 @@
 #include "Flow/GameData.h"
 #include "Flow/LevelProgression.h"
 #include "Flow/RandomSeed.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
+#include "Vorl/Audio.h"
+#include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
@@ -108,6 +112,7 @@ void GameManager::OnApplicationPause(bool paused) {
 // [Handlers] -------------------------------------------------------------------------------------
 
 void GameManager::StartGame() {
+    if (LevelManager) _startedOnBuild = LevelManager->BuildCount();
     if (PlayerController) PlayerController->IsInputDisabled = false;
     if (PlayerActor* piece = PlayerActor::instance.Get()) piece->SetTrail(true);
     Show(touchStartUI, false);
@@ -143,6 +148,11 @@ void GameManager::Reset() {
     Show(touchStartUI, true);
     Show(restartBtn, false);
     if (eyeOfFateText) eyeOfFateText->text = std::to_string(EyeOfFate::instance()->eyeOfFate);
+}
+
+void GameManager::ResetAfterBuild() {
+    if (LevelManager && _startedOnBuild == LevelManager->BuildCount()) return;
+    Reset();
 }
 
 void GameManager::ChangeColor() {
@@ -204,7 +214,10 @@ void GameManager::LoadHaptic() {
 
 void GameManager::TakeScreenshot() {
     screenshot += 1;
-    Engine::ScreenCapture::CaptureScreenshot(NewGuid() + ".jpg");
+    const std::string name = NewGuid() + ".jpg";
+    const bool saved = Engine::ScreenCapture::CaptureScreenshot(name);
+    if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>())
+        notice->Announce(Engine::ScreenCapture::ResolvePath(name), saved);
 }
 
 void GameManager::CreateBtnEvent() {
@@ -260,6 +273,7 @@ void GameManager::GameWin() {
     if (isOver || IsEditing) return;
     isOver = true;
     LongVibrate();
+    Vorl::Audio::Play(Vorl::AudioList::Win);
     Show(restartBtn, false);
     Vorl::Corountine::Invoke(IWaitingForVictory(this), LevelManager.Get());
 }
@@ -274,7 +288,7 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     }
     if (!manager) co_return;
     manager->IsGameEnded = true;
-    manager->LevelProgress += 1;
+    manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 
@@ -300,7 +314,7 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     if (piece) piece->IsMoving = false;
     if (board) {
         std::string label = config.levelCompletedLabel;
-        const std::string number = std::to_string(GameData::instance()->currentLevel + 1);
+        const std::string number = std::to_string(static_cast<long long>(GameData::instance()->currentLevel) + 1);
         for (size_t at = label.find('#'); at != std::string::npos; at = label.find('#', at + number.size()))
             label.replace(at, 1, number);
         if (board->leveltext) board->leveltext->text = label;
@@ -328,8 +342,9 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     manager->IsGameStarted = false;
     Show(manager->levelcomplteui, true);
     GameData& data = *GameData::instance();
-    data.currentLevel += 1;
-    EyeOfFate::instance()->eyeOfFate += 1;
+    // Saturating: a save at the end of the range stays there rather than wrapping negative.
+    data.currentLevel = Vorl::detail::SaturatingAdd(data.currentLevel, 1);
+    EyeOfFate::instance()->eyeOfFate = Vorl::detail::SaturatingAdd(EyeOfFate::instance()->eyeOfFate, 1);
     if (RandomSeed* seed = RandomSeed::instance.Get())
         LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
 }

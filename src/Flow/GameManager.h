@@ -122,8 +122,12 @@ public:
     void nextbutton();
     // Shows the failure panel and closes the input gate. No rule of play calls it.
     void levelFail();
-    // Shows the start prompt, hides the restart button, shows the win counter (after each build).
+    // Shows the start prompt, hides the restart button, shows the win counter.
     void Reset();
+    // Reset, drawCellDuration after each build, unless the attempt on that board has begun
+    // already (the prompt the scene showed at its start was pressed at once, or the prompt of
+    // an earlier build): the prompt never comes back over a running attempt.
+    void ResetAfterBuild();
     // Recolours the board with the paint colour of the current level count.
     void ChangeColor();
     // The haptic switch: a tap under the old setting, then the setting flips.
@@ -165,6 +169,8 @@ public:
     static constexpr int BannerHideCount = 20;
 
 private:
+    unsigned _startedOnBuild = 0; // the board build (LevelManager::BuildCount) the last attempt began on
+
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);
     static Engine::Routine GameWinCoroutine(Engine::Ref<GameManager> manager);
     static Engine::Routine RemoveBannerAds();

@@ -326,6 +326,22 @@ bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& posi
     return true;
 }
 
+bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
+    NoteBuild();
+    if (!wall.ActiveInHierarchy() || !wall.CompareTag(WallTag) || IsBorderWall(wall)) return false;
+    Engine::Vector3 position = wall.Transform().Position();
+    Engine::Vector3 scale = wall.Transform().LocalScale();
+    for (int axis = 0; axis < 2; ++axis) {
+        // The first covered cell, as the cover test sees it: the centre at or past the lower
+        // edge + 0.4.
+        const double lower = static_cast<double>(position[axis]) - static_cast<double>(scale[axis]) / 2.0;
+        const double first = std::ceil(lower + 0.4);
+        scale[axis] = std::max(1.0f, std::round(std::fabs(scale[axis])));
+        position[axis] = static_cast<float>(first - 0.5 + static_cast<double>(scale[axis]) / 2.0);
+    }
+    return Place(wall, position, wall.Transform().EulerAngles(), scale);
+}
+
 Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {
     Engine::SceneObject* nearest = nullptr;
     float best = 0.5f;

@@ -98,6 +98,11 @@ public:
     // and is left alone). False for anything else.
     bool Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
                const Engine::Vector3& scale);
+    // Puts a level wall's edges on cell borders: its size along x and y becomes whole (at
+    // least 1) and it keeps the first cell it covered, so the cells it takes stay the same for
+    // a whole size, while the piece now stops on a cell centre beside it. False for anything
+    // but a level wall.
+    bool SnapToCells(Engine::SceneObject& wall);
     // The level wall or enemy nearest to cell (x, y) within half a cell, else nullptr.
     Engine::SceneObject* ObjectAt(int x, int y);
     void PlacePiece(const Engine::Vector3& position);

@@ -5,6 +5,7 @@
 #include "Engine/Log.h"
 #include "Flow/GameData.h"
 #include "Flow/RandomSeed.h"
+#include "Vorl/Rounding.h"
 #include "Vorl/String.h"
 
 namespace LevelProgression {
@@ -15,15 +16,16 @@ Step AdvanceAfterWin(GameData& data, const Rules& rules, RandomSeed& seed) {
         DoRepeatLevel(data, seed);
         return Step::Repeat;
     }
-    const bool lastLevelUnlocked = data.unlockedLevel + 1 >= rules.maxLevel;
+    // In 64 bits: a damaged save may hold counters at the ends of their range.
+    const bool lastLevelUnlocked = static_cast<long long>(data.unlockedLevel) + 1 >= rules.maxLevel;
     const bool cycleDue = data.unlockedLevel > rules.repeatLevel && data.levelCircle >= rules.repeatCircle;
     if (lastLevelUnlocked || cycleDue) {
-        data.repeatAmount = rules.repeatAmount - 1;
+        data.repeatAmount = Vorl::detail::SaturatingAdd(rules.repeatAmount, -1);
         DoRepeatLevel(data, seed);
         return Step::NewCycle;
     }
-    data.levelCircle += 1;
-    data.unlockedLevel += 1;
+    data.levelCircle = Vorl::detail::SaturatingAdd(data.levelCircle, 1);
+    data.unlockedLevel = Vorl::detail::SaturatingAdd(data.unlockedLevel, 1);
     data.targetLevel = data.unlockedLevel;
     Engine::Log::Error(
         Vorl::String::format("Unlocked level: {0}, Current level {1}", data.unlockedLevel, data.currentLevel));

@@ -20,7 +20,9 @@ int RandomSeed::GetSeed(int noiseIndex, int targetLevel) {
     FillNoise();
     // The bounds also hold for the fallback: an index of targetLevel or a negative one would
     // name a level that is not unlocked or a colour that does not exist.
-    const auto bounded = [targetLevel](int v) { return std::max(0, std::min(v, targetLevel - 1)); };
+    const auto bounded = [targetLevel](int v) {
+        return std::max(0, std::min(v, Vorl::detail::SaturatingAdd(targetLevel, -1)));
+    };
     if (noiseIndex < 0 || noiseIndex >= maxNoise) return bounded(Engine::Random::Range(1, targetLevel));
     const float product = static_cast<float>(targetLevel) * noiseValues[noiseIndex];
     const int v = Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(product));

@@ -33,7 +33,7 @@ void BuildEditorScene() {
     MakeLabel(*canvas, "Title", "LEVEL EDITOR", 56, Layout{{0.5f, 1}, {0.5f, 1}, {0, -40}, {800, 90}, {0.5f, 1}});
     // What the designer must know about the level file: that it cannot be read, or is new.
     editor->noticeText =
-        MakeLabel(*canvas, "Notice", "", 30, Layout{{0.5f, 1}, {0.5f, 1}, {0, -140}, {1000, 140}, {0.5f, 1}});
+        MakeLabel(*canvas, "Notice", "", 26, Layout{{0.5f, 1}, {0.5f, 1}, {0, -135}, {1040, 230}, {0.5f, 1}});
 
     Engine::SceneObject* strip = UiObject(*canvas, "Strip", Layout{{0, 0}, {1, 0}, {0, 0}, {0, 200}, {0.5f, 0}});
     strip->AddComponent<Engine::Image>(Engine::Color{0.05f, 0.06f, 0.09f, 0.8f});

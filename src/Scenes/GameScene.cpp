@@ -9,10 +9,11 @@
 //   4. the camera rig, the pools, the steering controller (which makes the piece) and the board
 //      builder, which builds the first board on its first frame, after every object here.
 //
-// Interface layout, in reference units (1080 x 1920), all in the strip above the board (the
-// level cameras keep the board below 0.87 of the screen and above the banners): the win counter
-// and the menu button top left, the skip-level entry and the level label top centre, the restart
-// and settings buttons top right; the panels cover the screen.
+// Interface layout, in reference units (1080 x 1920): the top bar (Scenes/InterfaceParts.h) holds
+// one row of equal-height controls above the board (the level cameras keep the board below
+// 0.87 of the screen and above the banners): MENU, the labelled win counter, the skip-level
+// entry, RESTART and SETTINGS, with the level label centred under the row. The start prompt's
+// words sit under the board. The panels cover the screen on a canvas above every control.
 #include "Scenes/GameScene.h"
 
 #include <numeric>
@@ -40,8 +41,15 @@
 #include "Flow/GameManager.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/RewardBtn.h"
+#include "Flow/ScreenshotNotice.h"
+#include "Flow/SoundSwitch.h"
+#include "Flow/SwipeHint.h"
 #include "Flow/UiIngame.h"
 #include "Flow/UiManager.h"
+#include "Scenes/InterfaceParts.h"
+#include "Scenes/MenuScene.h"
+#include "Shell/SavedSoundStates.h"
+#include "Vorl/AudioInitiator.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/QuillInitiator.h"
 #include "Vorl/ReelAdsInitiator.h"
@@ -50,42 +58,34 @@
 namespace Scenes {
 namespace {
 
-// Where an interface object sits in its parent (see Engine/UI/RectTransform.h).
-struct Layout {
-    Engine::Vector2 anchorMin, anchorMax, position, size;
-    Engine::Vector2 pivot{0.5f, 0.5f};
-};
+Layout FullScreen() { return FullScreenLayout(); }
 
-Engine::SceneObject* UiObject(Engine::SceneObject& parent, const char* name, const Layout& layout) {
-    Engine::SceneObject* object = Engine::SceneObject::Create(name);
-    object->Transform().SetParent(&parent.Transform(), false);
-    object->AddComponent<Engine::RectTransform>(layout.anchorMin, layout.anchorMax, layout.position, layout.size,
-                                                layout.pivot);
-    return object;
+// A button of the given kind with a coloured face, a caption (none for a null caption) and the
+// tap sound.
+template <class ButtonType>
+ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
+                       Engine::Color colour, int captionSize = 56,
+                       Engine::Color captionColour = Engine::Color::White()) {
+    Engine::SceneObject* object = UiObject(parent, name, layout);
+    object->AddComponent<Engine::Image>(colour);
+    if (caption) MakeLabel(*object, "Caption", caption, captionSize)->color = captionColour;
+    auto* button = object->AddComponent<ButtonType>();
+    AddTapSound(*button);
+    return button;
 }
-
-Layout FullScreen() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-Layout Centred(Engine::Vector2 position, Engine::Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 Engine::Text* Label(Engine::SceneObject& parent, const char* name, std::string text, int size,
                     const Layout& layout = FullScreen()) {
-    return UiObject(parent, name, layout)->AddComponent<Engine::Text>(std::move(text), size);
+    return MakeLabel(parent, name, std::move(text), size, layout);
 }
 
-// A button of the given type with a coloured face and a caption.
-template <class ButtonType = Engine::Button>
-ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                       Engine::Color colour, int captionSize = 56) {
-    Engine::SceneObject* object = UiObject(parent, name, layout);
-    object->AddComponent<Engine::Image>(colour);
-    if (caption) Label(*object, "Caption", caption, captionSize);
-    return object->AddComponent<ButtonType>();
-}
-
-// A full-screen panel with a dimmed backdrop and a title.
+// A full-screen panel with a dimmed backdrop that takes the touches meant for what it covers,
+// and a title.
 Engine::SceneObject* Panel(Engine::SceneObject& parent, const char* name, const char* title, float alpha) {
     Engine::SceneObject* panel = UiObject(parent, name, FullScreen());
-    panel->AddComponent<Engine::Image>(Engine::Color{0.05f, 0.06f, 0.09f, alpha});
+    Engine::Color backdrop = InterfaceColours::Backdrop;
+    backdrop.a = alpha;
+    panel->AddComponent<Engine::Image>(backdrop);
     Label(*panel, "Title", title, 96, Centred({0, 400}, {1000, 160}));
     return panel;
 }
@@ -98,8 +98,13 @@ void BindToManager(Engine::Button& button, const char* name) {
     });
 }
 
-const Engine::Color ButtonGrey{0.25f, 0.28f, 0.36f, 0.9f};
-const Engine::Color ButtonGreen{0.2f, 0.7f, 0.45f, 1.0f};
+// A switch of the settings panel with its caption to the left: the haptics switch, or a
+// toolkit audio switch when `channel` is given.
+Engine::Button* SettingsSwitch(Engine::SceneObject& panel, const char* name, const char* caption, float y) {
+    Label(panel, (std::string(name) + "Label").c_str(), caption, 56, Centred({-170, y}, {420, 110}))->alignment =
+        Engine::TextAnchor::MiddleLeft;
+    return MakeButton<Vorl::UI::Button>(panel, name, nullptr, Centred({230, y}, {224, 112}), Engine::Color::White());
+}
 
 // The game manager's interface, ready to be handed to it.
 struct Interface {
@@ -116,93 +121,146 @@ struct Interface {
     Engine::Button* restartLevel = nullptr;
 };
 
-Interface BuildInterface() {
-    Interface ui;
-    Engine::SceneObject* canvasObject = Engine::SceneObject::Create("GameUI");
-    canvasObject->AddComponent<Engine::RectTransform>()->Stretch();
-    canvasObject->AddComponent<Engine::Canvas>();
-    canvasObject->AddComponent<Engine::GraphicRaycaster>();
-    canvasObject->AddComponent<UiManager>();
-    Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+// The top bar (see InterfaceParts.h): MENU (its own canvas, MenuScene.cpp), the win counter,
+// the skip-level entry, RESTART and SETTINGS, one row of equal height; the level label under it.
+void BuildTopBar(Engine::SceneObject& canvas, Interface& ui) {
+    using namespace TopBar;
+    ui.levelText = Label(canvas, "LevelText", "LEVEL 1", 64,
+                         Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop}, {700, LabelHeight}, {0.5f, 1}});
+    ui.levelPercentageText = Label(canvas, "LevelPercentageText", "", 40,
+                                   Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop - LabelHeight}, {400, 60}, {0.5f, 1}});
 
-    ui.levelText = Label(*canvasObject, "LevelText", "LEVEL 1", 72,
-                         Layout{{0.5f, 1}, {0.5f, 1}, {0, -120}, {700, 120}, {0.5f, 1}});
-    ui.levelPercentageText = Label(*canvasObject, "LevelPercentageText", "", 40,
-                                   Layout{{0.5f, 1}, {0.5f, 1}, {0, -240}, {400, 60}, {0.5f, 1}});
-    ui.eyeOfFateText =
-        Label(*canvasObject, "EyeOfFateText", "0", 40, Layout{{0, 1}, {0, 1}, {40, -40}, {200, 80}, {0, 1}});
-
-    // The start prompt covers the screen: any tap starts the attempt (the controls created
-    // after it lie above it and take their own taps).
-    ui.prompt = UiObject(*canvasObject, "TouchToStart", FullScreen());
-    ui.prompt->AddComponent<Engine::Image>(Engine::Color{0, 0, 0, 0});
-    Label(*ui.prompt, "Hint", "TAP TO START", 64, Layout{{0.5f, 0}, {0.5f, 0}, {0, 360}, {900, 120}, {0.5f, 0}});
-    BindToManager<&GameManager::StartGame>(*ui.prompt->AddComponent<Engine::Button>(), "StartGame");
-    ui.prompt->SetActive(false);
-
-    Engine::Button* restart = MakeButton(*canvasObject, "RestartButton", "RESTART",
-                                         Layout{{1, 1}, {1, 1}, {-40, -40}, {300, 120}, {1, 1}}, ButtonGrey);
-    BindToManager<&GameManager::restrtbutton>(*restart, "restrtbutton");
-    restart->Object().SetActive(false);
-    ui.restart = &restart->Object();
-
-    Engine::Button* openSettings = MakeButton(*canvasObject, "SettingsButton", "SETTINGS",
-                                              Layout{{1, 1}, {1, 1}, {-40, -176}, {300, 76}, {1, 1}}, ButtonGrey, 44);
-    BindToManager<&GameManager::OpenSetting>(*openSettings, "OpenSetting");
+    // The counter of levels won, labelled so it reads as what it is.
+    Engine::SceneObject* wins = UiObject(canvas, "WinCounter", FromLeft(Margin + 170 + 14, 150));
+    wins->AddComponent<Engine::Image>(Engine::Color{0.12f, 0.13f, 0.18f, 0.85f});
+    Label(*wins, "Caption", "WINS", 28, Layout{{0, 0.5f}, {1, 1}, {0, 0}, {0, 0}})->color = {0.7f, 0.72f, 0.78f, 1};
+    ui.eyeOfFateText = Label(*wins, "EyeOfFateText", "0", 46, Layout{{0, 0}, {1, 0.62f}, {0, 0}, {0, 0}});
 
     // The rewarded skip: its entry shows only while a video is ready and the player can steer.
-    Engine::SceneObject* skipHolder =
-        UiObject(*canvasObject, "RewardBtn", Layout{{0.5f, 1}, {0.5f, 1}, {0, -24}, {380, 88}, {0.5f, 1}});
+    Engine::SceneObject* skipHolder = UiObject(canvas, "RewardBtn", FromLeft(372, 226));
     auto* reward = skipHolder->AddComponent<RewardBtn>();
     Engine::SceneObject* skip = UiObject(*skipHolder, "SkipLevel", FullScreen());
-    Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -8}, {380, 88}));
+    Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -6}, {226, Height}));
     shadow->AddComponent<Engine::Image>(Engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
     Engine::Button* skipButton =
-        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreen(), {0.95f, 0.7f, 0.2f, 1.0f}, 48);
+        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreen(), InterfaceColours::Primary, 34,
+                                     InterfaceColours::PrimaryCaption);
     BindToManager<&GameManager::SkipLevel>(*skipButton, "SkipLevel");
     auto* filler = shadow->AddComponent<BGFiller>();
     filler->reference = skipButton->GetComponent<Engine::RectTransform>(); // the shadow stays the button's size
     skip->SetActive(false);
     reward->target = skip;
 
-    ui.complete = Panel(*canvasObject, "LevelComplete", "LEVEL COMPLETE", 0.7f);
-    BindToManager<&GameManager::nextbutton>(
-        *MakeButton(*ui.complete, "NextButton", "NEXT", Centred({0, -150}, {480, 160}), ButtonGreen), "nextbutton");
-    BindToManager<&GameManager::TakeScreenshot>(
-        *MakeButton(*ui.complete, "ScreenshotButton", "SCREENSHOT", Centred({0, -360}, {480, 130}), ButtonGrey),
-        "TakeScreenshot");
+    Engine::Button* restart = MakeButton(canvas, "RestartButton", "RESTART", FromRight(Margin + 220 + 14, 210),
+                                         InterfaceColours::Bar, CaptionSize);
+    BindToManager<&GameManager::restrtbutton>(*restart, "restrtbutton");
+    restart->Object().SetActive(false);
+    ui.restart = &restart->Object();
+
+    Engine::Button* openSettings =
+        MakeButton(canvas, "SettingsButton", "SETTINGS", FromRight(Margin, 220), InterfaceColours::Bar, CaptionSize);
+    BindToManager<&GameManager::OpenSetting>(*openSettings, "OpenSetting");
+}
+
+Interface BuildInterface() {
+    Interface ui;
+    Engine::SceneObject* canvasObject = MakeCanvas("GameUI", GameInterfaceSortingOrder);
+    canvasObject->AddComponent<UiManager>();
+    MakeEventSystem();
+
+    // The start prompt covers the screen: any tap starts the attempt (the controls created
+    // after it lie above it and take their own taps). Its words sit on a dark backing in the
+    // strip under the board, so they read on any board and never cover the piece.
+    ui.prompt = UiObject(*canvasObject, "TouchToStart", FullScreen());
+    ui.prompt->AddComponent<Engine::Image>(Engine::Color{0, 0, 0, 0});
+    Engine::SceneObject* backing =
+        UiObject(*ui.prompt, "HintBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 110}, {0.5f, 0}});
+    backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
+    Label(*backing, "Hint", "TAP TO START", 60);
+    Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
+    BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
+    // The bottom banner the menu's play button showed goes once play begins.
+    BindToManager<&GameManager::HideBannerAds>(*prompt, "HideBannerAds");
+    ui.prompt->SetActive(false);
+
+    BuildTopBar(*canvasObject, ui);
+
+    // The first level's swipe hint, until the first swipe.
+    Engine::SceneObject* hintObject = UiObject(*canvasObject, "SwipeHint", Layout{{0, 0}, {0, 0}, {0, 0}, {150, 150}});
+    auto* hint = hintObject->AddComponent<SwipeHint>();
+    hint->arrow = hintObject->AddComponent<Engine::Image>(Engine::Sprite("hintRight"));
+    Engine::SceneObject* hintBacking =
+        UiObject(*hintObject, "CaptionBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, -6}, {210, 66}, {0.5f, 1}});
+    hint->backing = hintBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.85f});
+    hint->label = Label(*hintBacking, "Caption", "SWIPE", 42);
+
+    // The panels lie on a canvas of their own above every control (the menu button's canvas
+    // included): while one shows, what it covers takes no taps.
+    Engine::SceneObject* panels = MakeCanvas("GamePanels", GamePanelsSortingOrder);
+
+    ui.complete = Panel(*panels, "LevelComplete", "LEVEL COMPLETE", 0.7f);
+    BindToManager<&GameManager::nextbutton>(*MakeButton(*ui.complete, "NextButton", "NEXT",
+                                                        Centred({0, -150}, {480, 160}), InterfaceColours::Primary, 64,
+                                                        InterfaceColours::PrimaryCaption),
+                                            "nextbutton");
+    BindToManager<&GameManager::TakeScreenshot>(*MakeButton(*ui.complete, "ScreenshotButton", "SCREENSHOT",
+                                                            Centred({0, -360}, {480, 130}), InterfaceColours::Secondary,
+                                                            48),
+                                                "TakeScreenshot");
     ui.complete->SetActive(false);
 
-    ui.failed = Panel(*canvasObject, "LevelFailed", "TRY AGAIN", 0.7f);
-    ui.restartLevel =
-        MakeButton(*ui.failed, "RestartLevelButton", "RESTART", Centred({0, -150}, {480, 160}), ButtonGreen);
+    ui.failed = Panel(*panels, "LevelFailed", "TRY AGAIN", 0.7f);
+    ui.restartLevel = MakeButton(*ui.failed, "RestartLevelButton", "RESTART", Centred({0, -150}, {480, 160}),
+                                 InterfaceColours::Primary, 56, InterfaceColours::PrimaryCaption);
     BindToManager<&GameManager::restrtbutton>(*ui.restartLevel, "restrtbutton");
     ui.failed->SetActive(false);
 
-    ui.settings = Panel(*canvasObject, "Settings", "SETTINGS", 0.85f);
-    Label(*ui.settings, "HapticLabel", "HAPTICS", 56, Centred({0, 190}, {600, 90}));
+    ui.settings = Panel(*panels, "Settings", "SETTINGS", 0.9f);
     // Its click handler and picture come from the game manager (ToggleHaptic, LoadHaptic).
-    ui.hapticSwitch = MakeButton<Vorl::UI::Button>(*ui.settings, "HapticButton", nullptr, Centred({0, 50}, {256, 128}),
-                                                   Engine::Color::White());
-    BindToManager<&GameManager::CloseSetting>(
-        *MakeButton(*ui.settings, "CloseButton", "CLOSE", Centred({0, -300}, {480, 140}), ButtonGrey), "CloseSetting");
+    ui.hapticSwitch = SettingsSwitch(*ui.settings, "HapticButton", "HAPTICS", 190);
+    // The toolkit's sound and music switches, saved in their own record.
+    const std::pair<const char*, SoundSwitch::Channel> audio[] = {{"SOUND", SoundSwitch::Channel::Sound},
+                                                                  {"MUSIC", SoundSwitch::Channel::Music}};
+    float y = 40;
+    for (const auto& [caption, channel] : audio) {
+        Engine::Button* button = SettingsSwitch(
+            *ui.settings, channel == SoundSwitch::Channel::Sound ? "SoundButton" : "MusicButton", caption, y);
+        auto* audioSwitch = button->Object().AddComponent<SoundSwitch>();
+        audioSwitch->channel = channel;
+        audioSwitch->on = Engine::Sprite("hapticOn");
+        audioSwitch->off = Engine::Sprite("hapticOff");
+        audioSwitch->Wire();
+        y -= 150;
+    }
+    BindToManager<&GameManager::CloseSetting>(*MakeButton(*ui.settings, "CloseButton", "CLOSE",
+                                                          Centred({0, -420}, {480, 140}), InterfaceColours::Primary, 56,
+                                                          InterfaceColours::PrimaryCaption),
+                                              "CloseSetting");
     ui.settings->SetActive(false);
 
+    // A saved screenshot is shown by a flash and a line naming where it went.
+    Engine::SceneObject* notice = UiObject(*panels, "ScreenshotNotice", FullScreen());
+    auto* screenshotNotice = notice->AddComponent<ScreenshotNotice>();
+    screenshotNotice->flash =
+        UiObject(*notice, "Flash", FullScreen())->AddComponent<Engine::Image>(Engine::Color::White());
+    Engine::SceneObject* lineBacking =
+        UiObject(*notice, "LineBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 120}, {0.5f, 0}});
+    lineBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
+    screenshotNotice->line = Label(*lineBacking, "Line", "", 34);
+    screenshotNotice->lineBacking = lineBacking;
+
     // Shown as authored, so the screen is covered until the game manager is ready.
-    ui.loading = UiObject(*canvasObject, "Loading", FullScreen());
-    ui.loading->AddComponent<Engine::Image>(Engine::Color{0.05f, 0.06f, 0.09f, 1.0f});
+    ui.loading = UiObject(*panels, "Loading", FullScreen());
+    ui.loading->AddComponent<Engine::Image>(InterfaceColours::Backdrop);
     Label(*ui.loading, "Caption", "LOADING", 72, Centred({0, 0}, {800, 120}));
 
     // The in-game element (level bar) on a canvas of its own; the game does not show the
     // painted share, so its canvas stays off.
-    Engine::SceneObject* ingameObject = Engine::SceneObject::Create("UiIngame");
-    ingameObject->AddComponent<Engine::RectTransform>()->Stretch();
-    ingameObject->AddComponent<Engine::Canvas>();
-    ingameObject->AddComponent<Engine::GraphicRaycaster>();
+    Engine::SceneObject* ingameObject = MakeCanvas("UiIngame");
     auto* ingame = ingameObject->AddComponent<UiIngame>();
     Engine::SceneObject* bar =
         UiObject(*ingameObject, "LevelFill", Layout{{0.5f, 1}, {0.5f, 1}, {0, -260}, {600, 30}, {0.5f, 1}});
-    ingame->LevelFill = bar->AddComponent<Engine::Image>(ButtonGreen);
+    ingame->LevelFill = bar->AddComponent<Engine::Image>(InterfaceColours::Primary);
     ingame->LevelFill->type = Engine::Image::Type::Filled;
     ingame->LevelFill->SetFillAmount(0.0f);
     ingame->FirstLevelText = Label(*ingameObject, "FirstLevelText", "", 40,
@@ -219,6 +277,8 @@ void BuildGameScene() {
     Engine::SceneObject* seedObject = Engine::SceneObject::Create("RandomSeed");
     seedObject->AddComponent<RandomSeed>()->seed = 20240611;
     Engine::SceneObject::Create("HapticsManager")->AddComponent<Vorl::HapticsManager>();
+    Engine::SceneObject::Create("AudioInitiator")->AddComponent<Vorl::AudioInitiator>();
+    Engine::SceneObject::Create("SavedSoundStates")->AddComponent<SavedSoundStates>();
     // The ad adapters start once per run; these matter when the game starts in this scene.
     Engine::SceneObject::Create("QuillInitiator")->AddComponent<Vorl::QuillInitiator>();
     Engine::SceneObject::Create("ReelAdsInitiator")->AddComponent<Vorl::ReelAdsInitiator>();

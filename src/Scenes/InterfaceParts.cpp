@@ -10,10 +10,17 @@
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Vorl/Audio.h"
 
 namespace Scenes {
 
 Layout FullScreenLayout() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
+
+Layout TopBar::FromLeft(float edge, float width) { return {{0, 1}, {0, 1}, {edge, -Margin}, {width, Height}, {0, 1}}; }
+
+Layout TopBar::FromRight(float edge, float width) {
+    return {{1, 1}, {1, 1}, {-edge, -Margin}, {width, Height}, {1, 1}};
+}
 
 Layout Centred(Engine::Vector2 position, Engine::Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
@@ -39,11 +46,17 @@ Engine::Text* MakeLabel(Engine::SceneObject& parent, const char* name, std::stri
 }
 
 Engine::Button* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                           Engine::Color colour) {
+                           Engine::Color colour, int captionSize, Engine::Color captionColour) {
     Engine::SceneObject* object = UiObject(parent, name, layout);
     object->AddComponent<Engine::Image>(colour);
-    MakeLabel(*object, "Caption", caption, 56);
-    return object->AddComponent<Engine::Button>();
+    if (caption) MakeLabel(*object, "Caption", caption, captionSize)->color = captionColour;
+    auto* button = object->AddComponent<Engine::Button>();
+    AddTapSound(*button);
+    return button;
+}
+
+void AddTapSound(Engine::Button& button) {
+    button.onClick.AddListener([] { Vorl::Audio::Play(Vorl::AudioList::Tap); });
 }
 
 Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout) {

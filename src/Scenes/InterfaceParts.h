@@ -23,6 +23,32 @@ struct Layout {
 };
 
 Layout FullScreenLayout();
+
+// The game scene's top bar: one row of controls of equal height along the top edge, all above
+// the board's safe area (which starts 250 of 1920 reference units below the top, see
+// Board/CameraFraming.h). Below the row, centred, the level label.
+namespace TopBar {
+inline constexpr float Margin = 24.0f; // from the top edge and the sides
+inline constexpr float Height = 100.0f;
+inline constexpr int CaptionSize = 38;
+// The level label's box under the row.
+inline constexpr float LabelTop = Margin + Height + 12.0f;
+inline constexpr float LabelHeight = 90.0f;
+// A slot `width` units wide whose left (right) edge is `edge` units from the screen's left
+// (right) edge.
+Layout FromLeft(float edge, float width);
+Layout FromRight(float edge, float width);
+} // namespace TopBar
+
+// The interface's colours: neutral greys and white, so that no control is mistaken for paint
+// (every paint colour is a strong hue).
+namespace InterfaceColours {
+inline const Engine::Color Bar{0.22f, 0.24f, 0.31f, 1.0f};     // top-bar controls, white captions
+inline const Engine::Color Primary{0.96f, 0.96f, 0.98f, 1.0f}; // the one main action of a panel
+inline const Engine::Color PrimaryCaption{0.12f, 0.13f, 0.18f, 1.0f};
+inline const Engine::Color Secondary{0.32f, 0.34f, 0.42f, 1.0f}; // other panel buttons
+inline const Engine::Color Backdrop{0.05f, 0.06f, 0.09f, 1.0f};  // panels, with their own alpha
+} // namespace InterfaceColours
 // A `size` rectangle whose centre is `position` units from the parent's centre.
 Layout Centred(Engine::Vector2 position, Engine::Vector2 size);
 
@@ -31,9 +57,12 @@ Engine::SceneObject* MakeCanvas(const char* name, int sortingOrder = 0);
 Engine::SceneObject* UiObject(Engine::SceneObject& parent, const char* name, const Layout& layout);
 Engine::Text* MakeLabel(Engine::SceneObject& parent, const char* name, std::string text, int size,
                         const Layout& layout = FullScreenLayout());
-// A coloured button with a caption.
+// A coloured button with a caption (none for a null caption) and the tap sound.
 Engine::Button* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                           Engine::Color colour);
+                           Engine::Color colour, int captionSize = 56,
+                           Engine::Color captionColour = Engine::Color::White());
+// The tap sound every button of the game's interface makes when it is clicked.
+void AddTapSound(Engine::Button& button);
 // A text field with its label showing the text.
 Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout);
 // The scene's event system (one per scene).

@@ -20,7 +20,8 @@ void BuildMenuScene() {
     UiObject(*canvas, "Background", FullScreenLayout())
         ->AddComponent<Engine::Image>(Engine::Color{0.16f, 0.18f, 0.24f, 1.0f});
     MakeLabel(*canvas, "Title", "SLIDEPAINT", 120, Centred({0, 450}, {1000, 200}));
-    MakeButton(*canvas, "PlayButton", "PLAY", Centred({0, -150}, {560, 180}), {0.2f, 0.7f, 0.45f, 1.0f})
+    MakeButton(*canvas, "PlayButton", "PLAY", Centred({0, -150}, {560, 180}), InterfaceColours::Primary, 72,
+               InterfaceColours::PrimaryCaption)
         ->Bind("LoadLevel", [home] {
             if (home) home->LoadLevel();
         });
@@ -29,14 +30,14 @@ void BuildMenuScene() {
 
 void AddWayBackToMenu() {
     // Above the game's own canvas, so the button answers even while the start prompt covers
-    // the screen; below the level label, clear of the restart button in the other corner.
-    Engine::SceneObject* canvas = MakeCanvas("MenuButtonUI", 5);
+    // the screen, and below its panels' canvas, which covers it; the first slot of the top bar.
+    Engine::SceneObject* canvas = MakeCanvas("MenuButtonUI", MenuButtonSortingOrder);
     Engine::Ref<MHome> home = canvas->AddComponent<MHome>();
-    MakeButton(*canvas, "MenuButton", "MENU", Layout{{0, 1}, {0, 1}, {40, -130}, {240, 100}, {0, 1}},
-               {0.25f, 0.28f, 0.36f, 0.9f})
-        ->Bind("LoadHome", [home] {
-            if (home) home->LoadHome();
-        });
+    Engine::Button* menu = MakeButton(*canvas, "MenuButton", "MENU", TopBar::FromLeft(TopBar::Margin, 170),
+                                      InterfaceColours::Bar, TopBar::CaptionSize);
+    menu->Bind("LoadHome", [home] {
+        if (home) home->LoadHome();
+    });
 }
 
 } // namespace Scenes

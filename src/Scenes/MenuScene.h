@@ -4,6 +4,12 @@
 
 namespace Scenes {
 
+// Canvas orders of the game scene: its own interface, the menu button above it, and the
+// panels above both (what a panel covers takes no taps).
+inline constexpr int GameInterfaceSortingOrder = 0;
+inline constexpr int MenuButtonSortingOrder = 5;
+inline constexpr int GamePanelsSortingOrder = 10;
+
 void BuildMenuScene();
 // A small canvas over the game's interface with a MENU button bound to MHome::LoadHome.
 void AddWayBackToMenu();

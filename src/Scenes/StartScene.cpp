@@ -9,6 +9,7 @@
 #include "Scenes/InterfaceParts.h"
 #include "Shell/Loader.h"
 #include "Shell/PolicySettings.h"
+#include "Shell/SavedSoundStates.h"
 #include "Vorl/AudioInitiator.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/QuillInitiator.h"
@@ -18,6 +19,7 @@ namespace Scenes {
 
 void BuildStartScene() {
     Engine::SceneObject::Create("AudioInitiator")->AddComponent<Vorl::AudioInitiator>();
+    Engine::SceneObject::Create("SavedSoundStates")->AddComponent<SavedSoundStates>();
     Engine::SceneObject::Create("QuillInitiator")->AddComponent<Vorl::QuillInitiator>();
     Engine::SceneObject::Create("ReelAdsInitiator")->AddComponent<Vorl::ReelAdsInitiator>();
     Engine::SceneObject::Create("HapticsManager")->AddComponent<Vorl::HapticsManager>();

@@ -54,6 +54,10 @@ void Audio::OnInitialized() {
     backgroundMusic = music;
     LoadSetting(effects, soundSetting);
     LoadSetting(music, musicSetting);
+    // The sources woke before their clips were set: a source set to play on waking (the music
+    // loop) starts now, as it would have with its clip in place.
+    for (Engine::AudioSource* source : {effects, music})
+        if (source->playOnAwake && source->clip) source->Play();
     Engine::DontDestroyOnLoad(&music->Object());
     Engine::DontDestroyOnLoad(&effects->Object());
 }

@@ -18,6 +18,7 @@ public:
     static const AudioList Slide;
     static const AudioList Capture;
     static const AudioList Win;
+    static const AudioList Tap;
 
 private:
     std::string_view _name;
@@ -26,5 +27,6 @@ private:
 inline constexpr AudioList AudioList::Slide{"Slide"};
 inline constexpr AudioList AudioList::Capture{"Capture"};
 inline constexpr AudioList AudioList::Win{"Win"};
+inline constexpr AudioList AudioList::Tap{"Tap"};
 
 } // namespace Vorl

@@ -9,6 +9,10 @@
 #include <tuple>
 
 namespace Vorl {
+namespace {
+// Day + Month * 30 in 64 bits, saturated to the field's 32-bit range.
+int DaysWithMonths(int day, int month) { return detail::SaturateToInt(day + month * 30LL); }
+} // namespace
 
 CountdownTime::CountdownTime(double seconds) {
     // Whole divisions rounded down, each taking its share off the rest.
@@ -24,11 +28,11 @@ CountdownTime::CountdownTime(double seconds) {
     Hour = take(3600.0);
     Minute = take(60.0);
     Second = detail::SaturateToInt(std::floor(rest));
-    DayWithoutMonth = Day + Month * 30;
+    DayWithoutMonth = DaysWithMonths(Day, Month);
 }
 
 CountdownTime::CountdownTime(int year, int month, int day, int hour, int minute, int second)
-    : Year(year), Month(month), Day(day), DayWithoutMonth(day + month * 30), Hour(hour), Minute(minute),
+    : Year(year), Month(month), Day(day), DayWithoutMonth(DaysWithMonths(day, month)), Hour(hour), Minute(minute),
       Second(second) {}
 
 CountdownTime::CountdownTime(const std::tm& calendar)
@@ -45,11 +49,12 @@ double CountdownTime::TotalMinutes() const { return static_cast<double>(TotalSec
 double CountdownTime::TotalHour() const { return static_cast<double>(TotalSeconds()) / 3600.0; }
 
 CountdownTime CountdownTime::TimeUntilNextDay() const {
-    const int rest = 86400 - (Hour * 3600 + Minute * 60 + Second);
+    // In 64 bits: a duration held in the fields (large Hour or Minute) would overflow 32.
+    const long long rest = 86400LL - (Hour * 3600LL + Minute * 60LL + Second);
     CountdownTime left;
-    left.Hour = rest / 3600;
-    left.Minute = (rest % 3600) / 60;
-    left.Second = rest % 60;
+    left.Hour = detail::SaturateToInt(rest / 3600);
+    left.Minute = static_cast<int>((rest % 3600) / 60);
+    left.Second = static_cast<int>(rest % 60);
     return left;
 }
 

@@ -82,7 +82,13 @@ std::string Cryptography::ToBase64(std::string_view bytes) {
     return text;
 }
 
-std::optional<std::string> Cryptography::FromBase64(std::string_view text) {
+std::optional<std::string> Cryptography::FromBase64(std::string_view given) {
+    // Spaces, tabs and line breaks are not part of the text: the usual decoders skip them, and
+    // a Base64 text wrapped into lines is still whole.
+    std::string text;
+    text.reserve(given.size());
+    for (const char c : given)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') text += c;
     // EVP_DecodeBlock is lenient about padding and counts each "=" as a zero byte, so the text
     // is checked here first: whole groups of four, "=" only as the last one or two letters.
     if (text.size() % 4 != 0) return std::nullopt;

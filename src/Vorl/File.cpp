@@ -1,19 +1,12 @@
-// Sections: [SECTION] Worker, [SECTION] Reading, [SECTION] Safe replace, [SECTION] Open and save.
+// Sections: [SECTION] Worker, [SECTION] Reading, [SECTION] Writing, [SECTION] Open and save.
 #include "Vorl/File.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
 #include "Engine/Log.h"
+#include "Engine/SafeFile.h"
 #include "Vorl/Cryptography.h"
 #include "Vorl/NrbfString.h"
 #include "Vorl/String.h"
@@ -55,107 +48,42 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-// Reads the record from an existing file. False, with the reason, when any step fails.
-bool ReadRecord(const std::string& path, const File::Codec& codec, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the file could not be opened: " + std::string(std::strerror(errno));
-        return false;
-    }
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "the file could not be read";
-        return false;
+// What reading an existing file came to. Damaged content is the design's unreadable file (it
+// is replaced); a file that could not be read at all may still be whole, so it is never deleted.
+enum class ReadOutcome { Read, Missing, Damaged, NotReadable };
+
+// Reads the record from an existing file, with the reason when it cannot.
+ReadOutcome ReadRecord(const std::string& path, const File::Codec& codec, std::string& error) {
+    std::string content;
+    switch (Engine::SafeFile::Read(path, content, error)) {
+    case Engine::SafeFile::ReadStatus::Read: break;
+    case Engine::SafeFile::ReadStatus::Missing: return ReadOutcome::Missing;
+    case Engine::SafeFile::ReadStatus::NotReadable: return ReadOutcome::NotReadable;
     }
     std::string json;
     if (Device::instance()->encrypt) {
         std::string base64;
-        if (!NrbfString::Read(content, base64, error)) return false;
+        if (!NrbfString::Read(content, base64, error)) return ReadOutcome::Damaged;
         std::optional<std::string> plain = Cryptography::Decrypt(base64, &error);
-        if (!plain) return false;
+        if (!plain) return ReadOutcome::Damaged;
         json = WithoutByteOrderMark(*plain);
     } else {
         json = WithoutByteOrderMark(content);
     }
     if (json.empty()) {
         error = "the file holds no record";
-        return false;
+        return ReadOutcome::Damaged;
     }
     if (Engine::Json::Result result = codec.read(json); !result) {
         error = result.Error();
-        return false;
+        return ReadOutcome::Damaged;
     }
-    return true;
+    return ReadOutcome::Read;
 }
 
 // ------------------------------------------------------------------------------------------------
-// [SECTION] Safe replace
+// [SECTION] Writing
 // ------------------------------------------------------------------------------------------------
-
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-bool WriteAll(int fd, std::string_view bytes, std::string& error) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = SystemError("write failed");
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Puts `content` in place of the file at `path`: a temporary file beside it is written,
-// flushed to disk and renamed over it, so readers see the old file or the new one, whole.
-bool ReplaceFile(const std::string& path, std::string_view content, std::string& error) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = SystemError("the temporary file could not be created");
-        return false;
-    }
-    const size_t half = content.size() / 2;
-    bool ok = WriteAll(fd, content.substr(0, half), error);
-    if (ok && detail::fileWriteHookForTests) detail::fileWriteHookForTests();
-    ok = ok && WriteAll(fd, content.substr(half), error);
-    if (ok && ::fsync(fd) != 0) {
-        error = SystemError("flushing to disk failed");
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = SystemError("closing failed");
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = SystemError("replacing the file failed");
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here leaves a correct file, so it is not reported.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-// Removes the temporary files that saves of this record left when the process died mid-write.
-// One game process owns the data folder, so no other save can be running.
-void RemoveLeftoverTemporaries(const std::string& path) {
-    const std::filesystem::path target(path);
-    const std::string prefix = target.filename().string() + ".tmp-";
-    std::error_code error;
-    std::filesystem::directory_iterator entries(target.parent_path(), error);
-    if (error) return;
-    for (const auto& entry : entries)
-        if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), error);
-}
 
 // The file content of a record's JSON in the current format.
 bool Encode(const std::string& json, std::string& content, std::string& error) {
@@ -172,7 +100,9 @@ bool Encode(const std::string& json, std::string& content, std::string& error) {
 // Writes the record to `path` on the calling thread; a failure is logged.
 bool WriteRecord(const std::string& path, const File::Codec& codec) {
     std::string content, error;
-    if (Encode(codec.write(), content, error) && ReplaceFile(path, content, error)) return true;
+    if (Encode(codec.write(), content, error) &&
+        Engine::SafeFile::Replace(path, content, error, detail::fileWriteHookForTests))
+        return true;
     Engine::Log::Error("Could not save " + path + ": " + error);
     return false;
 }
@@ -192,24 +122,52 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                       FileDelegate& relay) {
     const Device& device = *Device::instance();
     RunOnWorker([&] {
-        RemoveLeftoverTemporaries(path);
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) {
+        // False when the file on disk is to be kept as it is: this run's record is then not
+        // written over it.
+        bool saveOverFile = true;
+        try {
+            Engine::SafeFile::RemoveLeftovers(path);
             std::string error;
-            if (!ReadRecord(path, codec, error)) {
+            ReadOutcome outcome = ReadRecord(path, codec, error);
+            // Without the device settings the format and the key are guesses, so content that
+            // does not decode may well be whole: it is kept like a file that cannot be read.
+            if (outcome == ReadOutcome::Damaged && !device.intact()) {
+                outcome = ReadOutcome::NotReadable;
+                error = "the device settings that hold its format are missing or damaged; " + error;
+            }
+            switch (outcome) {
+            case ReadOutcome::Read: break;
+            case ReadOutcome::Missing: WriteRecord(path, codec); break;
+            case ReadOutcome::Damaged:
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
                 Delete(path);
                 WriteRecord(path, codec); // the record is still the fresh one
+                break;
+            case ReadOutcome::NotReadable:
+                if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
+                    !aside.empty()) {
+                    Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
+                                       " and started a fresh record.");
+                    WriteRecord(path, codec);
+                } else {
+                    Engine::Log::Error("Could not read " + path + " (" + error +
+                                       "); left it in place. This run plays on a fresh record, which is not saved "
+                                       "over it.");
+                    saveOverFile = false;
+                }
+                break;
             }
-        } else {
-            WriteRecord(path, codec);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error("Could not open " + path + " (" + failure.what() +
+                               "); this run plays on a fresh record, which is not saved.");
+            saveOverFile = false;
         }
         // A record whose fresh file could not be written keeps its path and is still saved at
         // the save points, so the progress of this run gets another chance to reach the disk.
         record->path(path);
-        if (relay.IsOpened(path)) return;
+        if (!saveOverFile || relay.IsOpened(path)) return;
         relay.openedFiles.push_back({path, codec.write()});
         relay.onQuit.Subscribe([record, codec] { SaveAtEvent("quit", record, codec); });
         if (device.saveEvent == SaveEvent::OnPause)

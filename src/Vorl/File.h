@@ -38,10 +38,15 @@ concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initia
 class File {
 public:
     // The record of type T read from its file, or a fresh record when there is no file or the
-    // file is unreadable (logged with the device's Error flag, deleted and replaced). The
-    // record has its path set and is saved at quit (and at each pause with the OnPause save
-    // event); a second open of the same path reads the file again into a new record, which is
-    // not registered again.
+    // file cannot be used. Damaged content (cut, not the format, not decryptable, not the
+    // record's JSON) is logged with the device's Error flag, deleted and replaced. A file that
+    // could not be read at all (no permission, a folder in its place, an I/O error), or whose
+    // content does not decode while the device settings are missing or damaged, may be whole:
+    // it is never deleted. It is moved aside to "<name>.unreadable" and a fresh file takes its
+    // place, or, when that cannot be done (or the settings are in doubt), left where it is and
+    // this run's record is not saved over it. Both are always logged. The record has its path
+    // set and is saved at quit (and at each pause with the OnPause save event); a second open
+    // of the same path reads the file again into a new record, which is not registered again.
     template <SavedRecord T>
     static std::shared_ptr<T> Open(const std::string& fileName = "");
 

@@ -18,8 +18,10 @@ float Float::clamp(float value, float min, float max) {
 }
 
 float Float::distance(float from, float to) {
-    const float d = to - from;
-    return std::sqrt(d * d);
+    // Squared in double precision: in single precision the square overflows to infinity past
+    // about 1.8e19 and underflows to 0 below about 1e-19.
+    const double d = static_cast<double>(to) - static_cast<double>(from);
+    return static_cast<float>(std::sqrt(d * d));
 }
 
 float Float::pow(float value, int p) { return static_cast<float>(std::pow(static_cast<double>(value), p)); }
@@ -55,7 +57,9 @@ int Float::roundTo(int value, int round) {
     if (round == 0 || round == -1) return value;
     const int rem = value % round;
     if (rem == 0) return value;
-    return value - rem + round;
+    // Near the ends of the range the next multiple lies outside it: computed in 64 bits and
+    // saturated, so roundTo(INT_MAX, 2) is INT_MAX rather than a wrapped negative number.
+    return detail::SaturateToInt(static_cast<long long>(value) - rem + round);
 }
 
 float Float::floorTo(float value, float round) {

@@ -141,10 +141,8 @@ bool Read(std::string_view stream, std::string& text, std::string& error) {
         error = "unexpected record type " + std::to_string(type) + " after the root string";
         return false;
     }
-    if (cursor.Remaining() != 0) {
-        error = "there are " + std::to_string(cursor.Remaining()) + " bytes after the end of the stream";
-        return false;
-    }
+    // Whatever follows the message end is not part of the stream: the format's own readers stop
+    // there too, so a file with bytes after it (padding a copy tool added) is still whole.
     text = std::move(root);
     return true;
 }

@@ -14,8 +14,9 @@ namespace Vorl::NrbfString {
 std::string Write(std::string_view text);
 
 // The root string of `stream`. False, with the reason in `error`, for an empty or cut stream,
-// a damaged record, a root object that is not a string, or bytes after the message end.
-// Library records, which a writer may put before the root, are skipped.
+// a damaged record or a root object that is not a string. Library records, which a writer may
+// put before the root, are skipped; bytes after the message end are ignored, as the format's
+// own readers ignore them.
 bool Read(std::string_view stream, std::string& text, std::string& error);
 
 } // namespace Vorl::NrbfString

@@ -23,4 +23,17 @@ inline int SaturateToInt(double whole) {
     return static_cast<int>(whole);
 }
 
+// A 64-bit whole number as a 32-bit integer: out-of-range values saturate.
+inline int SaturateToInt(long long whole) {
+    if (whole <= INT_MIN) return INT_MIN;
+    if (whole >= INT_MAX) return INT_MAX;
+    return static_cast<int>(whole);
+}
+inline int SaturateToInt(int whole) { return whole; }
+
+// a + b without wrapping: a sum beyond the 32-bit range stops at its end. Counters kept in
+// saved records (levels won, the newest level) go through it, so a damaged or very old save
+// at INT_MAX stays there instead of turning negative.
+inline int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<long long>(a) + b); }
+
 } // namespace Vorl::detail

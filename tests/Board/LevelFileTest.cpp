@@ -32,7 +32,8 @@ TEST(GridPosition, EqualityIsByFieldsEvenWhenHashesCollide) {
     std::unordered_set<GridPosition> set{a, b, GridPosition(1, 0)};
     EXPECT_EQ(set.size(), 2u);
     EXPECT_EQ(GridPosition(-1, -1).ToString(), "-1,-1");
-    EXPECT_EQ(GridPosition(INT32_MAX, 1).HashCode(), static_cast<int32_t>(0x7fffffffu * 397u) ^ 1) << "wraps, no overflow trap";
+    EXPECT_EQ(GridPosition(INT32_MAX, 1).HashCode(), static_cast<int32_t>(0x7fffffffu * 397u) ^ 1)
+        << "wraps, no overflow trap";
 }
 
 TEST(LevelFile, WallsCoverTheCellsUnderThemWhateverTheirRotation) {
@@ -45,7 +46,9 @@ TEST(LevelFile, WallsCoverTheCellsUnderThemWhateverTheirRotation) {
         {"a 1x3 column", {{4, 5, 0}, {0, 0, 0}, {1, 3, 1}}, {{4, 4}, {4, 5}, {4, 6}}},
         {"half a cell off: the cell its shifted range holds", {{3.5f, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {{4, 0}}},
         {"rotated 90 degrees: as if unrotated", {{2, 2, 0}, {0, 0, 90}, {3, 1, 1}}, {{1, 2}, {2, 2}, {3, 2}}},
-        {"an even scale on a half-whole centre", {{2.5f, 1.5f, 0}, {0, 0, 0}, {2, 2, 1}}, {{2, 1}, {3, 1}, {2, 2}, {3, 2}}},
+        {"an even scale on a half-whole centre",
+         {{2.5f, 1.5f, 0}, {0, 0, 0}, {2, 2, 1}},
+         {{2, 1}, {3, 1}, {2, 2}, {3, 2}}},
         {"depth plays no part", {{1, 1, -7}, {0, 0, 0}, {1, 1, 9}}, {{1, 1}}},
     };
     for (const Case& c : cases) {
@@ -59,6 +62,13 @@ TEST(LevelFile, WallsCoverTheCellsUnderThemWhateverTheirRotation) {
 
 TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {
     const std::string good = R"({"Dimensions":{"x":3,"y":2},"PlayerModel":{"Position":{"x":0,"y":0,"z":-1}}})";
+    // A 3 x 2 board with the piece on (0, 0); the rest of the object follows.
+    const std::string Piece00 = R"({"Dimensions":{"x":3,"y":2},"PlayerModel":{"Position":{"x":0,"y":0,"z":-1}},)";
+    // Walls and enemies off the board but near it are fine.
+    const std::string near =
+        Piece00 + R"("WallModels":[{"Position":{"x":-3,"y":9,"z":0},"Scale":{"x":20,"y":1,"z":1}}],)"
+                  R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0},"Path":[{"x":-40,"y":1},{"x":1e30,"y":1}]}]})";
+    ASSERT_TRUE(LevelFile::Parse(near).level) << LevelFile::Parse(near).error;
     ASSERT_TRUE(LevelFile::Parse(good).level) << LevelFile::Parse(good).error;
     struct Case {
         std::string text;
@@ -77,6 +87,9 @@ TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {
          "not a cell of the board"},
         {R"({"Dimensions":{"x":3,"y":2},"PlayerModel":{"Position":{"x":0,"y":0,"z":-1}},"CameraModel":{"Size":0}})",
          "field of view"},
+        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":-1e30,"y":0,"z":0}}]})", "EnemyModels[0] starts at"},
+        {Piece00 + R"("EnemyModels":[{"StartPosition":{"x":2,"y":1,"z":0}},{"StartPosition":{"x":3,"y":1,"z":0}}]})",
+         "EnemyModels[1] starts at (3, 1, 0), which is not on the board"},
     };
     for (const Case& c : cases) {
         const LevelFile::ReadResult read = LevelFile::Parse(c.text);
@@ -99,13 +112,15 @@ TEST(LevelFile, TextFormKeepsEveryKeyInOrderAndReadsBackTheSameLevel) {
     level.Dimensions = {6, 8};
     level.PlayerModel.Position = {0, 0, -1};
     const std::string text = LevelFile::Write(level);
-    EXPECT_EQ(text, R"({"PaintedCoordinates":[{"x":1,"y":2}],)"
-                    R"("WallModels":[{"Position":{"x":3.5,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":90},"Scale":{"x":2,"y":1,"z":3}}],)"
-                    R"("EnemyModels":[{"IsRandom":true,"IsSpheric":false,"Speed":2.5,"Path":[{"x":1,"y":1},{"x":1,"y":4}],)"
-                    R"("Scale":{"x":2,"y":2,"z":2},"StartPosition":{"x":1,"y":1,"z":-1},"StartRotation":{"x":0,"y":0,"z":0}}],)"
-                    R"("Dimensions":{"x":6,"y":8},)"
-                    R"("CameraModel":{"Position":{"x":9.5,"y":-31.60645,"z":-136.2925},"Size":20.6},)"
-                    R"("PlayerModel":{"Position":{"x":0,"y":0,"z":-1}}})");
+    EXPECT_EQ(
+        text,
+        R"({"PaintedCoordinates":[{"x":1,"y":2}],)"
+        R"("WallModels":[{"Position":{"x":3.5,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":90},"Scale":{"x":2,"y":1,"z":3}}],)"
+        R"("EnemyModels":[{"IsRandom":true,"IsSpheric":false,"Speed":2.5,"Path":[{"x":1,"y":1},{"x":1,"y":4}],)"
+        R"("Scale":{"x":2,"y":2,"z":2},"StartPosition":{"x":1,"y":1,"z":-1},"StartRotation":{"x":0,"y":0,"z":0}}],)"
+        R"("Dimensions":{"x":6,"y":8},)"
+        R"("CameraModel":{"Position":{"x":9.5,"y":-31.60645,"z":-136.2925},"Size":20.6},)"
+        R"("PlayerModel":{"Position":{"x":0,"y":0,"z":-1}}})");
     const LevelFile::ReadResult read = LevelFile::Parse(text);
     ASSERT_TRUE(read.level) << read.error;
     EXPECT_EQ(LevelFile::Write(*read.level), text);
@@ -146,8 +161,9 @@ TEST_F(LevelFallbackTest, ABrokenLevelIsLoggedByIdAndLevelZeroIsPlayedInstead) {
         const char* id;
         const char* logged;
     };
-    for (const Case& c : {Case{"7", "Level 7 cannot be played (no file Levels/7 in the resources); playing level 0 instead."},
-                          Case{"8", "Level 8 cannot be played (unreadable: "}}) {
+    for (const Case& c :
+         {Case{"7", "Level 7 cannot be played (no file Levels/7 in the resources); playing level 0 instead."},
+          Case{"8", "Level 8 cannot be played (unreadable: "}}) {
         logLines.clear();
         const LevelModel level = LevelManager::GetLevelData(c.id);
         EXPECT_EQ(level.Dimensions, GridPosition(4, 2)) << c.id;

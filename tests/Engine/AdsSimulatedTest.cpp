@@ -402,19 +402,23 @@ TEST_F(SimulatedAdsTest, TheDefaultPairFollowsTheSettingsAssetAndHeadlessRunsSta
     const auto folder = std::filesystem::temp_directory_path() / ("slidepaint-simads-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Resources::SetRoot(folder);
+    // A window (not headless) gets the placeholder client unless it asks for the simulation.
     struct Case {
         const char* asset; // nullptr: no asset
         bool headless;
+        bool windowAsks;
         bool simulated;
         Supply supply;
         float bannerLoadSeconds;
     };
     const Case cases[] = {
-        {R"({"bannerLoadSeconds":4})", true, true, Supply::NotReady, 4.0f},
-        {R"({"bannerLoadSeconds":4})", false, true, Supply::Settings, 4.0f},
-        {R"({"simulate":false})", false, false, Supply::Settings, 0.0f},
-        {nullptr, false, true, Supply::Settings, 1.0f},
-        {R"({"bannerLoadSeconds":"soon"})", false, true, Supply::Settings, 1.0f},
+        {R"({"bannerLoadSeconds":4})", true, false, true, Supply::NotReady, 4.0f},
+        {R"({"bannerLoadSeconds":4})", false, false, false, Supply::Settings, 0.0f},
+        {R"({"bannerLoadSeconds":4})", false, true, true, Supply::Settings, 4.0f},
+        {R"({"simulate":false})", false, true, false, Supply::Settings, 0.0f},
+        {R"({"simulate":false})", true, false, false, Supply::Settings, 0.0f},
+        {nullptr, false, true, true, Supply::Settings, 1.0f},
+        {R"({"bannerLoadSeconds":"soon"})", false, true, true, Supply::Settings, 1.0f},
     };
     const bool wasHeadless = Application::isHeadless;
     for (const Case& c : cases) {
@@ -422,6 +426,7 @@ TEST_F(SimulatedAdsTest, TheDefaultPairFollowsTheSettingsAssetAndHeadlessRunsSta
         std::filesystem::remove(folder / "SimulatedAds.json");
         if (c.asset) std::ofstream(folder / "SimulatedAds.json") << c.asset;
         Application::isHeadless = c.headless;
+        SetSimulatedInWindow(c.windowAsks);
         std::unique_ptr<AdNetworks> networks = MakeDefaultNetworks();
         auto* simulated = dynamic_cast<SimulatedAds*>(networks.get());
         ASSERT_EQ(simulated != nullptr, c.simulated);
@@ -431,7 +436,8 @@ TEST_F(SimulatedAdsTest, TheDefaultPairFollowsTheSettingsAssetAndHeadlessRunsSta
         EXPECT_EQ(simulated->Settings().bannerLoadSeconds, c.bannerLoadSeconds);
     }
     Application::isHeadless = wasHeadless;
-    EXPECT_TRUE(LogContains("\"SimulatedAds\" could not be read (bannerLoadSeconds:")) << "bad data is named";
+    SetSimulatedInWindow(false);
+    EXPECT_TRUE(LogContains("\"SimulatedAds\": bannerLoadSeconds: expected a number")) << "bad data is named";
     Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(folder);
 }

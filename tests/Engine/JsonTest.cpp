@@ -370,8 +370,9 @@ TEST(JsonRead, BadTextOrBadMembersFailWithoutTouchingTheRecord) {
         {"Width: 9", "parse error"},
         {R"({"Width":9}})", "expected end of input"},
         {"{\"Title\":\"\xff\"}", "ill-formed UTF-8"},
-        {deep, "parse error"},
-        {deep + std::string(deep.size(), ']'), "expected an object, found array"},
+        {deep, "deeper than 512 levels"},
+        {deep + std::string(deep.size(), ']'), "deeper than 512 levels"},
+        {"{\"Ghost\":" + std::string(512, '[') + std::string(512, ']') + "}", "deeper than 512 levels"},
         {"[1,2]", "expected an object, found array"},
         {"null", "expected an object, found null"},
         {R"({"Title":"read first","Width":"9"})", "Width: expected a number, found string"},
@@ -403,6 +404,53 @@ TEST(JsonRead, BadTextOrBadMembersFailWithoutTouchingTheRecord) {
         EXPECT_NE(result.Error().find(c.fragment), std::string::npos) << label << " gave: " << result.Error();
         EXPECT_EQ(Json::Write(level), before) << label;
     }
+}
+
+// A lenient read keeps every member it can and names each one it had to leave.
+TEST(JsonReadLenient, KeepsTheGoodMembersAndNamesTheBadOnes) {
+    Level level;
+    std::vector<std::string> problems;
+    const std::string text = R"({"Title":5,"Width":9,"Walls":[{"Angle":"x","Ids":[4]},{"Angle":3}],)"
+                             R"("Tint":{"r":"red","g":0.5},"Masks":[[true],[0,false]],"Kind":256,"Seed":12})";
+    ASSERT_TRUE(Json::ReadLenient(text, level, problems));
+    EXPECT_EQ(level.Title, "untitled");
+    EXPECT_EQ(level.Width, 9);
+    EXPECT_EQ(level.Seed, 12u);
+    EXPECT_EQ(level.Kind, Shape::Square);
+    ASSERT_EQ(level.Walls.size(), 2u);
+    EXPECT_EQ(level.Walls[0].Angle, 15.0f) << "the bad member of an item keeps its value";
+    EXPECT_EQ(level.Walls[0].Ids, std::vector<int>{4});
+    EXPECT_EQ(level.Walls[1].Angle, 3.0f);
+    EXPECT_EQ(level.Tint.r, 1.0f);
+    EXPECT_EQ(level.Tint.g, 0.5f);
+    EXPECT_EQ(level.Masks, (std::vector<std::vector<bool>>{{true}, {false}})) << "the item that does not fit goes";
+    // In the order the fields are declared.
+    const std::vector<std::string> named = {"Title: expected a string", "Kind: 256 is out of range",
+                                            "Tint.r: expected a number", "Walls[0].Angle: expected a number",
+                                            "Masks[1][0]: expected a boolean"};
+    ASSERT_EQ(problems.size(), named.size());
+    for (size_t i = 0; i < named.size(); ++i)
+        EXPECT_TRUE(problems[i].starts_with(named[i])) << problems[i];
+
+    for (const char* notAnObject : {"", "{\"Width\":", "[1]", "null"}) {
+        Level untouched;
+        untouched.Width = 3;
+        problems.clear();
+        EXPECT_FALSE(Json::ReadLenient(notAnObject, untouched, problems)) << notAnObject;
+        EXPECT_EQ(untouched.Width, 3) << notAnObject;
+        EXPECT_TRUE(problems.empty()) << notAnObject;
+    }
+}
+
+// Nesting up to the limit is read; brackets inside strings do not count.
+TEST(JsonRead, NestingUpToTheLimitIsRead) {
+    Level level;
+    const std::string inString = R"({"Title":")" + std::string(5000, '[') + R"("})";
+    EXPECT_TRUE(Json::Read(inString, level));
+    EXPECT_EQ(level.Title, std::string(5000, '['));
+    const std::string deepest = R"({"Width":4,"Ghost":)" + std::string(511, '[') + std::string(511, ']') + "}";
+    EXPECT_TRUE(Json::Read(deepest, level));
+    EXPECT_EQ(level.Width, 4);
 }
 
 TEST(JsonParse, ChecksWellFormedTextOfAnyValue) {

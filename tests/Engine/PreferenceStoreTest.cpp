@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "EngineFixture.h"
 #include "Engine/Paths.h"
 #include "Engine/PreferenceStore.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 
@@ -58,4 +58,80 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsReportedAndGivesDefaults) {
     PreferenceStore::Load();
     EXPECT_EQ(PreferenceStore::GetInt("LevelProgress", 11), 11);
     EXPECT_TRUE(LogContains("prefs.json could not be read"));
+}
+
+// Numbers beyond what a preference holds are kept at the nearest end of the range, never
+// wrapped around or turned into null; other kinds of value are left out. Each is named.
+TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut) {
+    struct Case {
+        const char* json;     // the value of key "k"
+        const char* expected; // the value in the file after a save; nullptr: left out
+        const char* line;     // part of the logged line; nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {"99999999999", "2147483647", "\"k\" is 99999999999, beyond the range of a whole-number preference"},
+        {"-99999999999", "-2147483648", "\"k\" is -99999999999, beyond"},
+        {"18446744073709551615", "2147483647", "beyond the range of a whole-number preference"},
+        {"1e39", "3.4028234663852886e+38", "\"k\" is 1e+39, beyond the range of a number preference"},
+        {"-1e39", "-3.4028234663852886e+38", "beyond the range of a number preference"},
+        {"2147483647", "2147483647", nullptr},
+        {"0.5", "0.5", nullptr},
+        {"true", nullptr, "\"k\" holds boolean, which is not a number or a text"},
+        {"[1]", nullptr, "\"k\" holds array"},
+        {"null", nullptr, "\"k\" holds null"},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "prefs.json") << "{\"k\":" << c.json << ",\"other\":\"kept\"}";
+        PreferenceStore::Load();
+        EXPECT_EQ(PreferenceStore::GetString("other"), "kept") << c.json;
+        if (c.line) EXPECT_TRUE(LogContains(c.line)) << c.json << ": " << (logLines.empty() ? "" : logLines[0]);
+        else
+            EXPECT_TRUE(logLines.empty()) << c.json << ": " << logLines[0];
+        PreferenceStore::Save();
+        std::ifstream saved(folder / "prefs.json");
+        const std::string text((std::istreambuf_iterator<char>(saved)), {});
+        if (c.expected) EXPECT_EQ(text, std::string("{\"k\":") + c.expected + ",\"other\":\"kept\"}") << c.json;
+        else
+            EXPECT_EQ(text, "{\"other\":\"kept\"}") << c.json;
+    }
+}
+
+// The replacement file is flushed and renamed into place; none is left behind, and one left by
+// a process that died mid-save is cleared at the next start.
+TEST_F(PreferenceStoreTest, SavesLeaveNoTemporaryFileBehind) {
+    auto others = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.path().filename() != "prefs.json";
+        return count;
+    };
+    PreferenceStore::SetInt("LevelProgress", 4);
+    PreferenceStore::Save();
+    EXPECT_EQ(others(), 0);
+    std::ofstream(folder / "prefs.json.tmp-AbC123") << "{\"LevelPro";
+    PreferenceStore::Load();
+    EXPECT_EQ(PreferenceStore::GetInt("LevelProgress"), 4);
+    EXPECT_EQ(others(), 0);
+    // A folder where the file should be: the save fails, says so, and leaves nothing behind.
+    std::filesystem::remove(folder / "prefs.json");
+    std::filesystem::create_directories(folder / "prefs.json" / "inside");
+    logLines.clear();
+    PreferenceStore::Save();
+    EXPECT_TRUE(LogContains("Could not write the preference file"));
+    EXPECT_EQ(others(), 0);
+}
+
+// A preference file that cannot be read may be whole: it is moved aside and the run's
+// preferences are saved in its place.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAside) {
+    std::filesystem::create_directories(folder / "prefs.json" / "inside");
+    PreferenceStore::Load();
+    EXPECT_TRUE(LogContains("prefs.json could not be read (a folder is in its place); kept it as"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "prefs.json.unreadable" / "inside"));
+    PreferenceStore::SetInt("a", 1);
+    PreferenceStore::Save();
+    PreferenceStore::Load();
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
 }

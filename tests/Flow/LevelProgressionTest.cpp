@@ -1,6 +1,8 @@
 // The progression at each win and the level id it names.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Engine/SceneObject.h"
 #include "EngineFixture.h"
 #include "Flow/GameData.h"
@@ -21,7 +23,7 @@ protected:
     }
     // One win as the win sequence runs it: the counter first, then the step.
     Step Win() {
-        data.currentLevel += 1;
+        data.currentLevel = data.currentLevel == INT_MAX ? INT_MAX : data.currentLevel + 1;
         return LevelProgression::AdvanceAfterWin(data, rules, *seed);
     }
 
@@ -111,6 +113,28 @@ TEST_F(LevelProgressionTest, OnceTheLastLevelIsUnlockedEveryWinRepeatsAnOlderOne
         ASSERT_GE(data.targetLevel, 0);
         ASSERT_LT(data.targetLevel, 199) << "the last level is never picked again";
     }
+}
+
+// A save whose counters stand at the end of their range (damaged, or played for ever) wins on
+// without any counter wrapping to a negative level.
+TEST_F(LevelProgressionTest, CountersAtTheEndOfTheirRangeStayThere) {
+    rules.maxLevel = INT_MAX;
+    rules.repeatLevel = INT_MAX;
+    data.unlockedLevel = INT_MAX - 1;
+    data.targetLevel = INT_MAX - 1;
+    data.levelCircle = INT_MAX;
+    data.currentLevel = INT_MAX;
+    rules.repeatCircle = INT_MAX;
+    for (int i = 0; i < 3; ++i) {
+        Win();
+        EXPECT_GE(data.unlockedLevel, INT_MAX - 1);
+        EXPECT_GE(data.levelCircle, 0);
+        EXPECT_GE(data.targetLevel, 0);
+        EXPECT_GE(data.repeatAmount, 0);
+    }
+    data.unlockedLevel = INT_MIN;
+    LevelProgression::DoRepeatLevel(data, *seed);
+    EXPECT_EQ(data.targetLevel, 0);
 }
 
 TEST_F(LevelProgressionTest, ARepeatPickWithOneUnlockedLevelIsAlwaysLevelZero) {

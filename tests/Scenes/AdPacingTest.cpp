@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Engine/Ads/SimulatedAds.h"
+#include "Engine/Ads/SimulatedAdsView.h"
 #include "Engine/Json.h"
 #include "Engine/Time.h"
 #include "Flow/RewardBtn.h"
@@ -303,4 +304,58 @@ TEST_F(AdPacingTest, BannersAreHiddenEveryThreeRealSecondsTwentyTimes) {
         EXPECT_EQ(Ads().Screen().bottom.Shown(), hide > GameManager::BannerHideCount);
         if (hide <= GameManager::BannerHideCount) { ASSERT_TRUE(showBanner()); }
     }
+}
+
+TEST_F(AdPacingTest, AnAdvertisementInFrontTakesEveryTapAndItsCloseButtonClosesIt) {
+    // Real touches, as a finger gives them: a tap on the restart button, a swipe and a tap on
+    // the close button while a video covers the game.
+    Simulate(Supply::NotReady, Supply::Ready);
+    WriteLevel(0, {"....", "P..."});
+    Play(0);
+    Start();
+    const Engine::Button* restart = Engine::Button::FindBound("restrtbutton");
+    ASSERT_NE(restart, nullptr);
+    const Engine::Vector2 restartAt = restart->ScreenRect().Center();
+    auto tap = [&](Engine::Vector2 at) {
+        Engine::Input::QueueTouchDown(0, at);
+        RunFrames(1);
+        Engine::Input::QueueTouchUp(0, at);
+        RunFrames(1);
+    };
+    ASSERT_TRUE(Vorl::Monetization::instance()->ShowVideo());
+    RunFrames(1);
+    ASSERT_TRUE(Overlay());
+    const std::string before = Picture();
+
+    Swipe(D::Right);
+    EXPECT_EQ(Picture(), before) << "the swipe under the video neither steered nor painted";
+    EXPECT_EQ(PieceAt(), Engine::Vector2(0, 0));
+    tap(restartAt);
+    EXPECT_TRUE(Shown(Manager()->restartBtn)) << "the restart button beneath did not take the tap";
+    EXPECT_FALSE(Controller()->IsInputDisabled) << "the level was not rebuilt";
+
+    const Engine::Button* close = Engine::Button::FindBound(Engine::Ads::SimulatedAdsView::CloseHandler);
+    ASSERT_NE(close, nullptr);
+    tap(close->ScreenRect().Center());
+    EXPECT_FALSE(Overlay()) << "the close button closed the video";
+    RunFrames(1);
+
+    Swipe(D::Right);
+    EXPECT_EQ(PieceAt(), Engine::Vector2(3, 0)) << "with the video gone, swipes steer again";
+}
+
+TEST_F(AdPacingTest, TheBottomBannerTheMenusPlayButtonShowsIsHiddenOnceTheAttemptStarts) {
+    Simulate(Supply::Ready, Supply::NotReady);
+    WriteLevel(0, {"P.."});
+    Play(0);
+    RunFrames(5);
+    // What the menu's play button asked for on the way to the game.
+    Vorl::Monetization::instance()->Show(Vorl::AdType::BANNER_BOTTOM);
+    RunFrames(2);
+    ASSERT_TRUE(Ads().Screen().bottom.Shown());
+    RunFrames(30);
+    ASSERT_TRUE(Ads().Screen().bottom.Shown()) << "nothing hides it before the attempt";
+    Start();
+    PlayFor(GameManager::BannerHidePeriod + 0.2);
+    EXPECT_FALSE(Ads().Screen().bottom.Shown());
 }

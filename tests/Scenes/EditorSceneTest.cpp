@@ -210,4 +210,42 @@ TEST_F(EditorSceneTest, WallsTakeTheCellsUnderThemAndGiveThemBack) {
     EXPECT_EQ(borders, 4);
 }
 
+TEST_F(EditorSceneTest, SnappingAWallPutsItsEdgesOnCellBordersOverTheSameCells) {
+    struct Case {
+        const char* name;
+        Engine::Vector3 at, scale;
+        Engine::Vector3 snappedAt, snappedScale;
+    };
+    const Case cases[] = {
+        {"two wide on a whole coordinate", {3, 1, 0}, {2, 1, 1}, {3.5f, 1, 0}, {2, 1, 1}},
+        {"a size between whole cells", {2.2f, 1, 0}, {1.6f, 1, 1}, {2.5f, 1, 0}, {2, 1, 1}},
+        {"already on the borders", {3, 1.5f, 0}, {3, 2, 1}, {3, 1.5f, 0}, {3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel(1, {".......", ".......", "......."});
+        Edit(1);
+        Engine::SceneObject* wall = Editor()->AddWall(c.at, {0, 0, 0}, c.scale);
+        ASSERT_NE(wall, nullptr);
+        const std::string covered = Picture();
+        ASSERT_TRUE(Editor()->SnapToCells(*wall));
+        EXPECT_EQ(wall->Transform().Position(), c.snappedAt);
+        EXPECT_EQ(wall->Transform().LocalScale(), c.snappedScale);
+        EXPECT_EQ(Picture(), covered) << "the same cells are taken";
+    }
+    // Snapped, the wall stops the piece on the centre of the cell beside it.
+    WriteLevel(1, {".......", "P......", "......."});
+    Edit(1);
+    Engine::SceneObject* wall = Editor()->AddWall({3, 1, 0}, {0, 0, 0}, {2, 1, 1});
+    ASSERT_TRUE(Editor()->SnapToCells(*wall));
+    Drag({80.0f, 0.0f});
+    EXPECT_EQ(PieceAt(), Engine::Vector2(2, 1));
+    EXPECT_FALSE(Controller()->isMoving);
+    for (const auto& object : Board()->PooledActors) {
+        if (object && object->CompareTag("Wall") && object.Get() != wall) {
+            EXPECT_FALSE(Editor()->SnapToCells(*object)) << "the board's own walls stay";
+        }
+    }
+}
+
 } // namespace

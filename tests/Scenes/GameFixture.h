@@ -33,7 +33,9 @@
 #include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
+#include "Flow/SwipeHint.h"
 #include "Scenes/SceneCatalog.h"
+#include "Vorl/Audio.h"
 #include "Vorl/Device.h"
 #include "Vorl/Monetization.h"
 #include "Vorl/Quill.h"
@@ -80,6 +82,9 @@ protected:
         Vorl::Quill::Unload();
         Vorl::ReelAds::Unload();
         Vorl::Monetization::Unload();
+        Vorl::Audio::Unload();
+        Vorl::Audio::Data::Unload();
+        SwipeHint::ResetForTests();
         AdAssignment::lastAdsTime = 0.0f;
         AdAssignment::Data::Unload();
         GameManager::lastShowAdsTime = 0.0;

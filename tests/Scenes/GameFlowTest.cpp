@@ -160,6 +160,37 @@ TEST_F(GameFlowTest, OneLevelFromTheLoadingOverlayToTheNextBoard) {
     EXPECT_EQ(EyeOfFate::instance()->eyeOfFate, 4);
 }
 
+TEST_F(GameFlowTest, AStartPromptPressedBeforeTheBoardsOwnPromptIsDueStaysHiddenOverTheAttempt) {
+    struct Case {
+        const char* name;
+        std::function<void()> lead; // until the prompt shows for the press
+    };
+    const Case cases[] = {
+        {"pressed as soon as the scene shows it", [this] { RunFrames(2); }},
+        {"pressed between the prompts of two quick restarts",
+         [this] {
+             Start();
+             Manager()->restrtbutton();
+             RunFrames(12);
+             Manager()->restrtbutton(); // from the settings panel's restart, say
+             for (int i = 0; i < 30 && !Shown(Manager()->touchStartUI); ++i) RunFrames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel(0, {"....", "P..."});
+        Play(0);
+        c.lead();
+        ASSERT_TRUE(Engine::Button::PressBound("StartGame"));
+        RunFrames(60);
+        EXPECT_FALSE(Shown(Manager()->touchStartUI)) << "not shown again over the running attempt";
+        EXPECT_TRUE(Shown(Manager()->restartBtn));
+        Swipe(D::Right);
+        Swipe(D::Top);
+        EXPECT_EQ(Picture(), Rows({"...P", "####"})) << "the first slide's trail is kept";
+    }
+}
+
 TEST_F(GameFlowTest, RestartKeepsColourAndProgressWhileNextTakesTheChosenLevelInItsColour) {
     WriteLevel(0, {"...", "P.."});
     WriteLevel(1, {"P.."});

@@ -140,6 +140,8 @@ TEST_F(AudioTest, InitiatorMakesTheTwoSharedSourcesOnceWithTheirSettings) {
     EXPECT_TRUE(Audio::backgroundMusic->loop);
     EXPECT_FLOAT_EQ(Audio::backgroundMusic->volume, 0.4f);
     EXPECT_FALSE(Audio::backgroundMusic->mute) << "the saved switches are not applied by the set-up";
+    EXPECT_TRUE(Audio::backgroundMusic->IsPlaying()) << "the music, set to play on waking, plays from the set-up on";
+    EXPECT_FALSE(Audio::soundEffect->IsPlaying()) << "the effects source is not set to play on waking";
 
     RunFrames(1); // the second initiator's object goes at the end of the frame
     EXPECT_EQ(FindObjectsOfType<Vorl::AudioInitiator>().size(), 1u);
@@ -155,6 +157,7 @@ TEST_F(AudioTest, InitiatorMakesTheTwoSharedSourcesOnceWithTheirSettings) {
 TEST_F(AudioTest, PlayLaysTheFirstEntryOfAKeyOverTheEffectsSource) {
     WriteAudioAsset(kTwoChannels);
     StartWithInitiator();
+    mixer->Clear(); // the music started with the set-up
 
     Audio::Play(Vorl::AudioList{"Hit"}, 0.5f);
     Audio::Play(Vorl::AudioList{"Nothing"}, 1.0f);
@@ -381,7 +384,8 @@ TEST(ShippedAudioTest, TheGameShipsItsOwnSmallClipsForEveryNamedEffect) {
     AudioClip::ClearCache();
     Audio& asset = *Audio::instance();
 
-    for (const Vorl::AudioList key : {Vorl::AudioList::Slide, Vorl::AudioList::Capture, Vorl::AudioList::Win}) {
+    for (const Vorl::AudioList key :
+         {Vorl::AudioList::Slide, Vorl::AudioList::Capture, Vorl::AudioList::Win, Vorl::AudioList::Tap}) {
         const auto entry = std::find_if(asset.audioList.begin(), asset.audioList.end(),
                                         [key](const Vorl::AudioInfo& info) { return info.key == key.Name(); });
         ASSERT_NE(entry, asset.audioList.end()) << key.Name();
@@ -399,7 +403,7 @@ TEST(ShippedAudioTest, TheGameShipsItsOwnSmallClipsForEveryNamedEffect) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(shipped / "Audio"))
         if (entry.path().extension() == ".wav") bytes += entry.file_size();
-    EXPECT_LT(bytes, 300u * 1024u);
+    EXPECT_LT(bytes, 600u * 1024u) << "four short effects and a 16 s music loop at a low rate";
     std::ifstream licence(shipped / "Audio" / "LICENSE.txt");
     const std::string note(std::istreambuf_iterator<char>(licence), {});
     EXPECT_NE(note.find("made for Slidepaint"), std::string::npos);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -99,6 +101,21 @@ TEST(CountdownTimeUntilNextDay, WhatIsLeftOfTheDay) {
         const CountdownTime left = CountdownTime(2030, 6, 15, c.h, c.m, c.s).TimeUntilNextDay();
         ExpectFields(left, {0, 0, 0, 0, c.leftH, c.leftM, c.leftS});
     }
+}
+
+// Fields far beyond a day (a duration, or damaged values) are computed in 64 bits: nothing
+// wraps around to the wrong sign.
+TEST(CountdownTimeLargeValues, NothingOverflows) {
+    const CountdownTime hours(0, 0, 0, 1000000, 0, 0); // a million hours
+    const CountdownTime left = hours.TimeUntilNextDay();
+    EXPECT_EQ(left.Hour, -999976);
+    EXPECT_EQ(left.Minute, 0);
+    EXPECT_EQ(left.Second, 0);
+    const CountdownTime minutes(0, 0, 0, 0, INT_MAX, 0);
+    EXPECT_LT(minutes.TimeUntilNextDay().Hour, 0) << "still before the next day: a negative rest";
+    EXPECT_EQ(CountdownTime(0, INT_MAX, 5, 0, 0, 0).DayWithoutMonth, INT_MAX) << "saturated";
+    EXPECT_EQ(CountdownTime(0, INT_MIN, 0, 0, 0, 0).DayWithoutMonth, INT_MIN);
+    EXPECT_EQ(CountdownTime(0, 3, 5, 0, 0, 0).DayWithoutMonth, 95);
 }
 
 TEST(CountdownTimeDayPassed, TrueOnceTheLocalDateIsLater) {

@@ -78,3 +78,11 @@ TEST(Base64, DecodingSubtractsThePaddingItCounts) {
     EXPECT_EQ(Cryptography::FromBase64("aGVsbG8h"), "hello!");
     EXPECT_EQ(Cryptography::ToBase64(std::string("\0\xff", 2)), "AP8=");
 }
+
+// Decoders of the format skip blanks and line breaks, so a text wrapped into lines is whole.
+TEST(Base64, DecodingSkipsBlanksAndLineBreaks) {
+    const char* wrapped[] = {"aGVs\nbG8h", "aGVs\r\nbG8h\r\n", " aGVsbG8h\t", "aG Vs bG 8h"};
+    for (const char* text : wrapped) EXPECT_EQ(Cryptography::FromBase64(text), "hello!") << text;
+    EXPECT_EQ(Cryptography::FromBase64("aG\nk="), "hi");
+    EXPECT_FALSE(Cryptography::FromBase64("aGV\nsbG8")) << "still whole groups of four once the breaks are gone";
+}

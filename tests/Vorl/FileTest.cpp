@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "Engine/Application.h"
 #include "Engine/Scene.h"
+#include "Vorl/Cryptography.h"
 #include "Vorl/File.h"
 #include "Vorl/FileDelegate.h"
 #include "Vorl/NrbfString.h"
@@ -51,10 +55,14 @@ std::string FromHex(const std::string& hex) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return bytes;
 }
-// The stream framing written by hand: header, string record 1 with a one-byte length, end.
+// The stream framing written by hand: header, string record 1 with its length, end.
 std::string Framed(const std::string& base64) {
-    return FromHex("0001000000ffffffff01000000000000000601000000") + static_cast<char>(base64.size()) + base64 +
-           FromHex("0b");
+    std::string length;
+    for (size_t rest = base64.size();; rest >>= 7) {
+        length += static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
+        if (rest < 0x80) break;
+    }
+    return FromHex("0001000000ffffffff01000000000000000601000000") + length + base64 + FromHex("0b");
 }
 // Encrypted with the default settings: the fresh Score, and a 32-byte Score.
 const std::string FreshScoreBase64 = "RbxQ5PKvaD/83rqBMyBzTWYOdYkMykkl9upG1Jbz32A=";
@@ -186,6 +194,11 @@ TEST_F(FileTest, UnreadableFilesAreDeletedAndReplacedByAFreshRecord) {
         {"a member of the wrong type", false, R"({"score":"twelve"})", "score: "},
         {"a plain file read encrypted", true, R"({"score":12})", "the stream does not start"},
         {"an encrypted file read plain", false, Framed(Score32Base64), ""},
+        {"JSON nested a million levels deep", false,
+         R"({"score":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}", "the text nests"},
+        {"JSON nested a million levels deep, encrypted", true,
+         Framed(Vorl::Cryptography::Encrypt(R"({"name":)" + std::string(100000, '{') + "}").value_or("")),
+         "the text nests"},
     };
     for (const Case& c : cases) {
         for (const bool errorFlag : {true, false}) {
@@ -383,4 +396,164 @@ TEST_F(FileTest, AProcessKilledWhileSavingLeavesThePreviousFileWhole) {
     EXPECT_EQ(Score::instance()->name, "abcdefg");
     EXPECT_TRUE(LinesStartingWith("Can't deserialize").empty());
     EXPECT_EQ(StrayFiles(ScoreFile), 0) << "the next open clears it away";
+}
+
+// Runs `work` with the permissions of an ordinary user: root reads every file whatever its mode
+// bits, so as root the effective user is switched to "nobody" for the time of the work (the
+// data folder is opened to everyone first). False when the switch is not allowed here.
+bool AsOrdinaryUser(const std::filesystem::path& folder, const std::function<void()>& work) {
+    if (::geteuid() != 0) {
+        work();
+        return true;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    if (::setegid(65534) != 0) return false;
+    if (::seteuid(65534) != 0) {
+        [[maybe_unused]] const int restored = ::setegid(0);
+        return false;
+    }
+    work();
+    const bool back = ::seteuid(0) == 0 && ::setegid(0) == 0;
+    if (!back) std::abort(); // the rest of the run would not be root any more
+    return true;
+}
+
+// A file the system cannot read may be whole: it is never deleted. It is moved aside under a
+// clear name, a fresh record takes its place (and is what the quit saves), and the log says so.
+TEST_F(FileTest, FilesThatCannotBeReadAreKeptAsideAndNeverDeleted) {
+    enum class Make { Folder, IoError, NoPermission };
+    struct Case {
+        const char* what;
+        Make make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in its place", Make::Folder, "a folder is in its place"},
+        {"an I/O error on reading", Make::IoError, "the file could not be read: Input/output error"},
+        {"no permission to read", Make::NoPermission, "the file could not be opened: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        for (const bool encrypt : {false, true}) {
+            NextRun();
+            std::filesystem::remove_all(dataFolder);
+            std::filesystem::create_directories(dataFolder);
+            UseDevice(LogType::None, SaveEvent::OnQuit, encrypt);
+            switch (c.make) {
+            case Make::Folder:
+                std::filesystem::create_directories(PathOf(ScoreFile));
+                WriteData(ScoreFile + "/inside", "kept");
+                break;
+            // Reading the start of a process's own memory fails with EIO, like a bad sector.
+            case Make::IoError: std::filesystem::create_symlink("/proc/self/mem", PathOf(ScoreFile)); break;
+            case Make::NoPermission:
+                WriteData(ScoreFile, R"({"score":5})");
+                std::filesystem::permissions(PathOf(ScoreFile), std::filesystem::perms::none);
+                break;
+            }
+            const Score* score = nullptr;
+            auto open = [&] { score = Score::instance(); };
+            if (c.make != Make::NoPermission) open();
+            else if (!AsOrdinaryUser(dataFolder, open)) GTEST_SKIP() << "cannot switch to an ordinary user here";
+            const std::string label = std::string(c.what) + (encrypt ? ", encrypted" : ", plain");
+            EXPECT_EQ(score->score, 0) << label;
+            const std::string aside = ScoreFile + ".unreadable";
+            ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(PathOf(aside)))) << label;
+            const std::vector<std::string> lines = LinesStartingWith("Could not read");
+            ASSERT_EQ(lines.size(), 1u) << label;
+            EXPECT_EQ(lines[0], "Could not read " + PathOf(ScoreFile).string() + " (" + c.reason + "); kept it as " +
+                                    PathOf(aside).string() + " and started a fresh record.")
+                << label;
+            Score::instance()->score = 6;
+            Engine::Application::Quit();
+            NextRun();
+            UseDevice(LogType::None, SaveEvent::OnQuit, encrypt);
+            EXPECT_EQ(Score::instance()->score, 6) << label << ": the fresh record was saved in its place";
+            switch (c.make) {
+            case Make::Folder: EXPECT_EQ(ReadData(aside + "/inside"), "kept") << label; break;
+            case Make::IoError: EXPECT_EQ(std::filesystem::read_symlink(PathOf(aside)), "/proc/self/mem"); break;
+            case Make::NoPermission: EXPECT_EQ(ReadData(aside), R"({"score":5})") << label; break;
+            }
+        }
+    }
+}
+
+// A second file that cannot be read does not take the first one's place aside.
+TEST_F(FileTest, EachUnreadableFileKeptAsideGetsItsOwnName) {
+    for (int run = 1; run <= 3; ++run) {
+        NextRun();
+        Score::Unload();
+        std::filesystem::remove(PathOf(ScoreFile));
+        std::filesystem::create_directories(PathOf(ScoreFile) / std::to_string(run));
+        EXPECT_EQ(Score::instance()->score, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(PathOf(ScoreFile + ".unreadable") / "1"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf(ScoreFile + ".unreadable-2") / "2"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf(ScoreFile + ".unreadable-3") / "3"));
+}
+
+// The device settings say how files are written. Without them (missing, or with a field that
+// cannot be read) a file that does not decode may be whole in the real format: it is left
+// where it is, this run plays on a fresh record, and the quit does not write over it.
+TEST_F(FileTest, WithoutTrustworthyDeviceSettingsFilesThatDoNotDecodeAreLeftInPlace) {
+    struct Case {
+        const char* what;
+        const char* asset; // nullptr: no Device asset
+    };
+    const Case cases[] = {
+        {"no device settings", nullptr},
+        {"device settings that are not JSON", "{\"encrypt\":"},
+        {"one field of the wrong type", R"({"encrypt":"yes"})"},
+    };
+    for (const Case& c : cases) {
+        NextRun();
+        WriteData(ScoreFile, Framed(Score32Base64));
+        const std::filesystem::path asset = Engine::Resources::Root() / "Device.json";
+        if (c.asset) std::ofstream(asset) << c.asset;
+        else std::filesystem::remove(asset);
+        Vorl::Device::Unload();
+        EXPECT_FALSE(Vorl::Device::instance()->intact()) << c.what;
+        EXPECT_EQ(Score::instance()->score, 0) << c.what;
+        Score::instance()->score = 1;
+        Engine::Application::Quit();
+        EXPECT_EQ(ReadData(ScoreFile), Framed(Score32Base64)) << c.what << ": neither deleted nor saved over";
+        ASSERT_EQ(LinesStartingWith("Could not read").size(), 1u) << c.what;
+        EXPECT_NE(LinesStartingWith("Could not read")[0].find("device settings"), std::string::npos);
+        EXPECT_NE(LinesStartingWith("Could not read")[0].find("left it in place"), std::string::npos);
+
+        NextRun();
+        std::ofstream(asset) << R"({"encrypt":true})";
+        Vorl::Device::Unload();
+        EXPECT_EQ(Score::instance()->score, 12345) << c.what << ": read again once the settings are back";
+    }
+}
+
+// What the format's own readers accept is a whole save: bytes after the stream's end, and a
+// Base64 text wrapped into lines.
+TEST_F(FileTest, EncryptedFilesReadAsTheFormatsReadersReadThem) {
+    std::string wrapped = Score32Base64;
+    wrapped.insert(20, "\r\n");
+    wrapped.insert(10, "\n");
+    const std::string accepted[] = {Framed(Score32Base64) + std::string(16, '\0'), Framed(Score32Base64) + "tail",
+                                    Framed(wrapped)};
+    for (const std::string& content : accepted) {
+        NextRun();
+        UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+        WriteData(ScoreFile, content);
+        EXPECT_EQ(Score::instance()->score, 12345);
+        EXPECT_EQ(ReadData(ScoreFile), content) << "not rewritten";
+        EXPECT_TRUE(LinesStartingWith("Can't deserialize").empty());
+    }
+}
+
+// Typed preference sections whose two lists differ in length are damaged content: replaced as
+// such, never accepted to throw on a later read.
+TEST_F(FileTest, PreferenceSectionsWithUnevenListsAreDamagedContent) {
+    UseDevice(LogType::Error);
+    WriteData("(Vorl.Prefs).ea", R"({"Int":{"Keys":["a","b"],"Values":[1]},"String":{"Keys":["s"],"Values":["x"]}})");
+    EXPECT_EQ(Vorl::Prefs::GetInt("b", 4), 4);
+    EXPECT_FALSE(Vorl::Prefs::HasKey("s")) << "a fresh record";
+    ASSERT_EQ(LinesStartingWith("Can't deserialize").size(), 1u);
+    EXPECT_NE(LinesStartingWith("Can't deserialize")[0].find("Int: Keys has 2 entries but Values 1"),
+              std::string::npos)
+        << LinesStartingWith("Can't deserialize")[0];
 }

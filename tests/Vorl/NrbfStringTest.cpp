@@ -63,6 +63,15 @@ TEST(NrbfString, ReaderAcceptsOtherRootIdsAndLibraryRecordsBeforeTheRoot) {
     EXPECT_EQ(text, "hello");
 }
 
+// The format's own readers stop at the message end; what follows it is not part of the stream.
+TEST(NrbfString, ReaderIgnoresBytesAfterTheMessageEnd) {
+    for (const std::string& tail : {std::string("x"), std::string(3, '\0'), Vorl::NrbfString::Write("other")}) {
+        std::string text, error;
+        ASSERT_TRUE(Vorl::NrbfString::Read(Vorl::NrbfString::Write("hello") + tail, text, error)) << error;
+        EXPECT_EQ(text, "hello");
+    }
+}
+
 TEST(NrbfString, ReaderRefusesEverythingElse) {
     const std::string good = Vorl::NrbfString::Write("hello");
     struct Case {
@@ -88,7 +97,6 @@ TEST(NrbfString, ReaderRefusesEverythingElse) {
         {"a length of six bytes", Header + StringRecord + FromHex("808080808001") + End, "out of range"},
         {"another record after the root", good.substr(0, good.size() - 1) + FromHex("0601000000") + End,
          "after the root string"},
-        {"bytes after the end", good + "x", "after the end"},
     };
     for (const Case& c : cases) {
         std::string text = "unchanged", error;

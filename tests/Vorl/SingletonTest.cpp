@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "EngineFixture.h"
 #include "Engine/Resources.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
+#include "EngineFixture.h"
 #include "Vorl/ManagerSingleton.h"
 #include "Vorl/MonoSingleton.h"
 #include "Vorl/ScriptableSingleton.h"
@@ -128,6 +128,26 @@ TEST_F(SingletonTest, MissingOrBrokenSettingsAssetGivesDefaultsAndSaysWhich) {
     Tuning::Unload();
     WriteAsset("Tuning.json", R"({"speed":)");
     EXPECT_EQ(Tuning::instance()->speed, 3);
+    EXPECT_TRUE(LogContains("\"Tuning\" could not be read"));
+}
+
+// One field that cannot be read keeps its default and is named; the others are still read.
+// Values a type cannot use are put in range by its KeepInRange, each change named.
+TEST_F(SingletonTest, ABadFieldKeepsItsDefaultAndTheOtherFieldsAreRead) {
+    WriteAsset("Tuning.json", R"({"speed":"fast","title":"kept"})");
+    EXPECT_EQ(Tuning::instance()->speed, 3);
+    EXPECT_EQ(Tuning::instance()->title, "kept");
+    EXPECT_FALSE(Tuning::instance()->intact());
+    EXPECT_EQ(CountLog("Settings asset \"Tuning\": speed: expected a number, found string; keeping the default of "
+                       "that field."),
+              1);
+
+    Tuning::Unload();
+    WriteAsset("Tuning.json", R"({"speed":4})");
+    EXPECT_TRUE(Tuning::instance()->intact());
+    Tuning::Unload();
+    WriteAsset("Tuning.json", "");
+    EXPECT_FALSE(Tuning::instance()->intact()) << "empty";
     EXPECT_TRUE(LogContains("\"Tuning\" could not be read"));
 }
 

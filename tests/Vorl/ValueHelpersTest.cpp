@@ -102,6 +102,10 @@ TEST(FloatSteps, ZeroStepAndIntegerEdges) {
     // INT_MIN % -1 overflows in C++; every int is a multiple of -1.
     EXPECT_EQ(Vorl::Float::roundTo(INT_MIN, -1), INT_MIN);
     EXPECT_EQ(Vorl::Int::floor(INT_MIN, -1), INT_MIN);
+    // The next multiple beyond the range stops at its end instead of wrapping around.
+    EXPECT_EQ(Vorl::Float::roundTo(INT_MAX, 2), INT_MAX);
+    EXPECT_EQ(Vorl::Float::roundTo(INT_MAX - 5, 1000), INT_MAX);
+    EXPECT_EQ(Vorl::Float::roundTo(INT_MIN + 2, -1000), INT_MIN);
 }
 
 // [SECTION] Other number helpers
@@ -109,6 +113,11 @@ TEST(FloatSteps, ZeroStepAndIntegerEdges) {
 TEST(FloatNumbers, DistanceClampAbsAndLimits) {
     EXPECT_FLOAT_EQ(Vorl::Float::distance(3.0f, -1.0f), 4.0f);
     EXPECT_FLOAT_EQ(Vorl::Float::distance(-1.0f, 3.0f), 4.0f);
+    // The square is taken in double precision: in single precision it would overflow to
+    // infinity for large distances and underflow to 0 for tiny ones.
+    EXPECT_FLOAT_EQ(Vorl::Float::distance(-1e20f, 1e20f), 2e20f);
+    EXPECT_FLOAT_EQ(Vorl::Float::distance(0.0f, 3e38f), 3e38f);
+    EXPECT_FLOAT_EQ(Vorl::Float::distance(1e-30f, 3e-30f), 2e-30f);
 
     struct Case {
         float value, min, max, expected;

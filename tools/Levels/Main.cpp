@@ -7,6 +7,9 @@
 //       the levels check (Checker.h); exit status 1 when a level fails
 //   slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]
 //       the contact sheet of every level (or of those ids) as one PNG (default docs/levels.png)
+//   slidepaint-levels soak [--resources DIR] [--minutes M | --levels N] [--from ID] [--to ID]
+//                          [--allow-kb KB]
+//       plays the levels in turn in one game and fails when its memory keeps growing (Soak.h)
 //
 // Paths default to the source tree this program was built from.
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "Levels/Checker.h"
 #include "Levels/ContactSheet.h"
 #include "Levels/Generator.h"
+#include "Levels/Soak.h"
 
 #ifndef SLIDEPAINT_SOURCE_DIR
 #define SLIDEPAINT_SOURCE_DIR "."
@@ -31,7 +35,9 @@ namespace {
 
 const char* Usage = "usage: slidepaint-levels generate [--seed N] [--count N] [--out DIR]\n"
                     "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
-                    "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n";
+                    "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n"
+                    "       slidepaint-levels soak [--resources DIR] [--minutes M | --levels N] [--from ID] [--to ID]\n"
+                    "                              [--allow-kb KB]\n";
 
 struct Arguments {
     std::vector<std::string> words;
@@ -146,6 +152,27 @@ int Sheet(Arguments& args) {
     return 0;
 }
 
+int Soak(Arguments& args) {
+    LevelTools::SoakOptions options;
+    options.resources = Source / "Assets/Resources";
+    for (std::string word; args.Next(word);) {
+        if (word == "--resources") options.resources = args.Value(word);
+        else if (word == "--minutes")
+            options.minutes = static_cast<double>(args.Number(word));
+        else if (word == "--levels")
+            options.levels = static_cast<int>(args.Number(word));
+        else if (word == "--from")
+            options.from = static_cast<int>(args.Number(word));
+        else if (word == "--to")
+            options.to = static_cast<int>(args.Number(word));
+        else if (word == "--allow-kb")
+            options.allowedGrowth = static_cast<size_t>(args.Number(word)) * 1024;
+        else
+            Unknown(word);
+    }
+    return LevelTools::RunSoak(options, std::cout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +185,7 @@ int main(int argc, char** argv) {
     if (command == "generate") return Generate(args);
     if (command == "check") return Check(args);
     if (command == "sheet") return Sheet(args);
+    if (command == "soak") return Soak(args);
     if (command == "--help" || command == "help") {
         std::cout << Usage;
         return 0;

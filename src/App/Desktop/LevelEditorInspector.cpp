@@ -30,6 +30,7 @@ namespace {
 struct InspectorState {
     Engine::Ref<Engine::SceneObject> selected;
     int levelId = -1;
+    int editedSeen = -1; // the level edited when last drawn: a change from elsewhere shows
     float newWall[5] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f}; // x, y, angle, width, height
     int newEnemy[2] = {0, 0};
     std::string lastSave;
@@ -52,7 +53,8 @@ std::string Describe(const Engine::SceneObject& object) {
 void DrawLevel(LevelEditor& editor) {
     InspectorState& state = State();
     const int maxLevel = GameConfig::instance()->data.maxLevel;
-    if (state.levelId < 0) state.levelId = editor.EditedLevel();
+    if (state.levelId < 0 || state.editedSeen != editor.EditedLevel()) state.levelId = editor.EditedLevel();
+    state.editedSeen = editor.EditedLevel();
     ImGui::SetNextItemWidth(110.0f);
     ImGui::InputInt("##level", &state.levelId);
     state.levelId = std::clamp(state.levelId, 0, std::max(0, maxLevel - 1));
@@ -116,10 +118,7 @@ void DrawSelected(LevelEditor& editor) {
     changed |= ImGui::DragFloat3("Rotation", &euler.x, 1.0f);
     if (!enemy) changed |= ImGui::DragFloat3("Scale", &scale.x, 0.05f, 0.1f, 100.0f);
     if (changed) editor.Place(*object, position, euler, scale);
-    if (ImGui::Button("Snap to cells")) {
-        auto snap = [](float v) { return static_cast<float>(std::nearbyint(v * 2.0f)) * 0.5f; };
-        editor.Place(*object, {snap(position.x), snap(position.y), position.z}, euler, scale);
-    }
+    if (!enemy && ImGui::Button("Snap to cells")) editor.SnapToCells(*object);
     ImGui::SameLine();
     if (ImGui::Button("Remove")) {
         editor.Remove(*object);

@@ -1,5 +1,6 @@
 #include "App/Runner/Boot.h"
 
+#include "Engine/Ads/AdServices.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
@@ -31,6 +32,8 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     PreferenceStore::Load();
     for (const std::string& assignment : options.prefs) PreferenceStore::SetOverride(assignment);
     Application::AddQuitListener([] { PreferenceStore::Save(); });
+    // Players see no stand-in ads in a window; a developer asks for them.
+    Ads::SetSimulatedInWindow(options.simulatedAds || PreferenceStore::GetInt(SimulatedAdsPreference, 0) == 1);
 
     Scenes::RegisterAll();
     const std::string first = options.scene.empty() ? SceneManager::SceneName(0) : options.scene;

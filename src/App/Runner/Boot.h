@@ -8,6 +8,10 @@
 
 namespace App {
 
+// The preference that turns the simulated ad networks on in a window (as --simulated-ads does):
+// "simulated_ads" = 1.
+inline constexpr const char* SimulatedAdsPreference = "simulated_ads";
+
 // Sets everything up and loads the first scene. On failure (an unknown scene) returns false
 // with a message in `error`; missing resources are logged and the game goes on.
 bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error);

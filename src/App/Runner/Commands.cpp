@@ -38,40 +38,50 @@ void ExpectCount(const Args& args, size_t count) {
                          std::to_string(args.size())};
 }
 
-int ParseCount(const std::string& text) {
+// Bounds of the script's counts and waits: one hour of frames on the virtual clock, one hour of
+// waiting, a year in the background. Past them a script line would run for hours or push the
+// clock to where a frame no longer moves it.
+constexpr int MaxFrames = 216000;
+constexpr double MaxWaitSeconds = 3600.0;
+constexpr double MaxBackgroundSeconds = 31536000.0;
+
+int ParseCount(const std::string& text, int most) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
-        throw UsageError{"\"" + text + "\" is not a whole number of 0 or more"};
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most)
+        throw UsageError{Quoted(text) + " is not a whole number from 0 to " + std::to_string(most)};
     return value;
 }
 
-double ParseSeconds(const std::string& text) {
+double ParseSeconds(const std::string& text, double most) {
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0)
-        throw UsageError{"\"" + text + "\" is not a number of seconds of 0 or more"};
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0.0 ||
+        value > most)
+        throw UsageError{Quoted(text) + " is not a number of seconds from 0 to " +
+                         std::to_string(static_cast<long>(most))};
     return value;
 }
 
 bool Frames(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
-    const int count = ParseCount(args[0]);
+    const int count = ParseCount(args[0], MaxFrames);
     for (int i = 0; i < count && !Engine::Application::IsQuitRequested(); ++i) runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
 }
 
 bool Wait(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
-    const double until = Engine::Time::ReadRealtime() + ParseSeconds(args[0]);
-    while (Engine::Time::ReadRealtime() + 1e-9 < until && !Engine::Application::IsQuitRequested()) runner.Host().frame();
+    const double until = Engine::Time::ReadRealtime() + ParseSeconds(args[0], MaxWaitSeconds);
+    while (Engine::Time::ReadRealtime() + 1e-9 < until && !Engine::Application::IsQuitRequested())
+        runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
 }
 
 bool Key(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     const Engine::KeyCode key = Engine::KeyFromName(args[0]);
-    if (key == Engine::KeyCode::None) throw UsageError{"unknown key \"" + args[0] + "\""};
+    if (key == Engine::KeyCode::None) throw UsageError{"unknown key " + Quoted(args[0])};
     Engine::Input::QueueKey(key, true);
     runner.Host().frame();
     Engine::Input::QueueKey(key, false);
@@ -80,7 +90,7 @@ bool Key(ScriptRunner& runner, const Args& args) {
 
 bool Background(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
-    const double seconds = ParseSeconds(args[0]);
+    const double seconds = ParseSeconds(args[0], MaxBackgroundSeconds);
     Engine::Application::SetPaused(true);
     runner.Host().passTime(seconds);
     Engine::Application::SetPaused(false);
@@ -90,8 +100,10 @@ bool Background(ScriptRunner& runner, const Args& args) {
 bool Dump(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (args[0] == "state") runner.Out() << DescribeState() << '\n';
-    else if (args[0] == "board") runner.Out() << BoardView::Picture();
-    else throw UsageError{"unknown dump \"" + args[0] + "\""};
+    else if (args[0] == "board")
+        runner.Out() << BoardView::Picture();
+    else
+        throw UsageError{"unknown dump " + Quoted(args[0])};
     return true;
 }
 
@@ -105,17 +117,18 @@ bool Ads(ScriptRunner& runner, const Args& args) {
     const std::string& what = args[0];
     const bool supply = what == "display" || what == "video";
     if (!supply && what != "finish" && what != "skip" && what != "fail" && what != "close")
-        throw UsageError{"unknown ads command \"" + what + "\""};
+        throw UsageError{"unknown ads command " + Quoted(what)};
     ExpectCount(args, supply ? 2 : 1);
     if (supply && args[1] != "ready" && args[1] != "not-ready")
-        throw UsageError{"\"" + args[1] + "\" is neither ready nor not-ready"};
+        throw UsageError{Quoted(args[1]) + " is neither ready nor not-ready"};
     Engine::Ads::SimulatedAds* ads = Engine::Ads::Simulation();
     if (!ads) {
         Engine::Log::Error("ads " + what + ": the simulated ad networks are not installed in this run");
     } else if (supply) {
         const auto value = args[1] == "ready" ? Engine::Ads::Supply::Ready : Engine::Ads::Supply::NotReady;
         if (what == "display") ads->SetDisplaySupply(value);
-        else ads->SetVideoSupply(value);
+        else
+            ads->SetVideoSupply(value);
     } else {
         const bool answered = what == "finish" ? ads->Finish()
                               : what == "skip" ? ads->Skip()
@@ -190,7 +203,7 @@ float ParsePixels(const std::string& text) {
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError{"\"" + text + "\" is not a number of pixels"};
+        throw UsageError{Quoted(text) + " is not a number of pixels"};
     return value;
 }
 
@@ -199,10 +212,14 @@ bool Swipe(ScriptRunner& runner, const Args& args) {
     const std::string& way = args[0];
     Engine::Vector2 delta(0.0f);
     if (way == "left") delta = {-40.0f, 0.0f};
-    else if (way == "right") delta = {40.0f, 0.0f};
-    else if (way == "up") delta = {0.0f, 40.0f};
-    else if (way == "down") delta = {0.0f, -40.0f};
-    else throw UsageError{"unknown direction \"" + way + "\""};
+    else if (way == "right")
+        delta = {40.0f, 0.0f};
+    else if (way == "up")
+        delta = {0.0f, 40.0f};
+    else if (way == "down")
+        delta = {0.0f, -40.0f};
+    else
+        throw UsageError{"unknown direction " + Quoted(way)};
     Stroke(runner, delta);
     return !Engine::Application::IsQuitRequested();
 }
@@ -217,7 +234,7 @@ bool TouchCommand(ScriptRunner& runner, const Args& args) {
 bool Press(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (!Engine::Button::PressBound(args[0]))
-        Engine::Log::Error("press " + args[0] + ": no visible, interactable control is bound to it");
+        Engine::Log::Error("press " + Shortened(args[0]) + ": no visible, interactable control is bound to it");
     runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
 }
@@ -228,10 +245,11 @@ bool Press(ScriptRunner& runner, const Args& args) {
 bool Screenshot(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
     if (!runner.Host().screenshot) {
-        Engine::Log::Error("screenshot " + args[0] + ": no frame is drawn in headless runs");
+        Engine::Log::Error("screenshot " + Shortened(args[0]) + ": no frame is drawn in headless runs");
         return true;
     }
-    if (!runner.Host().screenshot(args[0])) throw std::runtime_error("could not write the screenshot " + args[0]);
+    if (!runner.Host().screenshot(args[0]))
+        throw std::runtime_error("could not write the screenshot " + Shortened(args[0]));
     return !Engine::Application::IsQuitRequested();
 }
 
@@ -240,7 +258,7 @@ bool Screenshot(ScriptRunner& runner, const Args& args) {
 // Asks for the scene and runs the frame at whose end it is loaded.
 bool SceneCommand(ScriptRunner& runner, const Args& args) {
     ExpectCount(args, 1);
-    if (!Engine::SceneManager::IsRegistered(args[0])) throw UsageError{"unknown scene \"" + args[0] + "\""};
+    if (!Engine::SceneManager::IsRegistered(args[0])) throw UsageError{"unknown scene " + Quoted(args[0])};
     Engine::SceneManager::LoadScene(args[0]);
     runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
@@ -256,7 +274,7 @@ bool DebugCommand(ScriptRunner& runner, const Args& args) {
     if (!Engine::DebugPanel::Invoke(args[0])) {
         std::string known;
         for (const std::string& name : Engine::DebugPanel::Entries()) known += (known.empty() ? "" : ", ") + name;
-        throw UsageError{"no debug option \"" + args[0] + "\" (there is: " + known + ")"};
+        throw UsageError{"no debug option " + Quoted(args[0]) + " (there is: " + known + ")"};
     }
     runner.Host().frame();
     return !Engine::Application::IsQuitRequested();
@@ -269,6 +287,18 @@ bool Quit(ScriptRunner&, const Args& args) {
 }
 
 } // namespace
+
+std::string Shortened(const std::string& text) {
+    constexpr size_t shown = 60;
+    if (text.size() <= shown) return text;
+    return text.substr(0, shown) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string Quoted(const std::string& text) {
+    constexpr size_t shown = 60;
+    if (text.size() <= shown) return "\"" + text + "\"";
+    return "\"" + text.substr(0, shown) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table{

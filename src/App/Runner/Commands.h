@@ -21,6 +21,12 @@ struct Command {
     std::function<bool(ScriptRunner& runner, const std::vector<std::string>& args)> run;
 };
 
+// A word of the script in quotes for a message, cut to its first 60 characters (and its length
+// named) when it is longer, so a huge line never reaches the log whole.
+std::string Quoted(const std::string& text);
+// The same without the quotes.
+std::string Shortened(const std::string& text);
+
 const std::vector<Command>& CommandTable();
 const Command* FindCommand(const std::string& name);
 

@@ -16,7 +16,7 @@
 namespace App {
 
 const char* const EditorUsage =
-    "editor wall X Y [ANGLE] [SX SY] | enemy X Y | remove X Y | move X Y TO_X TO_Y | piece X Y | "
+    "editor wall X Y [ANGLE] [SX SY] | enemy X Y | remove X Y | move X Y TO_X TO_Y | snap X Y | piece X Y | "
     "camera X Y Z [FOV] | paint X Y [on|off] | drag DX DY | level N | next | previous | save";
 
 namespace {
@@ -27,7 +27,7 @@ float Number(const std::string& text) {
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError{"\"" + text + "\" is not a number"};
+        throw UsageError{Quoted(text) + " is not a number"};
     return value;
 }
 
@@ -35,7 +35,7 @@ int Whole(const std::string& text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size())
-        throw UsageError{"\"" + text + "\" is not a whole number"};
+        throw UsageError{Quoted(text) + " is not a whole number"};
     return value;
 }
 
@@ -88,6 +88,10 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         const Engine::Vector3 from = object->Transform().Position();
         editor.Place(*object, {Number(args[3]), Number(args[4]), from.z}, object->Transform().EulerAngles(),
                      object->Transform().LocalScale());
+    } else if (what == "snap") {
+        Expect(args, {3});
+        Engine::SceneObject* object = editor.ObjectAt(Whole(args[1]), Whole(args[2]));
+        if (!object || !editor.SnapToCells(*object)) return fail("no wall of the level at " + args[1] + "," + args[2]);
     } else if (what == "piece") {
         Expect(args, {3});
         editor.PlacePiece({Number(args[1]), Number(args[2]), -1.0f});
@@ -119,7 +123,7 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         Engine::Log::Error("Saved!");
         editor.SaveLevel();
     } else {
-        throw UsageError{"unknown editor command \"" + what + "\""};
+        throw UsageError{"unknown editor command " + Quoted(what)};
     }
     runner.Host().frame();
     return true;
@@ -132,10 +136,10 @@ bool EditorCommand(ScriptRunner& runner, const Args& args) {
     LevelEditor* editor = LevelEditor::Current();
     if (!editor) {
         // Still check the line, so that a script's mistakes show up wherever it runs.
-        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "piece",    "camera",
+        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "snap", "piece", "camera",
                                                     "paint", "drag",  "level",  "next", "previous", "save"};
         if (std::find(known.begin(), known.end(), args.front()) == known.end())
-            throw UsageError{"unknown editor command \"" + args.front() + "\""};
+            throw UsageError{"unknown editor command " + Quoted(args.front())};
         Engine::Log::Error("editor " + args.front() + ": the level editor is not open (debug Editor opens it)");
         return true;
     }

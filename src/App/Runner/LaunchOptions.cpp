@@ -6,10 +6,12 @@ namespace App {
 
 const char* UsageText() {
     return "usage: slidepaint [--headless] [--scene NAME] [--data-dir DIR] [--resources DIR]\n"
-           "                  [--pref key=value]... [--script FILE]\n"
+           "                  [--pref key=value]... [--script FILE] [--simulated-ads]\n"
            "  --headless   run without a window on the virtual clock, reading runner commands\n"
            "               from --script FILE or standard input\n"
-           "  --script     (without --headless) run the commands in the real window\n";
+           "  --script     (without --headless) run the commands in the real window\n"
+           "  --simulated-ads  the window shows the simulated ad networks (banners, videos with\n"
+           "               a countdown) instead of none; headless runs always simulate them\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error) {
@@ -23,10 +25,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
                 return false;
             }
             into = argv[++i];
+            // An empty folder or name would silently mean the default (the real data folder).
+            if (into.empty()) {
+                error = "option " + std::string(option) + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         if (option == "--headless") options.headless = true;
         else if (option == "--help" || option == "-h") options.help = true;
+        else if (option == "--simulated-ads") options.simulatedAds = true;
         else if (option == "--scene") { if (!value(options.scene)) return std::nullopt; }
         else if (option == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
         else if (option == "--resources") { if (!value(options.resources)) return std::nullopt; }

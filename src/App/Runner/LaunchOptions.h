@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::string resources;    // empty: search for Assets/Resources
     std::vector<std::string> prefs; // "key=value" overrides of the preference store
     std::string script;       // empty: commands from standard input (headless only)
+    bool simulatedAds = false; // the window shows the simulated ad networks instead of none
     std::string executable;
 };
 

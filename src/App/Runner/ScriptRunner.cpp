@@ -31,10 +31,40 @@ RunnerHost HeadlessHost() {
 ScriptRunner::ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err)
     : _host(std::move(host)), _out(out), _err(err) {}
 
+namespace {
+// Reads one line into `line` without ever holding more than MaxLineLength characters of it;
+// the rest of a longer line is skipped and `tooLong` set. False at the end of the stream.
+bool ReadLine(std::istream& script, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = script.rdbuf();
+    if (!buffer || !script.good()) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            script.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < ScriptRunner::MaxLineLength) line += static_cast<char>(c);
+        else tooLong = true;
+    }
+}
+} // namespace
+
 ExitStatus ScriptRunner::Run(std::istream& script) {
     int lineNumber = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (!RunLine(line, ++lineNumber)) break;
+    std::string line;
+    for (bool tooLong = false; ReadLine(script, line, tooLong);) {
+        ++lineNumber;
+        if (tooLong) {
+            _err << "line " << lineNumber << ": longer than " << MaxLineLength << " characters\n";
+            _status = ExitStatus::Usage;
+            break;
+        }
+        if (!RunLine(line, lineNumber)) break;
     }
     return _status;
 }
@@ -44,7 +74,7 @@ bool ScriptRunner::RunLine(const std::string& line, int lineNumber) {
     if (words.empty()) return true;
     const Command* command = FindCommand(words.front());
     if (!command) {
-        _err << "line " << lineNumber << ": unknown command \"" << words.front() << "\"\n";
+        _err << "line " << lineNumber << ": unknown command " << Quoted(words.front()) << "\n";
         _status = ExitStatus::Usage;
         return false;
     }

@@ -28,6 +28,10 @@ class ScriptRunner {
 public:
     ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err);
 
+    // Longest script line, in characters; a longer one is a bad line, and only this much of it
+    // is ever held.
+    static constexpr size_t MaxLineLength = 65536;
+
     // Runs every line of the stream; stops at `quit`, at the first bad line (status Usage) or
     // at an internal failure (status Internal).
     ExitStatus Run(std::istream& script);

@@ -22,6 +22,7 @@ struct Services {
     std::unique_ptr<AdNetworks> networks;
     std::function<bool()> placeholderLogging;
     Ref<AdServicesDriver> driver;
+    bool simulatedInWindow = false;
 };
 
 Services& TheServices() {
@@ -60,12 +61,16 @@ void Install(std::unique_ptr<AdNetworks> networks) {
 
 std::unique_ptr<AdNetworks> MakeDefaultNetworks() {
     SimulatedAdsSettings settings = SimulatedAdsSettings::Load();
-    if (!settings.simulate) return std::make_unique<PlaceholderAds>();
+    const bool simulate = settings.simulate && (Application::isHeadless || TheServices().simulatedInWindow);
+    if (!simulate) return std::make_unique<PlaceholderAds>();
     // Headless runs start with nothing to show, so that scripts run undisturbed until they
     // ask for ads (the runner's `ads` commands).
     const Supply supply = Application::isHeadless ? Supply::NotReady : Supply::Settings;
     return std::make_unique<SimulatedAds>(std::move(settings), supply, supply);
 }
+
+void SetSimulatedInWindow(bool simulated) { TheServices().simulatedInWindow = simulated; }
+bool SimulatedInWindow() { return TheServices().simulatedInWindow; }
 
 void SetPlaceholderLogging(std::function<bool()> enabled) { TheServices().placeholderLogging = std::move(enabled); }
 
@@ -85,6 +90,7 @@ void Reset() {
     MainThreadQueue::Clear();
     services.networks.reset();
     services.placeholderLogging = nullptr;
+    services.simulatedInWindow = false;
     if (SceneObject* object = services.driver ? &services.driver->Object() : nullptr) Destroy(object);
     services.driver.Reset();
     MainThreadQueue::Clear();

@@ -39,6 +39,15 @@ public:
 AdNetworks& Networks();
 IDisplayNetwork& Display();
 IVideoNetwork& Video();
+// Whether a run with a window (the desktop window or the browser) gets the simulated networks
+// as its default pair. Players get the placeholder client there, as a build without an ad
+// network does, so nothing covers the game while every pacing rule still runs and logs; the
+// simulation is for trying the ad paths by hand (the window's --simulated-ads option, or the
+// preference "simulated_ads" = 1). Headless runs always get what the settings asset asks for.
+// Read when the default pair is made (the first use of the networks).
+void SetSimulatedInWindow(bool simulated);
+bool SimulatedInWindow();
+
 // The installed networks, or nullptr; installs nothing and makes no object (state readers).
 AdNetworks* Installed();
 
@@ -59,7 +68,8 @@ bool PlaceholderLogging();
 // tests may call it directly.
 void Step();
 
-// Uninstalls the networks, drops posted calls and the placeholder logging (tests).
+// Uninstalls the networks, drops posted calls, the placeholder logging and the window's
+// choice of the simulation (tests).
 void Reset();
 
 } // namespace Engine::Ads

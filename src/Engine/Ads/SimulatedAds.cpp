@@ -44,8 +44,12 @@ SimulatedAdsSettings SimulatedAdsSettings::Load() {
                      "their defaults.");
         return settings;
     }
-    if (auto result = Json::Read(*text, settings); !result)
+    // Read as every settings asset is: a field that cannot be read keeps its default, named.
+    std::vector<std::string> problems;
+    if (auto result = Json::ReadLenient(*text, settings, problems); !result)
         Log::Error("Settings asset \"SimulatedAds\" could not be read (" + result.Error() + "); using defaults.");
+    for (const std::string& problem : problems)
+        Log::Error("Settings asset \"SimulatedAds\": " + problem + "; keeping the default of that field.");
     return settings;
 }
 

@@ -8,6 +8,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/GraphicRaycaster.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -82,11 +83,19 @@ const char* TitleOf(OverlayKind kind) {
 void SimulatedAdsView::OnCreate() {
     SceneObject* canvas = Child(Object(), "Ad Screen", Stretched());
     canvas->AddComponent<Canvas>()->sortingOrder = SortingOrder;
+    // Above every other canvas: a tap on a strip follows its banner.
+    canvas->AddComponent<GraphicRaycaster>();
 
     _bannerTopLabel = MakeStrip(*canvas, true, _bannerTop);
     _bannerBottomLabel = MakeStrip(*canvas, false, _bannerBottom);
 
+    // The overlay stands in front of the whole game: its own canvas takes every tap while it
+    // shows (only its close control answers) and holds the game's swipes back.
     SceneObject* overlay = Child(*canvas, "Ad Overlay", Stretched());
+    auto* overlayCanvas = overlay->AddComponent<Canvas>();
+    overlayCanvas->sortingOrder = SortingOrder + 1;
+    overlayCanvas->blocksGameInput = true;
+    overlay->AddComponent<GraphicRaycaster>();
     overlay->AddComponent<Image>(Color(0.05f, 0.05f, 0.08f, 0.94f)); // takes every touch on the interface
     _title = Child(*overlay, "Title", Layout{{0, 0.5f}, {1, 0.5f}, {0, 120}, {0, 160}})
                  ->AddComponent<Text>("", 64, Color::White());

@@ -49,6 +49,12 @@ std::vector<Component*> Canvas::Elements() const {
     return elements;
 }
 
+bool Canvas::IsGameInputBlocked() {
+    for (const Canvas* canvas : All())
+        if (canvas->blocksGameInput && canvas->IsShown()) return true;
+    return false;
+}
+
 std::vector<Canvas*> Canvas::InDrawOrder() {
     std::vector<Canvas*> shown;
     for (Canvas* canvas : All())

@@ -22,6 +22,9 @@ public:
     static constexpr float ReferenceHeight = 1920.0f;
 
     int sortingOrder = 0;
+    // A canvas that stands in front of the whole game while it is shown (a full-screen
+    // advertisement): the game beneath hears no swipes then. Its own controls still take taps.
+    bool blocksGameInput = false;
 
     // Screen pixels per reference unit for the current Engine::Screen.
     static float ScaleFactor();
@@ -40,6 +43,8 @@ public:
 
     // Every existing canvas in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
+    // Whether a shown canvas that blocks the game's input is up (see blocksGameInput).
+    static bool IsGameInputBlocked();
     // The shown canvases in drawing order (lowest first).
     static std::vector<Canvas*> InDrawOrder();
 

@@ -26,6 +26,13 @@ public:
         v("Values", Values);
     }
 
+    // Lists of different lengths are damage (only a file can hold them): the read fails and
+    // the record's file is replaced as any damaged record is, instead of a later read throwing.
+    std::string Problem() const {
+        if (Keys.size() == Values.size()) return {};
+        return "Keys has " + std::to_string(Keys.size()) + " entries but Values " + std::to_string(Values.size());
+    }
+
     void Clear() {
         Keys.clear();
         Values.clear();

@@ -1,0 +1,45 @@
+#include "Flow/ScreenshotNotice.h"
+
+#include <algorithm>
+
+#include "Engine/SceneObject.h"
+#include "Engine/Time.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
+
+std::string ScreenshotNotice::LineFor(const std::filesystem::path& file, bool saved) {
+    return saved ? "Screenshot saved to " + file.string() : "No screenshot: nothing is drawn in this run";
+}
+
+void ScreenshotNotice::Announce(const std::filesystem::path& file, bool saved) {
+    // The log has its own line from the capture (written, or nothing drawn).
+    if (line) line->text = LineFor(file, saved);
+    _flashOn = saved;
+    _pending = true;
+}
+
+void ScreenshotNotice::OnCreate() { ShowParts(false, false); }
+
+void ScreenshotNotice::OnUpdate() {
+    if (_pending) {
+        // The capture is written from the frame in which it was asked for: show from this one.
+        _pending = false;
+        _age = 0.0f;
+    } else if (_age >= 0.0f) {
+        _age += Engine::Time::unscaledDeltaTime;
+    }
+    if (_age < 0.0f) return;
+    const bool flashShown = _flashOn && _age < flashSeconds;
+    const bool lineShown = _age < lineSeconds;
+    if (flash && flashShown) flash->color.a = 0.85f * (1.0f - _age / flashSeconds);
+    ShowParts(flashShown, lineShown);
+    if (!lineShown) _age = -1.0f;
+}
+
+void ScreenshotNotice::ShowParts(bool flashShown, bool lineShown) {
+    if (flash) {
+        flash->SetEnabled(flashShown);
+        flash->raycastTarget = false; // the notice never takes a tap
+    }
+    if (lineBacking && lineBacking->ActiveSelf() != lineShown) lineBacking->SetActive(lineShown);
+}

@@ -1,0 +1,8 @@
+#include "Shell/SavedSoundStates.h"
+
+#include "Vorl/Audio.h"
+
+void SavedSoundStates::OnStart() {
+    Vorl::Audio::LoadSoundState();
+    Vorl::Audio::LoadMusicState();
+}
