@@ -383,6 +383,7 @@ struct PhysicsInternal {
     // components or parents, moved static colliders gridded again.
     static void Update() {
         PhysicsState& state = State();
+        CheckSizes();
         if (state.structureStamp != SceneObject::structureChanges) {
             state.structureStamp = SceneObject::structureChanges;
             state.staleScratch.clear();
@@ -406,8 +407,8 @@ struct PhysicsInternal {
         state.staleScratch.clear();
     }
 
-    // A static collider given a new centre or size is gridded again (looked for once a step,
-    // and only after some collider's centre or size was assigned).
+    // A static collider given a new centre or size is gridded again (looked for only after
+    // some collider's centre or size was assigned).
     static void CheckSizes() {
         PhysicsState& state = State();
         if (state.shapeEditsSeen == ShapeVector::edits) return;
@@ -714,7 +715,6 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
 
 void Physics::Step(float dt) {
     PhysicsState& state = State();
-    P::CheckSizes();
     P::Update();
     // Moving bodies runs no game code, so plain pointers stay valid through the moves.
     std::vector<Rigidbody*>& bodies = state.bodies;

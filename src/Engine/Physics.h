@@ -12,8 +12,8 @@
 //      once to both objects (OnContact / OnTriggerEnter; OnTriggerExit when the overlap ends).
 // Reports are gathered first and delivered after the step, never from inside it. Disabling a
 // collider forgets its pairs, so enabling it again reports the contacts present at that moment
-// anew. Queries skip triggers unless asked and see current transforms. A uniform grid keeps
-// queries and pair tests near constant time per collider.
+// anew. Queries skip triggers unless asked and see current transforms and sizes. A uniform
+// grid keeps queries and pair tests near constant time per collider.
 //
 // The grid holds the colliders without a body. It is kept, not rebuilt: a collider is put in
 // when it is enabled and moved in it only when its transform (or a parent's) changes. One
