@@ -160,6 +160,9 @@ const Cases = {
 
       const shown = png.colourSpread(png.decode(await page.screenshot({ type: 'png' })));
       assert.ok(shown.dominantShare < 0.6 && shown.coloursAbove >= 4, `the page shows the board: ${JSON.stringify(shown)}`);
+      // A bad command line is refused with the runner's own message; the game goes on.
+      await assert.rejects(h.command(page, 'frames x'), /"x" is not a whole number.*\(usage: frames N\)/);
+      await assert.rejects(h.command(page, 'bogus'), /unknown command "bogus"/);
       await h.command(page, 'screenshot /tmp/shot.png');
       const taken = png.colourSpread(png.decode(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/tmp/shot.png'))))));
       assert.ok(taken.dominantShare < 0.6 && taken.coloursAbove >= 4, `the screenshot holds the board: ${JSON.stringify(taken)}`);
@@ -306,6 +309,33 @@ const Cases = {
       for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
         assert.equal(browserRead[key], nativeState[key], `the browser reads the native ${key}`);
       await fresh.close();
+    });
+  },
+
+  // A desktop browser plays as the desktop window does: a mouse drag is a finger's swipe, and
+  // the arrow keys and WASD steer.
+  async 'mouse-drags-and-keys-steer'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      await startPlaying(page);
+      await page.keyboard.press('ArrowUp');
+      await settle(page);
+      assert.deepEqual((await h.state(page)).piece, { x: 0, y: 6 }, 'the up arrow slid the piece to the top');
+      await page.mouse.move(195, 500);
+      await page.mouse.down();
+      await h.nextFrames(page, 1);
+      for (let i = 1; i <= 4; i++) {
+        await page.mouse.move(195 + 30 * i, 500);
+        await h.nextFrames(page, 1);
+      }
+      await page.mouse.up();
+      await settle(page);
+      assert.deepEqual((await h.state(page)).piece, { x: 4, y: 6 }, 'a drag to the right slid the piece along the top');
+      await page.keyboard.press('KeyS');
+      await settle(page);
+      assert.deepEqual((await h.state(page)).piece, { x: 4, y: 0 }, 'S slid the piece down');
+      assertNoConsoleErrors(page);
     });
   },
 
