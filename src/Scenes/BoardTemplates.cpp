@@ -107,6 +107,7 @@ void BuildPlayer(Engine::SceneObject& root) {
     // fixed step, so no cell is passed without being reported.
     piece->MovingSpeed = 15.0f;
     piece->Body = root.AddComponent<Engine::Rigidbody>();
+    piece->Body->interpolate = true; // drawn moving in every frame, not only in fixed steps
     auto* collider = root.AddComponent<Engine::BoxCollider>();
     collider->size = {PlayerActor::ColliderLength, PlayerActor::ColliderWidth, 1.0f};
     Engine::SceneObject* body = Child(root, "Body", {0, 0, 0}, Engine::Vector3(0.8f));
