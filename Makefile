@@ -15,6 +15,7 @@
 #   make stress [KILLS=1000]          debug build, then the saves-under-kill test that many kills
 #   make web                          browser build into build/web/ (Emscripten)
 #   make serve-web [PORT=8080]        serves build/web/ on the local network, prints the address
+#   make measure-web                  browser build beside the native release: timings, size, load
 #   make clean                        removes build/
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
@@ -27,7 +28,7 @@ FUZZ_SECONDS ?= 60
 MINUTES ?= 10
 KILLS ?= 1000
 
-.PHONY: play test build bench screenshots format clean setup fuzz soak stress web serve-web
+.PHONY: play test build bench screenshots format clean setup fuzz soak stress web serve-web measure-web
 
 setup:
 	@"$(ROOT)/scripts/setup"
@@ -60,6 +61,10 @@ web: setup
 PORT ?= 8080
 serve-web:
 	@"$(ROOT)/scripts/web" serve "$(PORT)"
+
+measure-web: web
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench
+	@cd "$(ROOT)/tests/Web" && npm ci --no-audit --no-fund --loglevel=error && node measure.js
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS; new inputs go
 # to build/fuzz/corpus-new/, crashes to build/fuzz/artifacts/ (scripts/fuzz-run).

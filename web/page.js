@@ -32,11 +32,12 @@
     },
   };
 
-  // ---- Options from the address: ?scene=Game&pref=key=value ----------------------------------
+  // ---- Options from the address: ?scene=Game&pref=key=value&simulated-ads --------------------
   function launchArguments() {
     var args = [];
     var query = new URLSearchParams(location.search);
     if (query.get('scene')) args.push('--scene', query.get('scene'));
+    if (query.has('simulated-ads')) args.push('--simulated-ads');
     query.getAll('pref').forEach(function (assignment) { args.push('--pref', assignment); });
     return args;
   }

@@ -13,9 +13,9 @@
 
 namespace Engine {
 class MeshRenderer;
-}
+} // namespace Engine
 
-class CellActor : public Engine::Component {
+class CellActor final : public Engine::Component {
 public:
     static constexpr const char* Tag = "Cell";
 

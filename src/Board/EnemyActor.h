@@ -24,7 +24,7 @@ class Rigidbody;
 class TrailRenderer;
 } // namespace Engine
 
-class EnemyActor : public Engine::Component {
+class EnemyActor final : public Engine::Component {
 public:
     static constexpr const char* Tag = "Enemy";
     static constexpr const char* LayerName = "Enemy";

@@ -64,27 +64,40 @@ LevelModel LevelManager::GetLevelData(const std::string& levelId, LevelRead* rea
     return level;
 }
 
-LevelModel LevelManager::ReadLevel(const std::string& levelId, LevelRead* how) {
+void LevelManager::ReadLevel(const std::string& levelId, LevelRead* how, LevelModel& into) {
     if (how) *how = LevelRead{};
-    const std::optional<std::string> text = Engine::Resources::LoadText("Levels/" + levelId);
-    if (text && levelId == _readId && *text == _readText) return _readLevel;
+    const bool found = Engine::Resources::LoadTextInto("Levels/" + levelId, _textRead);
+    if (found && levelId == _readId && _textRead == _readText) {
+        into = _readLevel;
+        return;
+    }
     // A file that cannot be played is left to GetLevelData each time, which says so each time.
-    LevelFile::ReadResult read = text ? LevelFile::Parse(*text) : LevelFile::ReadResult{};
+    LevelFile::ReadResult read = found ? LevelFile::Parse(_textRead) : LevelFile::ReadResult{};
     if (!read.level) {
         _readId.clear();
-        return GetLevelData(levelId, how);
+        into = GetLevelData(levelId, how);
+        return;
     }
     _readId = levelId;
-    _readText = *text;
+    _readText = _textRead;
     _readLevel = *read.level;
-    return std::move(*read.level);
+    into = std::move(*read.level);
+}
+
+std::shared_ptr<LevelModel> LevelManager::FreshLevel() {
+    // Only its slot holds a level that is neither this board's nor viewed by anyone.
+    for (const std::shared_ptr<LevelModel>& kept : _levels)
+        if (kept && kept.use_count() == 1) return kept;
+    std::shared_ptr<LevelModel>& slot = _levels[0] && _levels[0] == CurrentLevel ? _levels[1] : _levels[0];
+    slot = std::make_shared<LevelModel>();
+    return slot;
 }
 
 // [Building] -------------------------------------------------------------------------------------
 
 void LevelManager::OnStart() {
     LoadNextLevel(0);
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
 }
 
 void LevelManager::LoadNextLevel(int /*preLevel*/) {
@@ -105,7 +118,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     PooledActors.clear();
     EnemyActors.clear();
     // 4.
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(GetRawLevel() + 1);
+    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
     // 5. The start prompt comes once the board has had time to appear.
     ++_builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
@@ -122,8 +135,11 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     }
     // 6.
     const int levelId = EditedLevelId >= 0 ? EditedLevelId : CurrentLevelId();
-    CurrentLevel = std::make_shared<LevelModel>(ReadLevel(std::to_string(levelId), &CurrentLevelRead));
+    std::shared_ptr<LevelModel> level = FreshLevel();
+    ReadLevel(std::to_string(levelId), &CurrentLevelRead, *level);
+    CurrentLevel = std::move(level);
     model = CurrentLevel;
+    ++Builds;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;
     // 7.
@@ -176,8 +192,7 @@ void LevelManager::BuildCells(const LevelModel& level) {
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
             if (LevelFile::IsCovered(level, x, y)) continue;
-            Engine::SceneObject* object =
-                pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
+            Engine::SceneObject* object = pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
             CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
             if (!cell) continue;
             cell->GridPosition = {x, y};
@@ -268,6 +283,7 @@ void LevelManager::StartExplosion() {
 }
 
 void LevelManager::ReturnEarly(Engine::SceneObject& object) {
-    std::erase_if(PooledActors, [&object](const Engine::Ref<Engine::SceneObject>& lent) { return lent.Get() == &object; });
+    std::erase_if(PooledActors,
+                  [&object](const Engine::Ref<Engine::SceneObject>& lent) { return lent.Get() == &object; });
     if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&object);
 }

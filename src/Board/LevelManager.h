@@ -34,6 +34,8 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> PooledActors;
     // The level the board was built from (enemies keep views into it).
     std::shared_ptr<LevelModel> CurrentLevel;
+    // Boards built by this manager so far (tools note a new board by it).
+    unsigned long long Builds = 0;
     // W x H, indexed x * H + y; empty where a wall covers the position. See CellAt.
     std::vector<Engine::Ref<CellActor>> CellMap;
     Engine::Ref<Engine::Text> LevelPercentageText; // kept with the scene; nothing writes it
@@ -52,9 +54,9 @@ public:
 
     // How a level was read: its own file, or a stand-in because that file is missing or refused.
     struct LevelRead {
-        bool standIn = false;     // another board was played in its place
-        bool missing = false;     // ... because there is no file of that id
-        std::string problem;      // what is wrong with the file
+        bool standIn = false;      // another board was played in its place
+        bool missing = false;      // ... because there is no file of that id
+        std::string problem;       // what is wrong with the file
         std::string playedInstead; // "level 0" or "a plain board"
     };
     // How the last build read its level.
@@ -102,10 +104,17 @@ private:
                                     const Engine::Vector3& scale, bool visible);
     // GetLevelData, but a level whose file reads the same as at the last build is not parsed
     // again (a restart, the next level when it is the same file).
-    LevelModel ReadLevel(const std::string& levelId, LevelRead* how);
+    // Fills `into`: a level read as at the last build is copied, not parsed again.
+    void ReadLevel(const std::string& levelId, LevelRead* how, LevelModel& into);
+    // A level record for the next board. Two take turns: the one the last board but one was
+    // built from is filled again once nothing holds it any more (the enemies borrowed for the
+    // last board let go of theirs), so that a rebuild allocates nothing.
+    std::shared_ptr<LevelModel> FreshLevel();
 
     std::string _readId, _readText; // the last level file parsed here, and its text
+    std::string _textRead;          // the text read for this build
     LevelModel _readLevel;
+    std::shared_ptr<LevelModel> _levels[2];
 
     int _width = 0;
     int _height = 0;

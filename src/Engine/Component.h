@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "Engine/Ref.h"
@@ -87,5 +88,17 @@ private:
     uint32_t _stageSlots[3] = {0, 0, 0}; // places in the world's per-stage lists
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
+
+// The component as a T, or nullptr. A component type marked final is told by one type compare;
+// any other by dynamic_cast, which walks the class tree (lookups of colliders, bodies and pool
+// marks run over every object a board build switches on).
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 } // namespace Engine

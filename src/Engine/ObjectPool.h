@@ -21,7 +21,7 @@ namespace Engine {
 class SceneObject;
 
 // Marks an object that belongs to a pool; put there by the service.
-class PooledObject : public Component {
+class PooledObject final : public Component {
 public:
     std::string poolName;
     bool inPool = false;

@@ -23,7 +23,7 @@ constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
 constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
                                     // so sliding along a wall it rests on is never blocked
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
-constexpr float GridCell = 2.0f;   // side of a grid cell in world units
+constexpr float GridCell = 2.0f;    // side of a grid cell in world units
 
 struct Footprint {
     Vector2 center{0.0f};
@@ -52,7 +52,7 @@ struct Footprint {
 Footprint FootprintOf(const BoxCollider& collider) {
     const Transform& transform = collider.Transform();
     const Vector3 center = transform.TransformPoint(collider.center);
-    const Vector3 scale = glm::abs(transform.LossyScale() * collider.size);
+    const Vector3 scale = glm::abs(transform.LossyScale() * collider.size.Value());
     const Quaternion rotation = transform.Rotation();
     Vector2 edges[3];
     for (int axis = 0; axis < 3; ++axis) {
@@ -107,8 +107,8 @@ bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
 
 // Ray against a rectangle: the entry distance and normal, when the ray starts outside and
 // enters within maxDistance.
-std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin, const Vector2& direction,
-                                                   float maxDistance) {
+std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin,
+                                                   const Vector2& direction, float maxDistance) {
     const Vector2 o = box.ToLocal(origin);
     const Vector2 d{glm::dot(direction, box.axisX), glm::dot(direction, box.axisY)};
     float enter = -std::numeric_limits<float>::infinity();
@@ -192,9 +192,12 @@ struct PhysicsState {
     bool anyGridded = false;
     unsigned long long visitStamp = 0;
     unsigned long long structureStamp = ~0ull; // SceneObject::structureChanges last seen
+    unsigned long long shapeEditsSeen = ~0ull; // ShapeVector::edits at the last look for resized colliders
 
     // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
     std::vector<Pair> pairs, now;
+    std::vector<Footprint> bodyFootprints; // the step's footprints of bodyColliders
+    std::vector<char> bodyUsable;
     std::vector<ContactEvent> events;
     std::vector<Rigidbody*> bodies;
     std::vector<BoxCollider*> own;
@@ -217,9 +220,7 @@ int CellOf(float coordinate) {
     return static_cast<int>(std::clamp(cell, -1.0e9f, 1.0e9f));
 }
 
-bool Usable(const BoxCollider* collider) {
-    return collider && collider->IsActiveAndEnabled();
-}
+bool Usable(const BoxCollider* collider) { return collider && collider->IsActiveAndEnabled(); }
 
 bool Accepts(const BoxCollider* collider, LayerMask mask, TriggerQuery triggers) {
     if (!Usable(collider)) return false;
@@ -240,7 +241,8 @@ struct PhysicsInternal {
     static void EraseFrom(std::vector<BoxCollider*>& list, BoxCollider* collider) {
         auto found = std::lower_bound(list.begin(), list.end(), collider, SerialBefore);
         if (found != list.end() && *found == collider) list.erase(found);
-        else std::erase(list, collider);
+        else
+            std::erase(list, collider);
     }
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
@@ -248,8 +250,8 @@ struct PhysicsInternal {
     // The footprint of a collider: a gridded one's is the one it was gridded with (it is
     // gridded again whenever it moves), unless its centre or size was changed in place since.
     static Footprint FootprintFor(const BoxCollider& collider) {
-        if (!collider._gridded || collider._stale || collider.center != collider._gridCenter ||
-            collider.size != collider._gridSize)
+        if (!collider._gridded || collider._stale || collider.center.Value() != collider._gridCenter ||
+            collider.size.Value() != collider._gridSize)
             return FootprintOf(collider);
         const float* f = collider._footprint;
         Footprint footprint;
@@ -299,7 +301,8 @@ struct PhysicsInternal {
         if (collider._gridded) {
             for (int x = collider._x0; x <= collider._x1; ++x)
                 for (int y = collider._y0; y <= collider._y1; ++y)
-                    if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end()) EraseFrom(cell->second, &collider);
+                    if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end())
+                        EraseFrom(cell->second, &collider);
             collider._gridded = false;
         }
         if (collider._wide) {
@@ -373,13 +376,14 @@ struct PhysicsInternal {
 
     static void OnMoved(Transform& moved) {
         for (const auto& component : moved.Object().Components())
-            if (auto* collider = dynamic_cast<BoxCollider*>(component.get())) MarkStale(*collider);
+            if (auto* collider = ComponentAs<BoxCollider>(component.get())) MarkStale(*collider);
     }
 
     // Brings the index up to date: bodies looked up again after objects gained or lost
     // components or parents, moved static colliders gridded again.
     static void Update() {
         PhysicsState& state = State();
+        CheckSizes();
         if (state.structureStamp != SceneObject::structureChanges) {
             state.structureStamp = SceneObject::structureChanges;
             state.staleScratch.clear();
@@ -403,12 +407,16 @@ struct PhysicsInternal {
         state.staleScratch.clear();
     }
 
-    // A static collider whose centre or size was changed in place is gridded again (once a
-    // step: these are fields, not setters).
+    // A static collider given a new centre or size is gridded again (looked for only after
+    // some collider's centre or size was assigned).
     static void CheckSizes() {
-        for (BoxCollider* collider : State().statics) {
+        PhysicsState& state = State();
+        if (state.shapeEditsSeen == ShapeVector::edits) return;
+        state.shapeEditsSeen = ShapeVector::edits;
+        for (BoxCollider* collider : state.statics) {
             if (!collider || collider->_stale) continue;
-            if (collider->center != collider->_gridCenter || collider->size != collider->_gridSize) MarkStale(*collider);
+            if (collider->center.Value() != collider->_gridCenter || collider->size.Value() != collider->_gridSize)
+                MarkStale(*collider);
         }
     }
 };
@@ -418,8 +426,9 @@ namespace {
 using P = PhysicsInternal;
 
 // Calls visit for every usable collider whose grid cells meet the box [min, max], once each:
-// the gridded ones cell by cell, then the wide ones, then those with a body.
-template <class Visit>
+// the gridded ones cell by cell, then the wide ones, then (unless left to the caller) those
+// with a body.
+template <bool WithBodies = true, class Visit>
 void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
     P::Update();
     PhysicsState& state = State();
@@ -444,8 +453,9 @@ void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
     }
     for (BoxCollider* collider : state.wide)
         if (Usable(collider)) visit(collider);
-    for (BoxCollider* collider : state.bodyColliders)
-        if (Usable(collider)) visit(collider);
+    if constexpr (WithBodies)
+        for (BoxCollider* collider : state.bodyColliders)
+            if (Usable(collider)) visit(collider);
 }
 
 // [Step] helpers -----------------------------------------------------------------------------
@@ -471,8 +481,10 @@ void Deliver(Component& target, Component& other, bool trigger, bool exit) {
         Component* receiver = receivers[i].Get();
         if (!receiver || !receiver->IsActiveAndEnabled()) continue;
         if (!trigger) receiver->OnContact(other);
-        else if (exit) receiver->OnTriggerExit(other);
-        else receiver->OnTriggerEnter(other);
+        else if (exit)
+            receiver->OnTriggerExit(other);
+        else
+            receiver->OnTriggerEnter(other);
     }
     receivers.clear();
     if (outer) delivering = false;
@@ -523,7 +535,8 @@ void MoveBody(Rigidbody& body, float dt) {
     // Sample the sweep finely enough that nothing thinner than a sample step is jumped over.
     float thinnest = std::numeric_limits<float>::max();
     for (const Obstacle& obstacle : obstacles)
-        thinnest = std::min({thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
+        thinnest = std::min(
+            {thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
     const float length = glm::length(Vector2(motion.x, motion.y));
     const int samples = std::clamp(static_cast<int>(std::ceil(length / std::max(thinnest, 0.005f))), 1, 4096);
     float free = 0.0f, blocked = 1.0f;
@@ -559,19 +572,32 @@ void GatherContacts() {
     P::Update();
     std::vector<Pair>& now = state.now;
     now.clear();
-    // Nothing below adds or removes colliders, so the body list is walked as it is.
-    for (size_t i = 0; i < state.bodyColliders.size(); ++i) {
+    // Nothing below adds, removes or moves colliders, so the body list is walked as it is and
+    // each body's footprint is worked out once (every other body meets it).
+    const size_t count = state.bodyColliders.size();
+    std::vector<Footprint>& footprints = state.bodyFootprints;
+    std::vector<char>& usable = state.bodyUsable;
+    footprints.resize(count);
+    usable.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        usable[i] = Usable(state.bodyColliders[i]);
+        if (usable[i]) footprints[i] = FootprintOf(*state.bodyColliders[i]);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!usable[i]) continue;
         BoxCollider* mine = state.bodyColliders[i];
-        if (!Usable(mine)) continue;
-        const Footprint footprint = FootprintOf(*mine);
-        const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
-        ForEachNear(min, max, [&](BoxCollider* other) {
+        const Footprint& footprint = footprints[i];
+        auto meet = [&](BoxCollider* other, const Footprint& theirs) {
             if (other == mine || SameBodyOrObject(*mine, *other)) return;
             const bool trigger = mine->isTrigger || other->isTrigger;
-            if (!Overlaps(footprint, P::FootprintFor(*other), trigger ? 0.0f : TouchSkin)) return;
+            if (!Overlaps(footprint, theirs, trigger ? 0.0f : TouchSkin)) return;
             const auto key = std::minmax<const BoxCollider*>(mine, other);
             now.push_back({key.first, key.second, PairKey{Ref<BoxCollider>(mine), Ref<BoxCollider>(other), trigger}});
-        });
+        };
+        const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
+        ForEachNear<false>(min, max, [&](BoxCollider* other) { meet(other, P::FootprintFor(*other)); });
+        for (size_t j = 0; j < count; ++j)
+            if (usable[j]) meet(state.bodyColliders[j], footprints[j]);
     }
     // The first report of a pair is the one kept.
     std::stable_sort(now.begin(), now.end(), PairBefore);
@@ -630,7 +656,8 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
     P::Update();
     PhysicsState& state = State();
     // The ray can only meet what lies inside the grid's bounds (plus the bodies).
-    const float toBounds = glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
+    const float toBounds =
+        glm::length(glm::max(glm::abs(state.gridMax - from), glm::abs(from - state.gridMin))) * 2.0f + GridCell;
     const float reach = std::min(maxDistance, toBounds);
     const Vector2 to = from + dir * reach;
     if (state.hits.size() <= static_cast<size_t>(state.rayDepth)) state.hits.resize(state.rayDepth + 1);
@@ -647,7 +674,8 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
         hit.collider = collider;
         hits.push_back(hit);
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     // A callback may cast again: it gets the next depth's list (the reference above may move).
     ++state.rayDepth;
     const int depth = state.rayDepth - 1;
@@ -681,7 +709,8 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
     found.clear();
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius)) found.push_back(collider);
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius))
+            found.push_back(collider);
     });
 }
 
@@ -689,13 +718,13 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
 
 void Physics::Step(float dt) {
     PhysicsState& state = State();
-    P::CheckSizes();
     P::Update();
     // Moving bodies runs no game code, so plain pointers stay valid through the moves.
     std::vector<Rigidbody*>& bodies = state.bodies;
     bodies.clear();
     for (BoxCollider* collider : state.bodyColliders)
-        if (Rigidbody* body = collider->AttachedBody(); body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
+        if (Rigidbody* body = collider->AttachedBody();
+            body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
             if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
     for (Rigidbody* body : bodies) MoveBody(*body, dt);
     bodies.clear();

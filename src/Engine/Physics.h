@@ -12,8 +12,8 @@
 //      once to both objects (OnContact / OnTriggerEnter; OnTriggerExit when the overlap ends).
 // Reports are gathered first and delivered after the step, never from inside it. Disabling a
 // collider forgets its pairs, so enabling it again reports the contacts present at that moment
-// anew. Queries skip triggers unless asked and see current transforms. A uniform grid keeps
-// queries and pair tests near constant time per collider.
+// anew. Queries skip triggers unless asked and see current transforms and sizes. A uniform
+// grid keeps queries and pair tests near constant time per collider.
 //
 // The grid holds the colliders without a body. It is kept, not rebuilt: a collider is put in
 // when it is enabled and moved in it only when its transform (or a parent's) changes. One
@@ -36,10 +36,36 @@ namespace Engine {
 
 class Rigidbody;
 
-class BoxCollider : public Component {
+// A collider's centre or size. It reads as a Vector3 and changes only as a whole, by
+// assignment, which the physics counts: a step looks for resized static colliders only after
+// some collider was given a new centre or size, instead of reading every collider each step.
+class ShapeVector {
 public:
-    Vector3 center{0.0f};
-    Vector3 size{1.0f};
+    ShapeVector(const Vector3& value) : _value(value) {}
+    ShapeVector(const ShapeVector&) = default;
+    ShapeVector& operator=(const ShapeVector& other) { return *this = other._value; }
+    ShapeVector& operator=(const Vector3& value) {
+        _value = value;
+        ++edits;
+        return *this;
+    }
+    const Vector3& Value() const { return _value; }
+    operator const Vector3&() const { return _value; }
+    float x() const { return _value.x; }
+    float y() const { return _value.y; }
+    float z() const { return _value.z; }
+
+    // Grows with every assignment to any collider's centre or size.
+    static inline unsigned long long edits = 0;
+
+private:
+    Vector3 _value;
+};
+
+class BoxCollider final : public Component {
+public:
+    ShapeVector center{Vector3(0.0f)};
+    ShapeVector size{Vector3(1.0f)};
     bool isTrigger = false;
 
     // The attached body (on this object or a parent), if any.
@@ -50,20 +76,20 @@ public:
 
 private:
     friend struct PhysicsInternal;
-    Rigidbody* _body = nullptr;     // cached AttachedBody while enabled
-    bool _registered = false;       // among the enabled colliders
-    bool _gridded = false;          // in the grid's cells [_x0, _x1] x [_y0, _y1]
-    bool _wide = false;             // in the list of colliders too large for the grid
-    bool _stale = false;            // moved since it was put in the grid
+    Rigidbody* _body = nullptr; // cached AttachedBody while enabled
+    bool _registered = false;   // among the enabled colliders
+    bool _gridded = false;      // in the grid's cells [_x0, _x1] x [_y0, _y1]
+    bool _wide = false;         // in the list of colliders too large for the grid
+    bool _stale = false;        // moved since it was put in the grid
     int _x0 = 0, _y0 = 0, _x1 = -1, _y1 = -1;
-    unsigned long long _serial = 0; // enabling order
-    unsigned long long _visit = 0;  // last query that visited it
-    size_t _slot = 0;               // place in the list of static colliders
+    unsigned long long _serial = 0;             // enabling order
+    unsigned long long _visit = 0;              // last query that visited it
+    size_t _slot = 0;                           // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
-    float _footprint[8] = {};                  // its footprint when gridded (see Physics.cpp)
+    float _footprint[8] = {};                   // its footprint when gridded (see Physics.cpp)
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     bool isKinematic = false;
     Vector3 velocity{0.0f};
@@ -105,7 +131,8 @@ public:
     // Nearest hit along the ray within maxDistance (infinite by default), or nothing.
     static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
                                              float maxDistance = std::numeric_limits<float>::infinity(),
-                                             LayerMask layerMask = AllLayers, TriggerQuery triggers = TriggerQuery::Ignore);
+                                             LayerMask layerMask = AllLayers,
+                                             TriggerQuery triggers = TriggerQuery::Ignore);
     // Every hit along the ray, nearest first, passed to the callback; return false to stop.
     static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                            const std::function<bool(const RaycastHit&)>& callback, LayerMask layerMask = AllLayers,

@@ -96,6 +96,8 @@ void PreferenceStore::Load() {
     store.keepFile = false;
     const std::string path = FilePath().string();
     SafeFile::RemoveLeftovers(path);
+    std::error_code ignored;
+    std::filesystem::remove(path + ".tmp", ignored); // the fixed name older saves used
     std::string text, error;
     switch (SafeFile::Read(path, text, error)) {
     case SafeFile::ReadStatus::Missing: return;

@@ -20,6 +20,8 @@
 #include <memory>
 #include <utility>
 
+#include "Engine/Recycler.h"
+
 namespace Engine {
 
 class Component;
@@ -28,8 +30,8 @@ class Component;
 struct RoutineWait {
     enum class Kind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Poll };
     Kind kind = Kind::None;
-    double until = 0.0;            // Time::time or Time::realtimeSinceStartup to reach
-    int frame = 0;                 // frame in which the wait began
+    double until = 0.0;                // Time::time or Time::realtimeSinceStartup to reach
+    int frame = 0;                     // frame in which the wait began
     std::function<bool()> keepWaiting; // Poll: asked once per frame
 };
 
@@ -44,6 +46,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Frames come from kept blocks: a board build schedules routines every time.
+        static void* operator new(std::size_t size) { return SizedRecycler::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { SizedRecycler::Give(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -102,7 +102,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : _components)
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) return typed;
+        if (auto* typed = ComponentAs<T>(component.get()); typed && !component->IsDestroyed()) return typed;
     return nullptr;
 }
 
@@ -110,7 +110,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : _components)
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyed()) found.push_back(typed);
+        if (auto* typed = ComponentAs<T>(component.get()); typed && !component->IsDestroyed()) found.push_back(typed);
     return found;
 }
 

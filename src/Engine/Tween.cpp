@@ -6,6 +6,7 @@
 
 #include "Engine/Application.h"
 #include "Engine/Random.h"
+#include "Engine/Recycler.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Image.h"
@@ -22,9 +23,13 @@ struct TweenState {
     bool realTime = false;
     bool finished = false;
     Ease ease = Ease::OutQuad;
-    std::function<void()> onStart;      // captures start values when the tween begins
-    std::function<void(float)> apply;   // progress 0..1, already eased
+    std::function<void()> onStart;    // captures start values when the tween begins
+    std::function<void(float)> apply; // progress 0..1, already eased
     std::function<void()> onComplete;
+    // A built-in tween's start and end values, kept here so that its callbacks need capture
+    // only this state (and so fit in the callbacks' own storage, with no allocation).
+    Vector3 from{0.0f}, to{0.0f};
+    int axis = 0; // the coordinate a MoveAxis tween moves
 };
 
 namespace {
@@ -54,7 +59,7 @@ float Eased(Ease ease, float t) {
 }
 
 Tween Make(SceneObject* owner, float duration, std::function<void()> onStart, std::function<void(float)> apply) {
-    auto state = std::make_shared<TweenState>();
+    auto state = std::allocate_shared<TweenState>(RecyclingAllocator<TweenState>());
     state->owner = owner;
     state->hasOwner = owner != nullptr;
     state->duration = std::max(duration, 0.0f);
@@ -104,28 +109,36 @@ void Tween::Kill(bool complete) {
 
 bool Tween::IsActive() const { return _state && !_state->finished && !OwnerGone(*_state); }
 
+// The callbacks below belong to the state they point to, so the pointer lives as long as they do.
 Tween Tween::MoveAxis(Transform& transform, Axis axis, float to, float duration) {
-    Ref<SceneObject> owner(&transform.Object());
-    auto from = std::make_shared<float>(0.0f);
-    const int index = static_cast<int>(axis);
-    return Make(
-        &transform.Object(), duration, [owner, from, index] { *from = owner->Transform().Position()[index]; },
-        [owner, from, index, to](float t) {
-            Vector3 position = owner->Transform().Position();
-            position[index] = *from + (to - *from) * t;
-            owner->Transform().SetPosition(position);
-        });
+    Tween tween = Make(&transform.Object(), duration, nullptr, nullptr);
+    TweenState* state = tween._state.get();
+    state->to = Vector3(to);
+    state->axis = static_cast<int>(axis);
+    state->onStart = [state] { state->from.x = state->owner->Transform().Position()[state->axis]; };
+    state->apply = [state](float t) {
+        Transform& moved = state->owner->Transform();
+        Vector3 position = moved.Position();
+        position[state->axis] = state->from.x + (state->to.x - state->from.x) * t;
+        moved.SetPosition(position);
+    };
+    return tween;
 }
 
 Tween Tween::Scale(Transform& transform, float to, float duration) {
-    Ref<SceneObject> owner(&transform.Object());
-    auto from = std::make_shared<Vector3>(1.0f);
-    return Make(
-        &transform.Object(), duration, [owner, from] { *from = owner->Transform().LocalScale(); },
-        [owner, from, to](float t) { owner->Transform().SetLocalScale(*from + (Vector3(to) - *from) * t); });
+    Tween tween = Make(&transform.Object(), duration, nullptr, nullptr);
+    TweenState* state = tween._state.get();
+    state->from = Vector3(1.0f);
+    state->to = Vector3(to);
+    state->onStart = [state] { state->from = state->owner->Transform().LocalScale(); };
+    state->apply = [state](float t) {
+        state->owner->Transform().SetLocalScale(state->from + (state->to - state->from) * t);
+    };
+    return tween;
 }
 
-Tween Tween::ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween Tween::ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness,
+                        bool fadeOut) {
     Ref<SceneObject> owner(&transform.Object());
     auto from = std::make_shared<Vector3>(1.0f);
     // One random offset per shake; the direction turns by up to `randomness` degrees each time.
@@ -172,7 +185,8 @@ Tween Tween::DelayedCall(float delay, std::function<void()> callback) {
 }
 
 Tween Tween::Value(SceneObject* owner, float from, float to, float duration, std::function<void(float)> setter) {
-    return Make(owner, duration, nullptr, [from, to, setter = std::move(setter)](float t) { setter(from + (to - from) * t); });
+    return Make(owner, duration, nullptr,
+                [from, to, setter = std::move(setter)](float t) { setter(from + (to - from) * t); });
 }
 
 int Tween::KillAllOf(const SceneObject& owner, bool complete) {

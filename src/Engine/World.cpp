@@ -5,6 +5,7 @@
 
 #include "Engine/Component.h"
 #include "Engine/Log.h"
+#include "Engine/Recycler.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
@@ -362,7 +363,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         Log::Warning("A routine could not start because the object \"" + owner.Object().Name() + "\" is inactive.");
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RecyclingAllocator<RoutineState>());
     state->handle = routine.Release();
     state->owner = &owner;
     owner._routines.push_back(state);

@@ -288,7 +288,7 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     }
     if (!manager) co_return;
     manager->IsGameEnded = true;
-    manager->LevelProgress += 1;
+    manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 

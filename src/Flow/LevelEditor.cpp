@@ -447,8 +447,10 @@ void LevelEditor::NoteBuild() {
         _border.clear();
         return;
     }
-    if (_builtFrom.lock() == board->CurrentLevel) return;
+    // Level records are reused from build to build: the build count tells a new board.
+    if (_builtFrom.lock() == board->CurrentLevel && _builtNumber == board->Builds) return;
     _builtFrom = board->CurrentLevel;
+    _builtNumber = board->Builds;
     // A build borrows the level's walls, then the cells, then the four border walls, then the
     // enemies: the border walls are the last four walls it borrowed.
     _border.clear();

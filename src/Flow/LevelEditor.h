@@ -124,5 +124,6 @@ private:
     void SyncCells();
 
     std::weak_ptr<LevelModel> _builtFrom;
+    unsigned long long _builtNumber = 0; // the board's LevelManager::Builds when noted
     std::vector<Engine::Ref<Engine::SceneObject>> _border;
 };

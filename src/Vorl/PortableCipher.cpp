@@ -20,9 +20,12 @@ void Sha1Block(std::uint32_t (&state)[5], const std::uint8_t* block) {
     for (int i = 0; i < 80; ++i) {
         std::uint32_t f, k;
         if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
-        else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
-        else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
-        else f = b ^ c ^ d, k = 0xCA62C1D6;
+        else if (i < 40)
+            f = b ^ c ^ d, k = 0x6ED9EBA1;
+        else if (i < 60)
+            f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
+        else
+            f = b ^ c ^ d, k = 0xCA62C1D6;
         const std::uint32_t next = RotateLeft(a, 5) + f + e + k + w[i];
         e = d, d = c, c = RotateLeft(b, 30), b = a, a = next;
     }

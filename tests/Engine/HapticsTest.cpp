@@ -137,3 +137,20 @@ TEST_F(HapticsTest, WithNothingInstalledHeadlessRunsRecordTheFeedback) {
     MakeManager()->PlayDefaultVibration();
     EXPECT_EQ(recorder->Played(), std::vector<HapticPattern>{HapticPattern::DefaultVibration});
 }
+
+TEST(RecordingHapticsTest, AHeadlessRunThatPlaysForHoursRemembersOnlyTheLatestPatterns) {
+    RecordingHaptics recorder;
+    recorder.Initialize();
+    const long long plays = 3 * RecordingHaptics::KeptPatterns + 7;
+    for (long long i = 0; i < plays; ++i)
+        recorder.Play(i % 3 == 0 ? HapticPattern::DefaultVibration : HapticPattern::LightImpact);
+    EXPECT_EQ(recorder.PlayedCount(), plays);
+    ASSERT_LE(recorder.Played().size(), RecordingHaptics::KeptPatterns);
+    ASSERT_GE(recorder.Played().size(), RecordingHaptics::KeptPatterns / 2);
+    // The remembered ones are the last ones played, in order.
+    const long long first = plays - static_cast<long long>(recorder.Played().size());
+    for (size_t i = 0; i < recorder.Played().size(); ++i)
+        ASSERT_EQ(recorder.Played()[i], (first + static_cast<long long>(i)) % 3 == 0 ? HapticPattern::DefaultVibration
+                                                                                     : HapticPattern::LightImpact)
+            << "at " << i;
+}

@@ -187,6 +187,37 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {1, 0, 0}));
 }
 
+// A wall already in the grid that is given a new size or centre is found where it reaches
+// now, by the next query and by bodies, and no longer where it was.
+TEST_F(PhysicsTest, AWallGivenANewSizeOrCentreIsFoundWhereItNowReaches) {
+    struct Case {
+        const char* what;
+        Vector3 center, size;
+    };
+    for (const Case& c : {Case{"taller", {0, 0, 0}, {1, 13, 1}}, Case{"moved centre", {0, 6, 0}, {1, 1, 1}}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* wall = Box("wall", {5, 0, 0});
+        RunFrames(2); // gridded where it stands
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+        ASSERT_FALSE(Physics::Raycast({0, 6, 0}, {1, 0, 0}));
+        auto* collider = wall->GetComponent<BoxCollider>();
+        collider->center = c.center;
+        collider->size = c.size;
+        const auto hit = Physics::Raycast({0, 6, 0}, {1, 0, 0});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {1, 0, 0}).has_value(), c.size.y > 1.0f);
+        SceneObject* piece = Box("piece", {0, 6, 0}, Vector3(0.9f));
+        Body(piece, {10, 0, 0});
+        RunFrames(30);
+        EXPECT_NEAR(piece->Transform().Position().x, 4.05f, 1e-3f) << "stopped against the wall's new extent";
+        EXPECT_EQ(Heard(piece).contacts, 1);
+        Destroy(wall);
+        Destroy(piece);
+        RunFrames(1);
+    }
+}
+
 TEST_F(PhysicsTest, StepRunsInTheFrameLoopsFixedSteps) {
     SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
     Body(piece, {1, 0, 0});

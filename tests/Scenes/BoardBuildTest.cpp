@@ -137,6 +137,26 @@ TEST_F(BoardBuildTest, RebuildingBorrowsTheSameObjectsAndCreatesNoMore) {
     EXPECT_EQ(Board()->PooledActors.size(), 2u + 30u + 4u + 2u) << "walls, cells, border, enemies";
 }
 
+// Rebuilds of an unchanged level reuse its records, but each board starts from what the file
+// says: a record changed on the board before (as the level editor's save does) is not carried
+// into the next builds.
+TEST_F(BoardBuildTest, EachRebuildStartsFromTheLevelFileEvenAfterItsRecordWasChanged) {
+    WriteLevel(0, {"E.......", "........", "P.....E."});
+    Play(0);
+    const Engine::Vector3 first = Board()->CurrentLevel->EnemyModels[0].StartPosition;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("build " + std::to_string(i));
+        Board()->CurrentLevel->EnemyModels[0].StartPosition = {3, 1, -1};
+        Start();
+        Manager()->restrtbutton();
+        RunFrames(3);
+        ASSERT_EQ(Board()->CurrentLevel->EnemyModels.size(), 2u);
+        ExpectNear(Board()->CurrentLevel->EnemyModels[0].StartPosition, first, "the record");
+        ASSERT_EQ(Board()->EnemyActors.size(), 2u);
+        ExpectNear(Board()->EnemyActors[0]->Transform().Position(), first, "the enemy");
+    }
+}
+
 // Walls scaled far beyond any board and standing far outside it are bad data the game still
 // plays: the board builds, the piece slides and stops as on a plain board, and the huge walls
 // are still solid where they are (a ray from the board reaches their near face).

@@ -97,8 +97,8 @@ TEST(PortableCipherTest, Base64BlocksMatchOpenSsl) {
     for (const size_t size : {0u, 1u, 2u, 3u, 4u, 5u, 31u, 32u, 33u}) {
         const Bytes data = RandomBytes(random, size);
         std::string expected(4 * ((size + 2) / 3) + 1, '\0'), ours = expected;
-        const int expectedLength = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(),
-                                                   static_cast<int>(size));
+        const int expectedLength =
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(), static_cast<int>(size));
         const int ourLength = Cipher::EncodeBase64Block(reinterpret_cast<std::uint8_t*>(ours.data()), data.data(),
                                                         static_cast<int>(size));
         ASSERT_EQ(ourLength, expectedLength);

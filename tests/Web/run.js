@@ -199,7 +199,16 @@ const Cases = {
       for (const letter of letters) await swipeAndSettle(page, Directions[letter]);
       const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
       assert.ok(won.currentLevel > before.currentLevel || won.unlockedLevel > before.unlockedLevel, 'winning moves the progress on');
-      // The game saves as the page goes (its pause); nothing is waited for here.
+      // The game saves when it pauses: the player leaves the page for a moment (the game also
+      // pauses as a page closes, but a browser need not wait for that write to finish).
+      await page.evaluate(() => {
+        const hidden = Object.getOwnPropertyDescriptor(Document.prototype, 'hidden');
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        Object.defineProperty(document, 'hidden', hidden);
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await page.evaluate(() => window.slidepaint.saved());
       await page.reload({ waitUntil: 'load' });
       await h.ready(page);
       const after = await h.state(page);
@@ -218,7 +227,7 @@ const Cases = {
       const log = { errors: [] };
       page.on('console', (m) => { if (m.type() === 'error') log.errors.push(m.text()); });
       page.on('pageerror', (e) => log.errors.push(String(e)));
-      await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+      await page.goto(url + '?scene=Game&simulated-ads', { waitUntil: 'load' });
       await h.ready(page);
       await startPlaying(page);
       await h.command(page, 'ads video ready');
@@ -297,6 +306,39 @@ const Cases = {
       for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
         assert.equal(browserRead[key], nativeState[key], `the browser reads the native ${key}`);
       await fresh.close();
+    });
+  },
+
+  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
+  // its service worker keeps this build's files under this build's stamp, so a second visit
+  // plays with the network gone.
+  async 'second-visit-plays-offline'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url);
+      await h.ready(page);
+      const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+      assert.equal(manifest.display, 'fullscreen');
+      assert.equal(manifest.orientation, 'portrait');
+      for (const icon of manifest.icons) {
+        const bytes = Buffer.from(await page.evaluate((src) => fetch(src).then((r) => r.arrayBuffer())
+          .then((b) => Array.from(new Uint8Array(b))), icon.src));
+        const image = png.decode(bytes);
+        assert.equal(`${image.width}x${image.height}`, icon.sizes, `${icon.src} is as big as it says`);
+        assert.ok(png.colourSpread(image).coloursAbove >= 3, `${icon.src} is a drawn picture`);
+      }
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const version = (await page.evaluate(() => fetch('version.txt').then((r) => r.text()))).trim();
+      const caches = await page.evaluate(() => caches.keys());
+      assert.deepEqual(caches, ['slidepaint-' + version], 'one cache, named by this build');
+      const cached = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length), caches[0]);
+      assert.ok(cached > 20, `the build's files are cached (${cached})`);
+
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await h.ready(page);
+      await h.until(page, (s) => s.scene === 'MHome', 'the menu, offline');
+      assert.ok(!(await page.evaluate(() => document.getElementById('message').hidden === false)), 'no complaint offline');
+      assertNoConsoleErrors(page);
     });
   },
 

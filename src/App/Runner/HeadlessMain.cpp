@@ -1,5 +1,8 @@
 #include "App/Runner/HeadlessMain.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -14,13 +17,21 @@ namespace {
 
 // The signal that asked the run to end (SIGTERM, SIGINT), or 0.
 volatile std::sig_atomic_t g_stopSignal = 0;
+// An open /dev/null, put in place of standard input when a stop signal comes.
+int g_noInput = -1;
 
-void OnStopSignal(int signal) { g_stopSignal = signal; }
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+    // A read of the script that is under way is interrupted by the signal; one that was about
+    // to start would wait for ever, so standard input now ends at once (dup2 is safe here).
+    if (g_noInput >= 0) ::dup2(g_noInput, STDIN_FILENO);
+}
 
-// SIGTERM and SIGINT end the run like `quit`: the handler only notes the signal; the next frame
-// (or the script reader, whose blocked read the signal interrupts) sees it and quits, so
-// the records are saved on the main thread as at any quit.
+// SIGTERM and SIGINT end the run like `quit`: the handler only notes the signal and ends the
+// script's input; the next frame, or the end of the script, sees it and quits, so the records
+// are saved on the main thread as at any quit.
 void CatchStopSignals() {
+    g_noInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);

@@ -27,11 +27,14 @@ struct DecodedSound {
     int channels = 0;
 };
 
-std::uint32_t Read32(const std::uint8_t* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (std::uint32_t(at[3]) << 24); }
+std::uint32_t Read32(const std::uint8_t* at) {
+    return at[0] | (at[1] << 8) | (at[2] << 16) | (std::uint32_t(at[3]) << 24);
+}
 std::uint16_t Read16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 bool DecodeWav(const std::vector<std::uint8_t>& bytes, DecodedSound& sound, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return false;
     }
@@ -60,7 +63,8 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, DecodedSound& sound, std:
                 for (size_t i = 0; i < sound.samples.size(); ++i) {
                     float value;
                     std::memcpy(&value, body + 4 * i, 4);
-                    sound.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+                    sound.samples[i] =
+                        static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
                 }
             } else {
                 error = "a WAV sample format this build cannot play";
@@ -213,7 +217,8 @@ private:
             ALint state = AL_STOPPED;
             alGetSourcei(source, AL_SOURCE_STATE, &state);
             if (paused && state == AL_PLAYING) alSourcePause(source);
-            else if (!paused && state == AL_PAUSED) alSourcePlay(source);
+            else if (!paused && state == AL_PAUSED)
+                alSourcePlay(source);
         };
         for (auto& [id, voice] : _voices) apply(voice.source);
         for (OneShot& shot : _oneShots) apply(shot.source);

@@ -47,23 +47,42 @@ bool WebCanvas::Open(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(_context);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
     BeginFrame();
+    ClearUndrawn();
     return true;
 }
 
+EM_BOOL WebCanvas::OnResize(int, const EmscriptenUiEvent*, void* canvas) {
+    static_cast<WebCanvas*>(canvas)->_measureDue = true;
+    return EM_FALSE;
+}
+
 void WebCanvas::BeginFrame() {
-    emscripten_get_element_css_size(Selector, &_cssWidth, &_cssHeight);
-    int width = 0, height = 0;
-    DrawableSize(_cssWidth, _cssHeight, emscripten_get_device_pixel_ratio(), width, height);
-    if (width != _width || height != _height) {
-        emscripten_set_canvas_element_size(Selector, width, height);
-        _width = width;
-        _height = height;
+    // The page's layout and pixel ratio are read on a resize or turn of the phone (a zoom is
+    // a resize too), and now and then besides (the safe area or the style may change without
+    // one), not every frame: each is a call into the page.
+    if (_measureDue || --_framesToMeasure <= 0) {
+        const double ratio = emscripten_get_device_pixel_ratio();
+        _measureDue = false;
+        _framesToMeasure = MeasureEvery;
+        _pixelRatio = ratio;
+        emscripten_get_element_css_size(Selector, &_cssWidth, &_cssHeight);
+        int width = 0, height = 0;
+        DrawableSize(_cssWidth, _cssHeight, ratio, width, height);
+        if (width != _width || height != _height) {
+            emscripten_set_canvas_element_size(Selector, width, height);
+            _width = width;
+            _height = height;
+        }
     }
     Engine::Screen::width = _width;
     Engine::Screen::height = _height;
     // A CSS pixel is a phone's density-independent point, which is 1/160 inch.
-    Engine::Screen::dpi = static_cast<float>(160.0 * emscripten_get_device_pixel_ratio());
+    Engine::Screen::dpi = static_cast<float>(160.0 * _pixelRatio);
+}
+
+void WebCanvas::ClearUndrawn() {
     if (!IsOpen()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);

@@ -18,8 +18,10 @@ public:
     bool Open(std::string& error);
     bool IsOpen() const { return _context > 0; }
 
-    // Follows the canvas's CSS size and the pixel ratio, then binds and clears the frame.
+    // Follows the canvas's CSS size and the pixel ratio (the engine's Screen with them).
     void BeginFrame();
+    // Clears the canvas to the page's background, for frames the renderer does not draw.
+    void ClearUndrawn();
     // Reads the drawn frame back (before the browser shows it) into a PNG or JPEG file.
     bool Capture(const std::string& file) const;
 
@@ -29,7 +31,13 @@ public:
     double CssHeight() const { return _cssHeight; }
 
 private:
+    static constexpr int MeasureEvery = 30;
+    static EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* canvas);
+
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+    bool _measureDue = true;
+    int _framesToMeasure = 0;
+    double _pixelRatio = 0.0;
     int _width = 0, _height = 0;
     double _cssWidth = 0.0, _cssHeight = 0.0;
 };

@@ -75,7 +75,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
-        const Engine::Vector2 at = CanvasPosition(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
+        const Engine::Vector2 at =
+            CanvasPosition(static_cast<double>(touch.targetX), static_cast<double>(touch.targetY));
         switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART: FingerDown(touch.identifier, at); break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE: FingerMove(touch.identifier, at); break;

@@ -51,6 +51,7 @@ struct WebGame {
     WebCanvas canvas;
     GLRenderer renderer;
     bool rendererReady = false;
+    bool drawing = true; // off only while the page measures the game's own work
     Engine::SceneDrawList scene;
     Engine::UIDrawList ui;
     std::shared_ptr<WebScreenshots> screenshots;
@@ -66,7 +67,7 @@ WebGame& Game() {
 
 void Render() {
     WebGame& game = Game();
-    if (!game.rendererReady) return;
+    if (!game.rendererReady || !game.drawing) return;
     game.scene.Gather();
     game.ui.Gather();
     game.renderer.Draw(game.scene, game.ui, game.canvas.DrawableWidth(), game.canvas.DrawableHeight());
@@ -204,6 +205,9 @@ EMSCRIPTEN_KEEPALIVE const char* slidepaint_locate(const char* handler) {
     answer = std::to_string(x) + " " + std::to_string(y);
     return answer.c_str();
 }
+
+// Switches drawing off and on; the page's measurements time the game's work without the GPU's.
+EMSCRIPTEN_KEEPALIVE void slidepaint_set_drawing(int drawing) { App::Game().drawing = drawing != 0; }
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { Engine::Application::SetPaused(paused != 0); }

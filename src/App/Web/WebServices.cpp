@@ -25,7 +25,7 @@ public:
     void Play(Engine::HapticPattern pattern) override {
         if (!_ready) return;
         slidepaint_vibrate(pattern == Engine::HapticPattern::LightImpact ? LightImpactMilliseconds
-                                                                          : DefaultVibrationMilliseconds);
+                                                                         : DefaultVibrationMilliseconds);
     }
 
 private:

@@ -16,13 +16,20 @@ void RecordingHaptics::Release() {
 }
 
 void RecordingHaptics::Play(HapticPattern pattern) {
-    if (_ready) _played.push_back(pattern);
-    else
+    if (!_ready) {
         ++_ignoredCount;
+        return;
+    }
+    // Dropping the older half at once keeps each play cheap on average.
+    if (_played.size() >= KeptPatterns)
+        _played.erase(_played.begin(), _played.begin() + static_cast<std::ptrdiff_t>(KeptPatterns / 2));
+    _played.push_back(pattern);
+    ++_playedCount;
 }
 
 void RecordingHaptics::ClearPlayed() {
     _played.clear();
+    _playedCount = 0;
     _ignoredCount = 0;
 }
 

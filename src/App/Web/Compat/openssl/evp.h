@@ -80,8 +80,8 @@ inline int EVP_CipherFinal_ex(EVP_CIPHER_CTX* context, unsigned char*, int* writ
     return context->failed ? 0 : 1;
 }
 
-inline int PKCS5_PBKDF2_HMAC_SHA1(const char* password, int passwordLength, const unsigned char* salt,
-                                  int saltLength, int iterations, int keyLength, unsigned char* out) {
+inline int PKCS5_PBKDF2_HMAC_SHA1(const char* password, int passwordLength, const unsigned char* salt, int saltLength,
+                                  int iterations, int keyLength, unsigned char* out) {
     if (passwordLength < 0 || saltLength < 0 || iterations < 1 || keyLength < 0) return 0;
     Vorl::PortableCipher::Pbkdf2HmacSha1(
         {reinterpret_cast<const std::uint8_t*>(password), static_cast<std::size_t>(passwordLength)},

@@ -1,0 +1,88 @@
+// The browser build's figures beside the native release build's, in one run:
+// - a board build ("scene Game" and the frame after it) and one game frame, timed in the page
+//   on the very lines that bench/RunnerCommandBench times natively, with drawing off as in
+//   the headless native build; then a drawn frame in the page, WebGL finished;
+// - the .wasm's size;
+// - page load to the first drawn frame, from a cold browser profile each time.
+// `make measure-web` builds both and runs this; figures only, nothing passes or fails here.
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const h = require('./harness');
+
+const Bench = process.env.SLIDEPAINT_COMMAND_BENCH || path.join(h.Root, 'build', 'release', 'bench', 'RunnerCommandBench');
+
+function nativeFigures() {
+  const json = JSON.parse(execFileSync(Bench, ['--benchmark_format=json', '--benchmark_min_time=0.5'], { encoding: 'utf8' }));
+  const figure = (name) => {
+    const run = json.benchmarks.find((entry) => entry.name === name);
+    return run.real_time * { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
+  };
+  return { boardBuildUs: figure('BoardBuild'), frameUs: figure('Frame') / 100 };
+}
+
+async function browserFigures(browser, url) {
+  const page = await h.open(browser, url + '?scene=Game');
+  await h.ready(page);
+  const figures = await page.evaluate(() => {
+    const run = (line) => Module.ccall('slidepaint_command', 'number', ['string'], [line]);
+    const time = (count, body) => {
+      const started = performance.now();
+      for (let i = 0; i < count; i++) body();
+      return ((performance.now() - started) * 1000) / count;
+    };
+    // The game's own work, as the headless native build does it: nothing drawn.
+    Module._slidepaint_set_drawing(0);
+    const build = () => { run('scene Game'); run('frames 1'); };
+    time(30, build); // warm up
+    const boardBuildUs = Math.min(time(200, build), time(200, build));
+    run('frames 60');
+    time(20, () => run('frames 100'));
+    const frameUs = Math.min(time(50, () => run('frames 100')), time(50, () => run('frames 100'))) / 100;
+    // A drawn frame, waiting for WebGL to finish it (SwiftShader draws on the CPU here).
+    Module._slidepaint_set_drawing(1);
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    const drawnUs = time(60, () => { run('frames 1'); gl.finish(); });
+    return { boardBuildUs, frameUs, drawnUs };
+  });
+  await page.close(); // a page behind another gets no animation frames
+  return figures;
+}
+
+async function loadTimes(browser, url, count) {
+  const times = [];
+  for (let i = 0; i < count; i++) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.bringToFront();
+    await page.goto(url, { waitUntil: 'load' });
+    await h.ready(page);
+    times.push(await page.evaluate(() => window.slidepaint.firstFrameMs));
+    await context.close();
+  }
+  return times.sort((a, b) => a - b);
+}
+
+(async () => {
+  const native = nativeFigures();
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const web = await browserFigures(browser, server.url);
+    const loads = await loadTimes(browser, server.url, 5);
+    const wasm = fs.statSync(path.join(h.WebRoot, 'slidepaint.wasm')).size;
+    const row = (name, n, w) => console.log(`${name.padEnd(12)} native ${n.toFixed(1).padStart(9)} us   browser ${w.toFixed(1).padStart(9)} us   ratio ${(w / n).toFixed(2)}`);
+    row('board build', native.boardBuildUs, web.boardBuildUs);
+    row('frame', native.frameUs, web.frameUs);
+    console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${h.Phone.width * 3}x${h.Phone.height * 3} pixels)`);
+    console.log(`wasm size    ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MiB)`);
+    console.log(`first frame  ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms after navigation (median ${loads[2].toFixed(0)} ms)`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
