@@ -77,7 +77,7 @@ void Describe(Engine::Json::Document& state) {
         // Where the piece is drawn, in screen pixels from the bottom left (for pictures).
         if (const Engine::Camera* camera = Engine::Camera::Main()) {
             const Engine::Vector3 screen = camera->WorldToScreenPoint(at);
-            state["piece"]["screen"] = {{"x", Round(screen.x)}, {"y", Round(screen.y)}};
+            state["pieceScreen"] = {{"x", Round(screen.x)}, {"y", Round(screen.y)}};
         }
     } else {
         state["piece"] = nullptr;

@@ -275,8 +275,16 @@ void WriteClicker(const fs::path& folder, const fs::path& marker, int x, int y) 
     std::ofstream(folder / "click.sh") << "#!/bin/sh\n"
                                           "for i in $(seq 300); do [ -s \"" << marker.string() << "\" ] && break; sleep 0.1; done\n"
                                           "sleep 0.3\n"
-                                          "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
-                                          "xdotool mousemove --window \"$window\" " << x << " " << y << " click 1\n";
+                                          "window=\n"
+                                          "for i in $(seq 50); do\n"
+                                          "  window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
+                                          "  [ -n \"$window\" ] && break; sleep 0.1\n"
+                                          "done\n"
+                                          "[ -n \"$window\" ] || exit 0\n"
+                                          // Other window tests may share the display: the click goes
+                                          // to this game's window only, never to what lies on top.
+                                          "xdotool mousemove --window \"$window\" " << x << " " << y
+                                       << " click --window \"$window\" 1\n";
     fs::permissions(folder / "click.sh", fs::perms::owner_all);
     std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "click.sh").string() << " &\n"
                                       << "exec \"$@\"\n";
@@ -293,10 +301,10 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
                               "swipe left\nframes 45\nscreenshot " + shot.string() + "\ndump state\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json state = LastState(run.out);
-    ASSERT_TRUE(state["piece"].contains("screen")) << run.out;
+    ASSERT_TRUE(state.contains("pieceScreen")) << run.out;
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.err;
-    const int px = state["piece"]["screen"]["x"], py = picture.height - state["piece"]["screen"]["y"].get<int>();
+    const int px = state["pieceScreen"]["x"], py = picture.height - state["pieceScreen"]["y"].get<int>();
     ASSERT_TRUE(px > 4 && py > 4 && px < picture.width - 4 && py < picture.height - 4) << px << "," << py;
 
     // The level's paint: the shipped paint colour most of the picture shows.
@@ -331,14 +339,14 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
 TEST_F(WindowSmokeTest, AFreshInstallSeesNoAdvertisementInItsFirstMinuteOfPlay) {
     // Restarts are interstitial occasions: six of them ask for one, and 30 s in, every one does.
     std::string script = "frames 40\npress StartGame\nframes 3\nswipe right\nframes 30\n";
-    for (int i = 0; i < 12; ++i) script += "press restrtbutton\nframes 40\npress StartGame\nframes 200\n";
+    for (int i = 0; i < 11; ++i) script += "press restrtbutton\nframes 40\npress StartGame\nframes 300\n";
     const fs::path shot = folder / "minute.png";
     script += "screenshot " + shot.string() + "\ndump state\nquit\n";
     const auto start = std::chrono::steady_clock::now();
     const WindowRun run = Run(script);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_GE(seconds, 55.0) << "a minute of play passed";
+    EXPECT_GE(seconds, 60.0) << "a minute of play passed";
     const nlohmann::json state = LastState(run.out);
     EXPECT_EQ(state["ads"]["networks"], "placeholder") << run.out;
     EXPECT_EQ(run.err.find("Simulated"), std::string::npos);
