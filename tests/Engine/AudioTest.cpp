@@ -252,3 +252,25 @@ TEST_F(AudioEngineTest, DisablingStopsASourceAndPlayOnAwakeStartsItAgain) {
     quiet->Object().SetActive(true);
     EXPECT_FALSE(quiet->IsPlaying());
 }
+
+TEST(NullMixerTest, AHeadlessRunThatPlaysForHoursRemembersOnlyTheLatestSounds) {
+    NullMixer mixer;
+    const auto clip = std::make_shared<AudioClip>("tap", 0.1f, 44100, 1);
+    const size_t plays = 3 * NullMixer::KeptSounds + 7;
+    for (size_t i = 0; i < plays; ++i) {
+        AudioVoice voice;
+        voice.source = i; // numbers the starts, to see which ones are remembered
+        voice.clip = clip;
+        if (i % 2 == 0) mixer.PlayOneShot(voice);
+        else
+            mixer.Play(voice);
+    }
+    const std::vector<PlayedSound>& played = mixer.Played();
+    ASSERT_LE(played.size(), NullMixer::KeptSounds);
+    ASSERT_GE(played.size(), NullMixer::KeptSounds / 2);
+    const size_t first = plays - played.size();
+    for (size_t i = 0; i < played.size(); ++i) {
+        ASSERT_EQ(played[i].source, first + i) << "the latest starts, in order";
+        ASSERT_EQ(played[i].oneShot, (first + i) % 2 == 0);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Engine/Audio/AudioFileInfo.h"
 #include "Engine/Time.h"
@@ -31,7 +32,7 @@ std::shared_ptr<AudioClip> NullMixer::LoadClip(const std::string& name, const st
 void NullMixer::Play(const AudioVoice& voice) {
     if (!voice.clip) return;
     _voices[voice.source] = Playing{voice, Time::realtimeSinceStartup};
-    _played.push_back(Record(voice, false));
+    Remember(Record(voice, false));
 }
 
 void NullMixer::PlayOneShot(const AudioVoice& voice) {
@@ -40,7 +41,14 @@ void NullMixer::PlayOneShot(const AudioVoice& voice) {
     AudioVoice shot = voice;
     shot.loop = false;
     _oneShots.push_back(Playing{shot, Time::realtimeSinceStartup});
-    _played.push_back(Record(shot, true));
+    Remember(Record(shot, true));
+}
+
+void NullMixer::Remember(PlayedSound sound) {
+    // Dropping the older half at once keeps each start cheap on average.
+    if (_played.size() >= KeptSounds)
+        _played.erase(_played.begin(), _played.begin() + static_cast<std::ptrdiff_t>(KeptSounds / 2));
+    _played.push_back(std::move(sound));
 }
 
 void NullMixer::Update(const AudioVoice& voice) {

@@ -4,6 +4,7 @@
 // game played. Clips are read from their file headers only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,11 @@ public:
     void Stop(std::uint64_t source) override;
     bool IsPlaying(std::uint64_t source) const override;
 
-    // Every sound started since the mixer was made or cleared, in order.
+    // A headless run may go on for hours: only the latest sounds are remembered, between
+    // KeptSounds / 2 and KeptSounds of them once that many have started.
+    static constexpr size_t KeptSounds = 4096;
+    // The sounds started since the mixer was made or cleared, in order (the latest ones, see
+    // KeptSounds).
     const std::vector<PlayedSound>& Played() const { return _played; }
     // The source's own voice with its current settings while it plays, else nullptr.
     const AudioVoice* VoiceOf(std::uint64_t source) const;
@@ -50,6 +55,7 @@ private:
         double startedAt = 0.0;
     };
     bool StillPlaying(const Playing& playing) const;
+    void Remember(PlayedSound sound);
 
     std::vector<PlayedSound> _played;
     std::unordered_map<std::uint64_t, Playing> _voices;
