@@ -50,7 +50,8 @@ protected:
                   const std::string& wrapper = "", const std::string& options = "") {
         std::ofstream(folder / "script.txt") << script;
         const char* display = std::getenv("DISPLAY");
-        const std::string prefix = display && *display ? "" : "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        const bool own = privateDisplay || !(display && *display);
+        const std::string prefix = own ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
         const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY + " " + options +
                                     " --scene Game --data-dir " +
                                     (folder / "data").string() + " --script " + (folder / "script.txt").string() +
@@ -64,6 +65,9 @@ protected:
     }
 
     fs::path folder;
+    // Runs the game in a display of its own, where no other test's window can take its focus
+    // or cover it (tests that look closely at pictures, sound or real clicks).
+    bool privateDisplay = false;
 };
 
 struct Picture {
@@ -294,6 +298,7 @@ void WriteClicker(const fs::path& folder, const fs::path& marker, int x, int y) 
 } // namespace
 
 TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
+    privateDisplay = true;
     // Level 1: along the bottom row and up the right edge, then left along the top row; the
     // piece rests on the painted top-left corner after the third slide.
     const fs::path shot = folder / "piece.png";
@@ -318,7 +323,7 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
             most = share;
             paint = &candidate;
         }
-    ASSERT_NE(paint, nullptr);
+    ASSERT_NE(paint, nullptr) << run.out << run.err;
     ASSERT_GT(most, 0.05) << "the board is partly painted";
     // Every pixel of the piece's middle differs clearly from the paint as it is drawn.
     for (int dy = -3; dy <= 3; ++dy)
@@ -337,6 +342,7 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
 }
 
 TEST_F(WindowSmokeTest, AFreshInstallSeesNoAdvertisementInItsFirstMinuteOfPlay) {
+    privateDisplay = true;
     // Restarts are interstitial occasions: six of them ask for one, and 30 s in, every one does.
     std::string script = "frames 40\npress StartGame\nframes 3\nswipe right\nframes 30\n";
     for (int i = 0; i < 11; ++i) script += "press restrtbutton\nframes 40\npress StartGame\nframes 300\n";
@@ -359,6 +365,7 @@ TEST_F(WindowSmokeTest, AFreshInstallSeesNoAdvertisementInItsFirstMinuteOfPlay) 
 }
 
 TEST_F(WindowSmokeTest, TheCloseButtonOfTheSimulatedOverlayClosesItWithARealTap) {
+    privateDisplay = true;
     // With --simulated-ads, the rewarded skip shows its video over the game; a click on the
     // overlay's close control (top right) closes it, and the level goes on unskipped.
     const fs::path covered = folder / "covered.png", after = folder / "after.png";
@@ -388,6 +395,7 @@ TEST_F(WindowSmokeTest, TheCloseButtonOfTheSimulatedOverlayClosesItWithARealTap)
 }
 
 TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
+    privateDisplay = true;
     // SDL's disk driver writes what the mixer plays (16-bit samples) to a file: the music from
     // the start, a slide's end and a capture.
     const fs::path sound = folder / "sound.raw";
