@@ -87,6 +87,9 @@ private:
     size_t _slot = 0;                           // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
     float _footprint[8] = {};                   // its footprint when gridded (see Physics.cpp)
+    // The grid's lists of its cells, when it covers at most four (taking it out then needs no
+    // lookups; the grid's lists stay where they are while any collider is gridded).
+    std::vector<BoxCollider*>* _cellLists[4] = {};
 };
 
 class Rigidbody final : public Component {
