@@ -650,7 +650,10 @@ void BoxCollider::OnDisable() {
     std::erase_if(state.pairs, [this](const Pair& pair) { return pair.first == this || pair.second == this; });
 }
 
-void Rigidbody::MovePosition(const Vector3& position) { Transform().SetPosition(position); }
+void Rigidbody::MovePosition(const Vector3& position) {
+    Transform().SetPosition(position);
+    _stepped = false; // a teleport is drawn where it lands
+}
 Vector3 Rigidbody::Position() const { return Transform().Position(); }
 
 // [Queries] ----------------------------------------------------------------------------------

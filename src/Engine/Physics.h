@@ -96,10 +96,24 @@ class Rigidbody final : public Component {
 public:
     bool isKinematic = false;
     Vector3 velocity{0.0f};
+    // A dynamic body is drawn between its poses of the last two fixed steps, so it moves in
+    // every drawn frame although it moves only in fixed steps (Rendering/BodyInterpolation.h).
+    bool interpolate = false;
 
     // Moves the body (and its object) to a position; for dynamic bodies this is a teleport.
     void MovePosition(const Vector3& position);
     Vector3 Position() const;
+    // Where the body is drawn this frame (see interpolate).
+    Vector3 DrawnPosition() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFixedUpdate() override; // the pose before this step's move, for DrawnPosition
+
+private:
+    Vector3 _stepStart{0.0f};
+    float _stepReach = 0.0f; // how far the step could move it
+    bool _stepped = false;
 };
 
 struct RaycastHit {
