@@ -14,7 +14,9 @@ if(SLIDEPAINT_NODE AND NOT SLIDEPAINT_SANITIZE)
       add_test(NAME Browser.${browser_case}
                COMMAND ${SLIDEPAINT_NODE} ${CMAKE_SOURCE_DIR}/tests/Web/run.js ${browser_case}
                WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-      set_tests_properties(Browser.${browser_case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
+      # Each runs alone: chromium draws on the CPU here, and the window tests beside it would
+      # miss their frames.
+      set_tests_properties(Browser.${browser_case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL ON
         ENVIRONMENT "SLIDEPAINT_BINARY=$<TARGET_FILE:slidepaint>;SLIDEPAINT_LEVEL_TOOL=$<TARGET_FILE:slidepaint_levels_tool>")
     endforeach()
   endif()

@@ -129,6 +129,7 @@ public:
             _presented = true;
             const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart);
             Engine::Log::Info("first frame shown " + std::to_string(waited.count()) + " ms after start");
+            OpenSdlMixer(); // the sound system's set-up waits until the player sees the window
         }
 
         const double period = FramePeriod(_window);

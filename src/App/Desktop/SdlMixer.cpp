@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Engine/Application.h"
@@ -38,21 +40,64 @@ void ApplyPan(int channel, float pan) {
     Mix_SetPanning(channel, left, right);
 }
 
+bool OpenDevice(std::string& failure);
+
+// Installed before the device is open, so that the window's first frame does not wait for the
+// sound system: until it opens, clips are loaded from their headers alone (decoded once it
+// opens) and the voices asked for are kept and started then; one-shots asked for meanwhile
+// are not heard.
 class SdlMixer final : public Engine::AudioBackend {
 public:
     SdlMixer() {
-        _pauseListener = Engine::Application::AddPauseListener([](bool paused) {
+        _pauseListener = Engine::Application::AddPauseListener([this](bool paused) {
+            if (!_open) return;
             if (paused) Mix_Pause(-1);
-            else Mix_Resume(-1);
+            else
+                Mix_Resume(-1);
         });
     }
     ~SdlMixer() override {
         Engine::Application::RemoveListener(_pauseListener);
-        Mix_HaltChannel(-1);
+        if (_open) Mix_HaltChannel(-1);
     }
+
+    bool IsOpen() const { return _open; }
+
+    // The device is open: the clips loaded so far are decoded and the voices kept are started.
+    void Opened() {
+        _open = true;
+        for (const std::weak_ptr<Engine::AudioClip>& kept : _undecoded) {
+            const std::shared_ptr<Engine::AudioClip> clip = kept.lock();
+            if (!clip || clip->backendData) continue;
+            if (Mix_Chunk* chunk = Mix_LoadWAV(clip->File().string().c_str())) clip->backendData = Own(chunk);
+            else
+                Engine::Log::Warning("audio: " + clip->Name() + " cannot be played (" + Mix_GetError() + ")");
+        }
+        _undecoded.clear();
+        for (const auto& [source, voice] : TakeWaiting()) Play(voice);
+    }
+
+    // The voices asked for before the device opened (for a backend put in its place).
+    std::unordered_map<std::uint64_t, Engine::AudioVoice> TakeWaiting() { return std::exchange(_waiting, {}); }
 
     std::shared_ptr<Engine::AudioClip> LoadClip(const std::string& name, const std::filesystem::path& file,
                                                 std::string& error) override {
+        if (!_open) {
+            std::string unread;
+            if (const auto info = Engine::ReadAudioFileInfo(file, unread)) {
+                auto clip =
+                    std::make_shared<Engine::AudioClip>(name, info->Length(), info->frequency, info->channels, file);
+                _undecoded.push_back(clip);
+                return clip;
+            }
+            // A file our header reader does not know is measured by decoding it, which needs
+            // the device: it is opened now.
+            if (std::string failure; !OpenDevice(failure)) {
+                error = unread;
+                return nullptr;
+            }
+            Opened();
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
         if (!chunk) {
             error = Mix_GetError();
@@ -73,11 +118,15 @@ public:
             }
         }
         auto clip = std::make_shared<Engine::AudioClip>(name, length, frequency, channels, file);
-        clip->backendData = std::shared_ptr<void>(chunk, [](void* data) { Mix_FreeChunk(static_cast<Mix_Chunk*>(data)); });
+        clip->backendData = Own(chunk);
         return clip;
     }
 
     void Play(const Engine::AudioVoice& voice) override {
+        if (!_open) {
+            _waiting[voice.source] = voice;
+            return;
+        }
         StopOwn(voice.source);
         Mix_Chunk* chunk = ChunkOf(voice);
         if (!chunk) return;
@@ -89,6 +138,7 @@ public:
     }
 
     void PlayOneShot(const Engine::AudioVoice& voice) override {
+        if (!_open) return;
         Mix_Chunk* chunk = ChunkOf(voice);
         if (!chunk) return;
         const int channel = Start(chunk, 0);
@@ -99,6 +149,10 @@ public:
     }
 
     void Update(const Engine::AudioVoice& voice) override {
+        if (!_open) {
+            if (auto found = _waiting.find(voice.source); found != _waiting.end()) found->second = voice;
+            return;
+        }
         // A playing chunk keeps the loop count it started with; a loop change shows at the next Play.
         if (auto found = _own.find(voice.source); found != _own.end() && IsCurrent(found->second)) {
             Mix_Volume(found->second.channel, MixerVolume(voice, 1.0f));
@@ -112,6 +166,8 @@ public:
     }
 
     void Stop(std::uint64_t source) override {
+        _waiting.erase(source);
+        if (!_open) return;
         StopOwn(source);
         for (const Channel& shot : _shots)
             if (shot.source == source && IsCurrent(shot)) Mix_HaltChannel(shot.channel);
@@ -119,6 +175,7 @@ public:
     }
 
     bool IsPlaying(std::uint64_t source) const override {
+        if (!_open) return _waiting.contains(source);
         auto found = _own.find(source);
         return found != _own.end() && IsCurrent(found->second);
     }
@@ -130,6 +187,10 @@ private:
         float volumeScale = 1.0f;
         std::uint64_t source = 0;
     };
+
+    static std::shared_ptr<void> Own(Mix_Chunk* chunk) {
+        return std::shared_ptr<void>(chunk, [](void* data) { Mix_FreeChunk(static_cast<Mix_Chunk*>(data)); });
+    }
 
     static Mix_Chunk* ChunkOf(const Engine::AudioVoice& voice) {
         return voice.clip ? static_cast<Mix_Chunk*>(voice.clip->backendData.get()) : nullptr;
@@ -169,6 +230,9 @@ private:
     std::unordered_map<std::uint64_t, Channel> _own;
     std::vector<Channel> _shots;
     int _pauseListener = 0;
+    bool _open = false;
+    std::vector<std::weak_ptr<Engine::AudioClip>> _undecoded;       // loaded before the device opened
+    std::unordered_map<std::uint64_t, Engine::AudioVoice> _waiting; // voices asked for before then
 };
 
 // Sound libraries below SDL (ALSA in particular) print their own complaints to standard error
@@ -202,11 +266,14 @@ bool& Open() {
     return open;
 }
 
-} // namespace
+// The installed mixer, or nullptr.
+SdlMixer*& Installed() {
+    static SdlMixer* mixer = nullptr;
+    return mixer;
+}
 
-bool InstallSdlMixer() {
+bool OpenDevice(std::string& failure) {
     if (Open()) return true;
-    std::string failure;
     {
         const QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -220,19 +287,45 @@ bool InstallSdlMixer() {
             }
         }
     }
-    if (!failure.empty()) {
-        Engine::Log::Warning("audio: no sound device (" + failure + "); the game plays silently");
-        return false;
-    }
+    if (!failure.empty()) return false;
     Mix_AllocateChannels(StartChannels);
-    Engine::AudioBackend::Install(std::make_unique<SdlMixer>());
     Open() = true;
     return true;
 }
 
+} // namespace
+
+void InstallSdlMixer() {
+    if (Installed()) return;
+    auto mixer = std::make_unique<SdlMixer>();
+    Installed() = mixer.get();
+    Engine::AudioBackend::Install(std::move(mixer));
+}
+
+bool OpenSdlMixer() {
+    SdlMixer* mixer = Installed();
+    if (!mixer) return false;
+    if (mixer->IsOpen()) return true;
+    std::string failure;
+    if (!OpenDevice(failure)) {
+        Engine::Log::Warning("audio: no sound device (" + failure + "); the game plays silently");
+        // The silent mixer takes over, with the voices already asked for.
+        auto waiting = mixer->TakeWaiting();
+        Installed() = nullptr;
+        Engine::AudioBackend::Install(nullptr);
+        for (const auto& [source, voice] : waiting) Engine::AudioBackend::Current().Play(voice);
+        return false;
+    }
+    mixer->Opened();
+    return true;
+}
+
 void RemoveSdlMixer() {
+    if (Installed()) {
+        Engine::AudioBackend::Install(nullptr);
+        Installed() = nullptr;
+    }
     if (!Open()) return;
-    Engine::AudioBackend::Install(nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,10 +10,13 @@
 
 namespace App {
 
-// Opens the audio device and installs the mixer as the engine's audio backend. With no
-// device (or SDL_AUDIODRIVER naming one that is not there) it logs one line and leaves the
-// silent mixer in place; the game goes on without sound. Returns whether sound is on.
-bool InstallSdlMixer();
+// Installs the mixer as the engine's audio backend with the device not yet open (clips load,
+// voices wait), so that nothing before the first frame waits for the sound system.
+void InstallSdlMixer();
+// Opens the audio device (after the first frame is shown); the voices asked for so far start.
+// With no device (or SDL_AUDIODRIVER naming one that is not there) it logs one line and puts
+// the silent mixer in its place; the game goes on without sound. Returns whether sound is on.
+bool OpenSdlMixer();
 // Puts the silent mixer back and closes the device (after the last frame).
 void RemoveSdlMixer();
 
