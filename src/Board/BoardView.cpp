@@ -9,6 +9,7 @@
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
+#include "Engine/Rendering/Camera.h"
 #include "Engine/SceneObject.h"
 #include "Flow/GameManager.h"
 #include "Vorl/Rounding.h"
@@ -73,6 +74,11 @@ void Describe(Engine::Json::Document& state) {
     if (piece) {
         const Engine::Vector3 at = piece->Transform().Position();
         state["piece"] = {{"x", Round(at.x)}, {"y", Round(at.y)}};
+        // Where the piece is drawn, in screen pixels from the bottom left (for pictures).
+        if (const Engine::Camera* camera = Engine::Camera::Main()) {
+            const Engine::Vector3 screen = camera->WorldToScreenPoint(at);
+            state["pieceScreen"] = {{"x", Round(screen.x)}, {"y", Round(screen.y)}};
+        }
     } else {
         state["piece"] = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "Board/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/Json.h"
@@ -103,6 +104,27 @@ bool IsCovered(const LevelModel& level, int x, int y) {
     for (const WallModel& wall : level.WallModels)
         if (Covers(wall, x, y)) return true;
     return false;
+}
+
+void CoveredCells(const LevelModel& level, std::vector<char>& covered) {
+    const int width = std::max(level.Dimensions.x, 0), height = std::max(level.Dimensions.y, 0);
+    covered.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // The cells a wall may cover along one axis, a cell wider than Covers' bounds on each side
+    // and clamped to the board (walls may be huge or far off it); Covers decides each one.
+    auto span = [](double position, double scale, int cells, int& from, int& to) {
+        const double low = std::floor(position - (scale - 0.8) / 2) - 1,
+                     high = std::ceil(position + (scale + 0.8) / 2) + 1;
+        from = std::isnan(low) ? 0 : static_cast<int>(std::clamp(low, 0.0, static_cast<double>(cells)));
+        to = std::isnan(high) ? cells - 1 : static_cast<int>(std::clamp(high, -1.0, static_cast<double>(cells - 1)));
+    };
+    for (const WallModel& wall : level.WallModels) {
+        int x0, x1, y0, y1;
+        span(wall.Position.x, wall.Scale.x, width, x0, x1);
+        span(wall.Position.y, wall.Scale.y, height, y0, y1);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (Covers(wall, x, y)) covered[static_cast<size_t>(x) * height + y] = 1;
+    }
 }
 
 } // namespace LevelFile

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Board/LevelModel.h"
 
@@ -37,5 +38,8 @@ LevelModel Fallback();
 bool Covers(const WallModel& wall, int x, int y);
 // Whether any wall of the level covers cell (x, y).
 bool IsCovered(const LevelModel& level, int x, int y);
+// IsCovered for every cell of the board at once, into covered[x * height + y] (the list is
+// resized and reused): each wall visits only the cells near its own extent.
+void CoveredCells(const LevelModel& level, std::vector<char>& covered);
 
 } // namespace LevelFile

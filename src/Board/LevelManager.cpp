@@ -189,9 +189,10 @@ void LevelManager::BuildCells(const LevelModel& level) {
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
     if (!pool) return;
     CellActors.reserve(CellMap.size());
+    LevelFile::CoveredCells(level, _covered);
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
-            if (LevelFile::IsCovered(level, x, y)) continue;
+            if (_covered[static_cast<size_t>(x) * _height + y]) continue;
             Engine::SceneObject* object = pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
             CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
             if (!cell) continue;

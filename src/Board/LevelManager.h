@@ -115,6 +115,7 @@ private:
     std::string _textRead;          // the text read for this build
     LevelModel _readLevel;
     std::shared_ptr<LevelModel> _levels[2];
+    std::vector<char> _covered; // the build's LevelFile::CoveredCells
 
     int _width = 0;
     int _height = 0;

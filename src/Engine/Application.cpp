@@ -77,6 +77,11 @@ void Application::Frame() {
     SceneManager::CarryOutPendingLoad();
 }
 
+double Application::FixedStepFraction() {
+    if (!(Time::fixedDeltaTime > 0.0f)) return 1.0;
+    return std::clamp(State().fixedAccumulator / Time::fixedDeltaTime, 0.0, 1.0);
+}
+
 void Application::InstallModules() {
     Physics::Install();
     Tween::Install();

@@ -44,6 +44,10 @@ public:
     static int AddQuitListener(std::function<void()> listener);
     static void RemoveListener(int id);
 
+    // How far the time between fixed steps has run since the last one, 0..1: where a frame
+    // drawn now lies between the last two fixed steps.
+    static double FixedStepFraction();
+
     static inline int targetFrameRate = -1;
     static inline bool isHeadless = true;
 

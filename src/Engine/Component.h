@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -89,13 +90,23 @@ private:
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 
-// The component as a T, or nullptr. A component type marked final is told by one type compare;
-// any other by dynamic_cast, which walks the class tree (lookups of colliders, bodies and pool
-// marks run over every object a board build switches on).
+// The component as a T, or nullptr. A component type marked final is told by comparing type
+// records; any other by dynamic_cast, which walks the class tree (lookups of colliders, bodies
+// and pool marks run over every object a board build switches on).
 template <class T>
 T* ComponentAs(Component* component) {
     if constexpr (std::is_final_v<T>) {
-        return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        if (!component) return nullptr;
+        const std::type_info& type = typeid(*component);
+        if (&type == &typeid(T)) return static_cast<T*>(component);
+        // Type records already found to be other types: a miss then costs no name comparison.
+        static thread_local const std::type_info* others[8] = {};
+        static thread_local unsigned next = 0;
+        for (const std::type_info* other : others)
+            if (other == &type) return nullptr;
+        if (type == typeid(T)) return static_cast<T*>(component);
+        others[next++ % std::size(others)] = &type;
+        return nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

@@ -81,14 +81,24 @@ int ObjectPool::CreatedCount(const std::string& poolName) const {
     return 0;
 }
 
+// A build borrows and returns hundreds of objects of one pool in a row: the last pool and
+// store found are tried first.
 ObjectPool::Pool* ObjectPool::FindPool(const std::string& name) {
+    if (_lastPool < pools.size() && pools[_lastPool].name == name) return &pools[_lastPool];
     auto found = std::find_if(pools.begin(), pools.end(), [&](const Pool& pool) { return pool.name == name; });
-    return found == pools.end() ? nullptr : &*found;
+    if (found == pools.end()) return nullptr;
+    _lastPool = static_cast<size_t>(found - pools.begin());
+    return &*found;
 }
 
 ObjectPool::Store& ObjectPool::StoreOf(const std::string& name) {
-    for (auto& [key, store] : _stores)
-        if (key == name) return store;
+    if (_lastStore < _stores.size() && _stores[_lastStore].first == name) return _stores[_lastStore].second;
+    for (size_t i = 0; i < _stores.size(); ++i)
+        if (_stores[i].first == name) {
+            _lastStore = i;
+            return _stores[i].second;
+        }
+    _lastStore = _stores.size();
     return _stores.emplace_back(name, Store{}).second;
 }
 

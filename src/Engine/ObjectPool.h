@@ -66,6 +66,7 @@ private:
     SceneObject* Make(const Pool& pool, const Vector3& position, const Quaternion& rotation, bool active);
 
     std::vector<std::pair<std::string, Store>> _stores;
+    size_t _lastPool = 0, _lastStore = 0; // places of the last pool and store found
 };
 
 } // namespace Engine

@@ -299,10 +299,16 @@ struct PhysicsInternal {
     static void Ungrid(BoxCollider& collider) {
         PhysicsState& state = State();
         if (collider._gridded) {
-            for (int x = collider._x0; x <= collider._x1; ++x)
-                for (int y = collider._y0; y <= collider._y1; ++y)
-                    if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end())
-                        EraseFrom(cell->second, &collider);
+            const long long cells = (static_cast<long long>(collider._x1) - collider._x0 + 1) *
+                                    (static_cast<long long>(collider._y1) - collider._y0 + 1);
+            if (cells <= static_cast<long long>(std::size(collider._cellLists))) {
+                for (long long i = 0; i < cells; ++i) EraseFrom(*collider._cellLists[i], &collider);
+            } else {
+                for (int x = collider._x0; x <= collider._x1; ++x)
+                    for (int y = collider._y0; y <= collider._y1; ++y)
+                        if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end())
+                            EraseFrom(cell->second, &collider);
+            }
             collider._gridded = false;
         }
         if (collider._wide) {
@@ -325,8 +331,14 @@ struct PhysicsInternal {
             collider._gridSize = collider.size;
             return;
         }
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y) InsertInOrder(state.grid[CellKey(x, y)], &collider);
+        size_t listed = 0;
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                std::vector<BoxCollider*>& list = state.grid[CellKey(x, y)];
+                InsertInOrder(list, &collider);
+                if (listed < std::size(collider._cellLists)) collider._cellLists[listed++] = &list;
+            }
+        }
         collider._x0 = x0, collider._x1 = x1, collider._y0 = y0, collider._y1 = y1;
         collider._gridCenter = collider.center;
         collider._gridSize = collider.size;
@@ -638,7 +650,10 @@ void BoxCollider::OnDisable() {
     std::erase_if(state.pairs, [this](const Pair& pair) { return pair.first == this || pair.second == this; });
 }
 
-void Rigidbody::MovePosition(const Vector3& position) { Transform().SetPosition(position); }
+void Rigidbody::MovePosition(const Vector3& position) {
+    Transform().SetPosition(position);
+    _stepped = false; // a teleport is drawn where it lands
+}
 Vector3 Rigidbody::Position() const { return Transform().Position(); }
 
 // [Queries] ----------------------------------------------------------------------------------

@@ -87,16 +87,33 @@ private:
     size_t _slot = 0;                           // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
     float _footprint[8] = {};                   // its footprint when gridded (see Physics.cpp)
+    // The grid's lists of its cells, when it covers at most four (taking it out then needs no
+    // lookups; the grid's lists stay where they are while any collider is gridded).
+    std::vector<BoxCollider*>* _cellLists[4] = {};
 };
 
 class Rigidbody final : public Component {
 public:
     bool isKinematic = false;
     Vector3 velocity{0.0f};
+    // A dynamic body is drawn between its poses of the last two fixed steps, so it moves in
+    // every drawn frame although it moves only in fixed steps (Rendering/BodyInterpolation.h).
+    bool interpolate = false;
 
     // Moves the body (and its object) to a position; for dynamic bodies this is a teleport.
     void MovePosition(const Vector3& position);
     Vector3 Position() const;
+    // Where the body is drawn this frame (see interpolate).
+    Vector3 DrawnPosition() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFixedUpdate() override; // the pose before this step's move, for DrawnPosition
+
+private:
+    Vector3 _stepStart{0.0f};
+    float _stepReach = 0.0f; // how far the step could move it
+    bool _stepped = false;
 };
 
 struct RaycastHit {

@@ -23,8 +23,13 @@ enum Stage { FixedUpdateStage, UpdateStage, LateUpdateStage, StageCount };
 
 struct ActiveScratch {
     std::vector<SceneObject*> objects;
-    std::vector<Ref<Component>> components;
+    std::vector<Component*> components;
 };
+
+// Grows whenever components or objects are about to be freed. SetActive takes plain pointers
+// (a Ref costs two atomic counts, and a board build switches thousands of components); when
+// this moved during its callbacks, it looks each pointer up before using it.
+unsigned long long freed = 0;
 
 struct WorldState {
     std::vector<std::unique_ptr<SceneObject>> objects;
@@ -98,6 +103,16 @@ static void Refresh(Component& component) {
     if (!objectActive) World::StopRoutines(component);
 }
 
+// Whether the pointer is still a registered object or component (see `freed`).
+static bool IsLive(const SceneObject* object) {
+    const auto& objects = State().objects;
+    return std::any_of(objects.begin(), objects.end(), [object](const auto& owned) { return owned.get() == object; });
+}
+static bool IsLive(const Component* component) {
+    const auto& components = State().components;
+    return std::find(components.begin(), components.end(), component) != components.end();
+}
+
 static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into) {
     into.push_back(&object);
     for (Transform* child : object.Transform().Children()) CollectSubtree(child->Object(), into);
@@ -153,6 +168,7 @@ static bool IsDue(const RoutineWait& wait, bool endOfFrame) {
 }
 
 static void DestroyNow(SceneObject& root) {
+    ++freed;
     WorldState& state = State();
     std::vector<SceneObject*> subtree;
     CollectSubtree(root, subtree);
@@ -203,6 +219,7 @@ static void ProcessDestroyQueues() {
 }
 
 static void ForgetComponent(Component& component) {
+    ++freed;
     WorldState& state = State();
     auto& components = state.components;
     if (component._registryIndex < components.size() && components[component._registryIndex] == &component) {
@@ -316,13 +333,18 @@ void World::SetActive(SceneObject& object, bool active) {
     if (state.activeScratch.size() <= depth) state.activeScratch.resize(depth + 1);
     state.activeScratch[depth].objects.clear();
     I::CollectSubtree(object, state.activeScratch[depth].objects);
+    const unsigned long long freedBefore = freed;
     for (size_t i = 0; i < state.activeScratch[depth].objects.size(); ++i) {
         SceneObject* member = state.activeScratch[depth].objects[i];
+        if (freed != freedBefore && !I::IsLive(member)) continue;
         auto& components = state.activeScratch[depth].components;
         components.clear();
-        for (const auto& owned : member->Components()) components.emplace_back(owned.get());
-        for (size_t c = 0; c < state.activeScratch[depth].components.size(); ++c)
-            if (Component* component = state.activeScratch[depth].components[c].Get()) I::Refresh(*component);
+        for (const auto& owned : member->Components()) components.push_back(owned.get());
+        for (size_t c = 0; c < state.activeScratch[depth].components.size(); ++c) {
+            Component* component = state.activeScratch[depth].components[c];
+            if (freed != freedBefore && !I::IsLive(component)) continue;
+            I::Refresh(*component);
+        }
     }
     state.activeScratch[depth].components.clear();
     --state.activeDepth;
@@ -373,6 +395,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 }
 
 void World::StopRoutines(Component& owner) {
+    if (owner._routines.empty()) return; // the usual case: switching objects off calls this for every component
     auto routines = std::move(owner._routines);
     owner._routines.clear();
     for (const auto& routine : routines) StopRoutine(routine);
@@ -437,10 +460,14 @@ void World::ResumeRoutines(bool endOfFrame) {
     auto& routines = State().routines;
     const size_t count = routines.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> routine = routines[i];
-        if (routine->finished || routine->running) continue;
-        if (routine->owner->Object().IsBeingDestroyed()) continue;
-        if (I::IsDue(routine->handle.promise().wait, endOfFrame)) I::Resume(routine);
+        // Looked at through the list's own reference (a copy costs two atomic counts per
+        // routine and frame); held by a copy of its own only while it runs.
+        const RoutineState& routine = *routines[i];
+        if (routine.finished || routine.running) continue;
+        if (routine.owner->Object().IsBeingDestroyed()) continue;
+        if (!I::IsDue(routine.handle.promise().wait, endOfFrame)) continue;
+        const std::shared_ptr<RoutineState> running = routines[i];
+        I::Resume(running);
     }
 }
 

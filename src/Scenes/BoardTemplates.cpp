@@ -2,6 +2,8 @@
 
 #include "Board/CellActor.h"
 #include "Board/EnemyActor.h"
+#include "Board/EnemyLook.h"
+#include "Board/PieceLook.h"
 #include "Board/PlayerActor.h"
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
@@ -32,6 +34,17 @@ Engine::MaterialPtr Shared(Engine::MaterialPtr GameManager::*material, Engine::C
 
 const Engine::MaterialPtr& WallMaterial() {
     static const Engine::MaterialPtr material = Engine::Material::Create("WallMaterial", {0.23f, 0.25f, 0.31f, 1.0f});
+    return material;
+}
+
+const Engine::MaterialPtr& PieceRingMaterial() {
+    static const Engine::MaterialPtr material = Engine::Material::Create("PieceRingMaterial", {0.97f, 0.97f, 0.99f, 1.0f});
+    return material;
+}
+
+// The enemies' glowing core: a hazard red, darker and deeper than any paint colour.
+const Engine::MaterialPtr& EnemyCoreMaterial() {
+    static const Engine::MaterialPtr material = Engine::Material::Create("EnemyCoreMaterial", {0.8f, 0.06f, 0.1f, 1.0f});
     return material;
 }
 
@@ -66,8 +79,19 @@ void BuildEnemy(Engine::SceneObject& root) {
     // Grown to 0.9, the enemy blocks exactly its own cell: the piece stops on the centre
     // before it, as it does before a wall.
     enemy->Collider->size = Engine::Vector3(1.0f / EnemyActor::GrownScale);
-    enemy->Mesh = root.AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere,
-                                                          Shared(&GameManager::EnemyMaterial, {0.9f, 0.2f, 0.25f}));
+    // The look turns and breathes on its own object; the collider above it stands still.
+    Engine::SceneObject* look = Child(root, "Look");
+    auto* enemyLook = root.AddComponent<EnemyLook>();
+    enemyLook->spinner = look;
+    const Engine::MaterialPtr star = Shared(&GameManager::EnemyMaterial, {0.2f, 0.2f, 0.24f});
+    Engine::SceneObject* body = Child(*look, "Body", {0, 0, 0}, Engine::Vector3(0.74f));
+    body->Transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    enemy->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box, star);
+    enemyLook->mesh = enemy->Mesh;
+    enemyLook->spikes = Child(*look, "Spikes", {0, 0, 0}, Engine::Vector3(0.74f))
+                            ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box, star);
+    enemyLook->core = Child(*look, "Core", {0, 0, -0.32f}, Engine::Vector3(0.42f))
+                          ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, EnemyCoreMaterial());
     Engine::SceneObject* trail = Child(root, "Trail");
     enemy->Trail = trail->AddComponent<Engine::TrailRenderer>();
     enemy->Trail->emitting = false;
@@ -83,11 +107,20 @@ void BuildPlayer(Engine::SceneObject& root) {
     // fixed step, so no cell is passed without being reported.
     piece->MovingSpeed = 15.0f;
     piece->Body = root.AddComponent<Engine::Rigidbody>();
+    piece->Body->interpolate = true; // drawn moving in every frame, not only in fixed steps
     auto* collider = root.AddComponent<Engine::BoxCollider>();
     collider->size = {PlayerActor::ColliderLength, PlayerActor::ColliderWidth, 1.0f};
     Engine::SceneObject* body = Child(root, "Body", {0, 0, 0}, Engine::Vector3(0.8f));
-    piece->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere,
-                                                           Shared(&GameManager::PlayerMaterial, {0.2f, 0.6f, 1.0f}));
+    // The body in a darker shade of the paint, on a light ring: never lost on painted ground.
+    auto* look = root.AddComponent<PieceLook>();
+    look->paint = Shared(&GameManager::PlayerMaterial, {0.2f, 0.6f, 1.0f});
+    look->shade->SetColor(PieceLook::ShadeOf(look->paint->GetColor()));
+    piece->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, look->shade);
+    look->body = piece->Mesh;
+    // A flat light disc just above the painted tops (which end in the piece's plane), wider
+    // than the body: its rim shows all round the piece.
+    Child(root, "Ring", {0, 0, -0.03f}, {1.08f, 1.08f, 0.04f})
+        ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, PieceRingMaterial());
     Engine::SceneObject* trail = Child(root, "Trail");
     auto* renderer = trail->AddComponent<Engine::TrailRenderer>();
     renderer->SetSharedMaterial(Shared(&GameManager::PlayerMaterial, {0.2f, 0.6f, 1.0f}));

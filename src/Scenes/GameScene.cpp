@@ -288,7 +288,8 @@ void BuildGameScene() {
     Engine::SceneObject* managerObject = Engine::SceneObject::Create("GameManager");
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<GameManager>();
-    manager->EnemyMaterial->SetColor({0.93f, 0.27f, 0.32f, 1.0f});
+    // Enemies are dark stars with a red core (the templates), apart from the piece and the paint.
+    manager->EnemyMaterial->SetColor({0.2f, 0.2f, 0.24f, 1.0f});
     // The authored order is the shipped order; the board does not choose levels by it.
     manager->LevelOrders.resize(static_cast<size_t>(GameConfig::instance()->data.maxLevel));
     std::iota(manager->LevelOrders.begin(), manager->LevelOrders.end(), 0);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -45,11 +47,12 @@ protected:
     // when the environment names none, so the test behaves the same on a desktop and in CI.
     // `wrapper` runs the game inside that display (a helper script given the command to run).
     WindowRun Run(const std::string& script, const std::string& environment = "SDL_AUDIODRIVER=dummy",
-                  const std::string& wrapper = "") {
+                  const std::string& wrapper = "", const std::string& options = "") {
         std::ofstream(folder / "script.txt") << script;
         const char* display = std::getenv("DISPLAY");
-        const std::string prefix = display && *display ? "" : "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-        const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY +
+        const bool own = privateDisplay || !(display && *display);
+        const std::string prefix = own ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
+        const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY + " " + options +
                                     " --scene Game --data-dir " +
                                     (folder / "data").string() + " --script " + (folder / "script.txt").string() +
                                     " > " + (folder / "out.txt").string() + " 2> " + (folder / "err.txt").string();
@@ -62,6 +65,9 @@ protected:
     }
 
     fs::path folder;
+    // Runs the game in a display of its own, where no other test's window can take its focus
+    // or cover it (tests that look closely at pictures, sound or real clicks).
+    bool privateDisplay = false;
 };
 
 struct Picture {
@@ -253,4 +259,156 @@ TEST_F(WindowSmokeTest, NoSoundDeviceIsOneClearLineAndTheGameRunsSilently) {
     EXPECT_EQ(lines, 1u) << run.err;
     EXPECT_NE(run.err.find("[warn] audio: no sound device"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("ALSA"), std::string::npos) << "the sound libraries' own complaints are not shown";
+}
+
+namespace {
+
+// The colour of a pixel of a picture, 0..1 per channel; rows from the top.
+Rgb PixelAt(const Picture& picture, int x, int y) {
+    const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+float Distance(const Rgb& a, const Rgb& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+// A script that clicks the left mouse button at (x, y) of this game's newest window once
+// `marker` exists, as a player's tap; for Run's `wrapper` (the game is "$@").
+void WriteClicker(const fs::path& folder, const fs::path& marker, int x, int y) {
+    std::ofstream(folder / "click.sh") << "#!/bin/sh\n"
+                                          "for i in $(seq 300); do [ -s \"" << marker.string() << "\" ] && break; sleep 0.1; done\n"
+                                          "sleep 0.3\n"
+                                          "window=\n"
+                                          "for i in $(seq 50); do\n"
+                                          "  window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
+                                          "  [ -n \"$window\" ] && break; sleep 0.1\n"
+                                          "done\n"
+                                          "[ -n \"$window\" ] || exit 0\n"
+                                          // Other window tests may share the display: the click goes
+                                          // to this game's window only, never to what lies on top.
+                                          "xdotool mousemove --window \"$window\" " << x << " " << y
+                                       << " click --window \"$window\" 1\n";
+    fs::permissions(folder / "click.sh", fs::perms::owner_all);
+    std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "click.sh").string() << " &\n"
+                                      << "exec \"$@\"\n";
+    fs::permissions(folder / "both.sh", fs::perms::owner_all);
+}
+
+} // namespace
+
+TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
+    privateDisplay = true;
+    // Level 1: along the bottom row and up the right edge, then left along the top row; the
+    // piece rests on the painted top-left corner after the third slide.
+    const fs::path shot = folder / "piece.png";
+    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 45\nswipe up\nframes 45\n"
+                              "swipe left\nframes 45\nscreenshot " + shot.string() + "\ndump state\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json state = LastState(run.out);
+    ASSERT_TRUE(state.contains("pieceScreen")) << run.out;
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.err;
+    const int px = state["pieceScreen"]["x"], py = picture.height - state["pieceScreen"]["y"].get<int>();
+    ASSERT_TRUE(px > 4 && py > 4 && px < picture.width - 4 && py < picture.height - 4) << px << "," << py;
+
+    // The level's paint: the shipped paint colour most of the picture shows.
+    std::vector<Rgb> paints;
+    Rgb tile{};
+    ShippedColours(paints, tile);
+    const Rgb* paint = nullptr;
+    double most = 0.0;
+    for (const Rgb& candidate : paints)
+        if (const double share = ShareShowing(picture, {candidate}); share > most) {
+            most = share;
+            paint = &candidate;
+        }
+    ASSERT_NE(paint, nullptr) << run.out << run.err;
+    ASSERT_GT(most, 0.05) << "the board is partly painted";
+    // Every pixel of the piece's middle differs clearly from the paint as it is drawn.
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const Rgb pixel = PixelAt(picture, px + dx, py + dy);
+            const unsigned char raw[3] = {static_cast<unsigned char>(pixel.r * 255), static_cast<unsigned char>(pixel.g * 255),
+                                          static_cast<unsigned char>(pixel.b * 255)};
+            EXPECT_FALSE(ShowsColour(raw, *paint) && (pixel.r + pixel.g + pixel.b) > 0.7f * (paint->r + paint->g + paint->b))
+                << "the piece's pixel " << dx << "," << dy << " reads as painted ground";
+        }
+    // And around it, a ring the paint never shows.
+    int ring = 0;
+    for (int x = px - 40; x <= px + 40; ++x)
+        if (x >= 0 && x < picture.width && Distance(PixelAt(picture, x, py), {0.97f, 0.97f, 0.99f}) < 0.12f) ++ring;
+    EXPECT_GE(ring, 2) << "the light disc shows beside the piece";
+}
+
+TEST_F(WindowSmokeTest, AFreshInstallSeesNoAdvertisementInItsFirstMinuteOfPlay) {
+    privateDisplay = true;
+    // Restarts are interstitial occasions: six of them ask for one, and 30 s in, every one does.
+    std::string script = "frames 40\npress StartGame\nframes 3\nswipe right\nframes 30\n";
+    for (int i = 0; i < 11; ++i) script += "press restrtbutton\nframes 40\npress StartGame\nframes 300\n";
+    const fs::path shot = folder / "minute.png";
+    script += "screenshot " + shot.string() + "\ndump state\nquit\n";
+    const auto start = std::chrono::steady_clock::now();
+    const WindowRun run = Run(script);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(seconds, 60.0) << "a minute of play passed";
+    const nlohmann::json state = LastState(run.out);
+    EXPECT_EQ(state["ads"]["networks"], "placeholder") << run.out;
+    EXPECT_EQ(run.err.find("Simulated"), std::string::npos);
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.err;
+    std::vector<Rgb> paints;
+    Rgb tile{};
+    ShippedColours(paints, tile);
+    EXPECT_GT(ShareShowing(picture, {tile}), 0.10) << "the board, not a cover, fills the window";
+}
+
+TEST_F(WindowSmokeTest, TheCloseButtonOfTheSimulatedOverlayClosesItWithARealTap) {
+    privateDisplay = true;
+    // With --simulated-ads, the rewarded skip shows its video over the game; a click on the
+    // overlay's close control (top right) closes it, and the level goes on unskipped.
+    const fs::path covered = folder / "covered.png", after = folder / "after.png";
+    WriteClicker(folder, covered, 540 - 20 - 35, 20 + 35);
+    const WindowRun run = Run("ads video ready\nframes 40\npress StartGame\nframes 10\npress SkipLevel\nframes 10\n"
+                              "dump state\nscreenshot " + covered.string() + "\nwait 6\nframes 20\nscreenshot " +
+                                  after.string() + "\ndump state\nquit\n",
+                              "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string(), "--simulated-ads");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<nlohmann::json> states;
+    for (size_t at = run.out.find("{\"scene\""); at != std::string::npos; at = run.out.find("{\"scene\"", at + 1))
+        states.push_back(nlohmann::json::parse(run.out.substr(at, run.out.find('\n', at) - at)));
+    ASSERT_EQ(states.size(), 2u) << run.out;
+    EXPECT_EQ(states[0]["ads"]["networks"], "simulated");
+    ASSERT_FALSE(states[0]["ads"]["overlay"].is_null()) << "the video covers the game";
+    EXPECT_TRUE(states[1]["ads"]["overlay"].is_null()) << "the tap on its close button closed it\n" << run.err;
+    EXPECT_FALSE(states[1]["panels"]["levelComplete"].get<bool>()) << "a closed video skips nothing";
+
+    Picture before, later;
+    ASSERT_TRUE(before.Read(covered));
+    ASSERT_TRUE(later.Read(after));
+    std::vector<Rgb> paints;
+    Rgb tile{};
+    ShippedColours(paints, tile);
+    EXPECT_LT(ShareShowing(before, {tile}), 0.02) << "the overlay covered the board";
+    EXPECT_GT(ShareShowing(later, {tile}), 0.10) << "the board shows again";
+}
+
+TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
+    privateDisplay = true;
+    // SDL's disk driver writes what the mixer plays (16-bit samples) to a file: the music from
+    // the start, a slide's end and a capture.
+    const fs::path sound = folder / "sound.raw";
+    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 45\nswipe up\nframes 60\nquit\n",
+                              "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = ReadWhole(sound);
+    ASSERT_GT(bytes.size(), 44100u) << "the mixer ran\n" << run.err;
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t sample = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
+        loud += std::abs(sample) > 64;
+    }
+    EXPECT_GT(loud, bytes.size() / 2 / 10) << "a tenth of the samples or more are sound, not silence";
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -58,6 +59,33 @@ TEST(LevelFile, WallsCoverTheCellsUnderThemWhateverTheirRotation) {
                 if (LevelFile::Covers(c.wall, x, y)) found.insert({x, y});
         EXPECT_EQ(found, c.covered) << c.what;
     }
+}
+
+// The whole-board mask a build uses says what IsCovered says for every cell, for walls inside,
+// across the edge of, far off and far larger than the board.
+TEST(LevelFile, TheBoardsCoveredCellsAreTheOnesIsCoveredNames) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    LevelModel level;
+    level.Dimensions = {7, 9};
+    level.WallModels = {{{4, 5, 0}, {0, 0, 0}, {1, 3, 1}},
+                        {{3.5f, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                        {{2.5f, 1.5f, 0}, {0, 0, 90}, {2, 2, 1}},
+                        {{-1, 4, 0}, {0, 0, 0}, {3, 1, 1}},
+                        {{6.6f, 8.6f, 0}, {0, 0, 0}, {1.3f, 1.3f, 1}},
+                        {{1000, 2, 0}, {0, 0, 0}, {1999, 1, 1}},
+                        {{2, -20000, 0}, {0, 0, 45}, {20000, 20000, 1}},
+                        {{nan, 3, 0}, {0, 0, 0}, {1, 1, 1}}};
+    std::vector<char> covered(3, 1); // whatever it held before
+    LevelFile::CoveredCells(level, covered);
+    ASSERT_EQ(covered.size(), 7u * 9u);
+    int count = 0;
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 9; ++y) {
+            EXPECT_EQ(covered[static_cast<size_t>(x) * 9 + y] != 0, LevelFile::IsCovered(level, x, y))
+                << x << ", " << y;
+            count += covered[static_cast<size_t>(x) * 9 + y];
+        }
+    EXPECT_GT(count, 8) << "the case covers cells at all";
 }
 
 TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {

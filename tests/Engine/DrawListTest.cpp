@@ -3,6 +3,7 @@
 // once, particles and trails; the interface in canvas order with fills and the pressed look.
 #include <gtest/gtest.h>
 
+#include "Engine/Physics.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Rendering/ParticleSystem.h"
@@ -300,4 +301,51 @@ TEST_F(DrawListTest, AHeldButtonDrawsItsImageDarkerWhileTheFingerIsOverIt) {
     button->SetPointerInside(false); // dragged off: the normal look while still held
     list.Gather();
     EXPECT_FLOAT_EQ(list.items[0].color.g, 1.0f);
+}
+
+TEST_F(DrawListTest, ASlidingBodyIsDrawnFurtherOnInEveryFrameAndATeleportWhereItLands) {
+    // Fixed steps of 0.02 s under frames of 1/60 s: five steps in six frames, so the body
+    // itself stands still in one frame of six; what is drawn moves in every one.
+    for (const bool interpolate : {false, true}) {
+        SCOPED_TRACE(interpolate ? "interpolated" : "drawn where it stands");
+        SceneObject* object = SceneObject::Create("piece");
+        auto* body = object->AddComponent<Rigidbody>();
+        object->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+        body->interpolate = interpolate;
+        body->velocity = {15.0f, 0.0f, 0.0f};
+        SceneObject* look = SceneObject::Create("look");
+        look->Transform().SetParent(&object->Transform(), false);
+        MaterialPtr material = Material::Create(interpolate ? "Interpolated" : "Plain");
+        look->AddComponent<MeshRenderer>(MeshKind::Sphere, material);
+        auto drawnX = [&] {
+            SceneDrawList list;
+            list.Gather();
+            const DrawBatch* batch = list.FindBatch(material.get(), MeshKind::Sphere);
+            return batch && batch->instances.size() == 1 ? batch->instances[0].model[3].x : -1.0f;
+        };
+        RunFrames(2);
+        int framesStill = 0;
+        float last = drawnX(), lastReal = body->Position().x;
+        for (int frame = 0; frame < 12; ++frame) {
+            RunFrames(1);
+            const float drawn = drawnX(), real = body->Position().x;
+            if (interpolate) {
+                EXPECT_GT(drawn, last + 0.1f) << "frame " << frame;
+                EXPECT_LE(drawn, real + 1e-4f) << "never ahead of the body";
+                EXPECT_GE(drawn, real - 0.3f - 1e-4f) << "at most one step behind";
+            } else {
+                EXPECT_FLOAT_EQ(drawn, real);
+            }
+            framesStill += real == lastReal;
+            last = drawn;
+            lastReal = real;
+        }
+        EXPECT_EQ(framesStill, 2) << "the body moved in five frames of six";
+
+        body->velocity = Vector3(0.0f);
+        object->Transform().SetPosition({-20.0f, 0.0f, 0.0f}); // put somewhere by code
+        EXPECT_FLOAT_EQ(drawnX(), -20.0f);
+        Destroy(object);
+        RunFrames(1);
+    }
 }

@@ -6,8 +6,8 @@
 //
 // One pass of the loop: SDL events become input, the window is cleared, Application::Frame()
 // runs (its render stage gathers the frame and draws it), captures asked for are written from
-// the drawn frame, the frame is presented, and what is left of the frame period is slept off
-// when vsync did not already wait for it.
+// the drawn frame, the frame is presented, and without vsync the loop sleeps to the next frame's
+// moment, a fixed period after the last one (60 frames a second exactly).
 #include "App/Desktop/DesktopApp.h"
 
 #include <SDL.h>
@@ -50,19 +50,18 @@ SteadyClock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
 
-// Seconds one pass of the loop should take at least; 0 leaves the pace to vsync.
+// Seconds between frames when the loop paces itself; 0 leaves the pace to the display. With
+// vsync the swap waits for the display, so frames follow its refresh. Without it the loop keeps
+// the target frame rate (60, set by the game) exactly, or else the display's refresh rate.
 double FramePeriod(const DesktopWindow& window) {
     double period = 0.0;
-    if (Engine::Application::targetFrameRate > 0) period = 1.0 / Engine::Application::targetFrameRate;
-    if (period == 0.0 && !window.HasVsync()) period = 1.0 / window.RefreshRate();
+    if (!window.HasVsync())
+        period = Engine::Application::targetFrameRate > 0 ? 1.0 / Engine::Application::targetFrameRate
+                                                           : 1.0 / window.RefreshRate();
     // A minimised window may present without waiting; there is nothing to show, so stay cool.
     if (window.IsMinimized()) period = std::max(period, 1.0 / 20.0);
     return period;
 }
-
-// Slack left in the sleep so that a pass already paced by vsync (which lands a hair short or
-// long of the period) never waits for a second refresh.
-constexpr double PacingSlack = 0.0015;
 
 // Engine::ScreenCapture's desktop side: captures asked for during a frame (the game's
 // TakeScreenshot, F12) are written from that frame's picture once it has been drawn.
@@ -132,8 +131,7 @@ public:
             OpenSdlMixer(); // the sound system's set-up waits until the player sees the window
         }
 
-        const double period = FramePeriod(_window);
-        if (period > PacingSlack) std::this_thread::sleep_until(start + Seconds(period - PacingSlack));
+        Pace(start);
         return captured;
     }
 
@@ -148,9 +146,26 @@ public:
     }
 
 private:
+    // Sleeps to the next frame's moment. The moments are a fixed period apart from the first
+    // one, so time lost in a sleep's wake-up is made up in the next frame and the average is
+    // the period exactly; a loop that fell behind by more than a frame starts counting anew.
+    void Pace(SteadyClock::time_point start) {
+        const double period = FramePeriod(_window);
+        if (period <= 0.0) {
+            _next = {};
+            return;
+        }
+        const SteadyClock::duration step = Seconds(period);
+        _next = _next == SteadyClock::time_point{} ? start + step : _next + step;
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (_next < now - step) _next = now;
+        std::this_thread::sleep_until(_next);
+    }
+
     DesktopWindow& _window;
     DesktopCapture& _capture;
     bool _presented = false;
+    SteadyClock::time_point _next{}; // when the next frame starts; unset while vsync paces
 };
 
 int RunUntilClosed(DesktopLoop& loop) {

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Engine/Rendering/BodyInterpolation.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/Material.h"
 #include "Engine/Rendering/ParticleSystem.h"
@@ -74,6 +75,7 @@ DrawBatch& SceneDrawList::BatchFor(MeshKind mesh, const Material* material, cons
 }
 
 void SceneDrawList::AddMeshes() {
+    BodyInterpolation::Gather(_shifts);
     DrawBatch* last = nullptr;
     for (MeshRenderer* renderer : MeshRenderer::All()) {
         if (!renderer->IsShown() || renderer->Object().IsBeingDestroyed()) continue;
@@ -84,7 +86,9 @@ void SceneDrawList::AddMeshes() {
         // Neighbouring renderers mostly share a batch (a board is built cell by cell).
         if (!last || last->mesh != renderer->mesh || last->material != material || last->transparent != transparent)
             last = &BatchFor(renderer->mesh, material, std::string(), transparent, true);
-        last->instances.push_back({ModelMatrix(renderer->Transform()), color});
+        const Vector3 shift = BodyInterpolation::OffsetFor(renderer->Transform(), _shifts);
+        if (shift == Vector3(0.0f)) last->instances.push_back({ModelMatrix(renderer->Transform()), color});
+        else last->instances.push_back({glm::translate(glm::mat4(1.0f), shift) * ModelMatrix(renderer->Transform()), color});
     }
 }
 

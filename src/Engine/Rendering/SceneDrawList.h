@@ -2,7 +2,8 @@
 // the main camera's matrices, mesh instances grouped by mesh and material (one group is one
 // instanced draw call), trail ribbons as triangle strips, and particle flakes. A backend uploads
 // and draws it; tests read it to see what would be drawn. Trails lie flat in the board's
-// plane, lifted a little toward the camera. Colours are read from the materials
+// plane, lifted a little toward the camera. Meshes under a body with interpolation on are
+// drawn at its interpolated pose (BodyInterpolation.h). Colours are read from the materials
 // at every Gather, so a recolour of a shared material shows in the next frame.
 // The list keeps its storage between frames (Gather reuses it); material pointers in it are
 // only valid until the next frame step.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Engine/Math.h"
+#include "Engine/Rendering/BodyInterpolation.h"
 #include "Engine/Rendering/MeshRenderer.h"
 
 namespace Engine {
@@ -86,6 +88,7 @@ private:
     void AddTrails();
 
     std::vector<DrawBatch> _batches;
+    std::vector<BodyInterpolation::Shift> _shifts; // bodies drawn between fixed steps this frame
     size_t _used = 0; // batches in use this frame; the rest keep their storage for later frames
 };
 
