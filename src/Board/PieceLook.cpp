@@ -9,7 +9,9 @@ namespace {
 float Linear(float channel) {
     return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
 }
-float Luminance(const Engine::Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float Luminance(const Engine::Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
 } // namespace
 
 Engine::Color PieceLook::ShadeOf(const Engine::Color& paint) {

@@ -11,14 +11,14 @@
 
 namespace Engine {
 class MeshRenderer;
-}
+} // namespace Engine
 
 class PieceLook : public Engine::Component {
 public:
     // How much of the paint colour's brightness the body keeps.
     static constexpr float ShadeFactor = 0.55f;
 
-    Engine::MaterialPtr paint;                           // the shared piece material (the paint colour)
+    Engine::MaterialPtr paint;                                          // the shared piece material (the paint colour)
     Engine::MaterialPtr shade = Engine::Material::Create("PieceShade"); // the body's own material
     Engine::Ref<Engine::MeshRenderer> body;
 

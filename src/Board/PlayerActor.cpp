@@ -168,7 +168,8 @@ void PlayerActor::DrawCell(GridPosition position) {
 
 void PlayerActor::EndDrawing() {
     IsDrawing = false;
-    const size_t groundBefore = PlayerCells.size();
+    LevelManager* closing = LevelManager::instance.Get();
+    const float shareBefore = closing ? closing->GetDrawnPercentage() : 0.0f;
     for (const Engine::Ref<CellActor>& cell : DrawnCells) {
         if (!cell) continue;
         cell->DrawCell(true);
@@ -178,8 +179,8 @@ void PlayerActor::EndDrawing() {
     CalculateAreas();
     LevelManager* board = LevelManager::instance.Get();
     if (!board) return;
-    PlayCaptureSound(PlayerCells.size() - groundBefore, board->CellActors.size());
     const float share = board->GetDrawnPercentage();
+    PlayCaptureSound(share - shareBefore);
     if (UiIngame* ingame = UIContext::GetElement<UiIngame>()) ingame->UpdateLevelFill(share);
     if (share >= 1.0f)
         if (GameManager* manager = GameManager::Instance()) manager->GameWin();
@@ -209,11 +210,10 @@ void PlayerActor::CalculateAreas() {
     board->StartExplosion();
 }
 
-void PlayerActor::PlayCaptureSound(size_t painted, size_t cells) {
+void PlayerActor::PlayCaptureSound(float shareGained) {
     // Louder the more of the board one closing paints: a quarter of it or more at full volume.
-    if (painted == 0 || cells == 0) return;
-    const float share = static_cast<float>(painted) / static_cast<float>(cells);
-    Vorl::Audio::Play(Vorl::AudioList::Capture, CaptureVolume(share));
+    if (!(shareGained > 0.0f)) return;
+    Vorl::Audio::Play(Vorl::AudioList::Capture, CaptureVolume(shareGained));
 }
 
 float PlayerActor::CaptureVolume(float share) { return 0.35f + 0.65f * std::min(1.0f, 4.0f * share); }

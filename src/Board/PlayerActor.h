@@ -78,10 +78,10 @@ public:
     // Closes the trail: paints it, captures, tests the win.
     void EndDrawing();
     void CalculateAreas();
-    // The capture's sound, its volume (0..1) growing with the share of the board's cells that
-    // one closing of the trail painted (the trail's cells and the areas it captured).
-    static float CaptureVolume(float share);
-    static void PlayCaptureSound(size_t painted, size_t cells);
+    // The capture's sound, its volume (0..1) growing with the share of the board that one
+    // closing of the trail painted (the trail's cells and the areas it captured).
+    static float CaptureVolume(float shareGained);
+    static void PlayCaptureSound(float shareGained);
     // Paints a captured cell (and marks an enemy standing on it).
     void AddCellToPlayer(CellActor& cell);
 

@@ -178,6 +178,7 @@ Interface BuildInterface() {
     backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
     Label(*backing, "Hint", "TAP TO START", 60);
     Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
+    AddTapSound(*prompt);
     BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
     // The bottom banner the menu's play button showed goes once play begins.
     BindToManager<&GameManager::HideBannerAds>(*prompt, "HideBannerAds");

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "Board/EnemyLook.h"
 #include "Board/PieceLook.h"
 #include "Engine/Find.h"
 #include "Engine/Rendering/Camera.h"
+#include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Screen.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Image.h"
@@ -80,9 +83,7 @@ TEST_F(InterfaceLayoutTest, TheTopBarIsOneRowOfEqualHeightControlsAboveEveryBoar
                 EXPECT_NEAR(rects[i].height, rects[0].height, 0.5f) << "equal height";
                 EXPECT_NEAR(rects[i].y, rects[0].y, 0.5f) << "one aligned row";
                 EXPECT_GT(rects[i].y, boardTop) << "above the board";
-                if (i > 0) {
-                    EXPECT_GE(rects[i].x, rects[i - 1].x + rects[i - 1].width) << "after the one before";
-                }
+                if (i > 0) { EXPECT_GE(rects[i].x, rects[i - 1].x + rects[i - 1].width) << "after the one before"; }
             }
             EXPECT_GT(RectOf("LevelText").y, boardTop) << "the level label too";
             EXPECT_LE(rects.back().x + rects.back().width, static_cast<float>(shape.width));
@@ -147,9 +148,7 @@ TEST_F(InterfaceLayoutTest, NeitherThePieceNorAnyControlCanBeTakenForPaint) {
     // and the interface keeps to greys and white.
     const auto& paints = GameConfig::instance()->data.paintColors;
     ASSERT_FALSE(paints.empty());
-    auto spread = [](const Engine::Color& c) {
-        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-    };
+    auto spread = [](const Engine::Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
     for (const Engine::Color& paint : paints) {
         SCOPED_TRACE(testing::Message() << paint.r << "," << paint.g << "," << paint.b);
         EXPECT_GE(PieceLook::Contrast(PieceLook::ShadeOf(paint), paint), 2.5f) << "piece against painted ground";
@@ -162,7 +161,7 @@ TEST_F(InterfaceLayoutTest, NeitherThePieceNorAnyControlCanBeTakenForPaint) {
     for (const Engine::Button* button : Engine::FindObjectsOfType<Engine::Button>(true)) {
         const auto* face = button->GetComponent<Engine::Image>();
         if (!face || face->color.a < 0.5f) continue; // the start prompt's see-through cover
-        if (!face->sprite.IsEmpty()) continue;        // the switches' pictures (greys, see tools/make_sprites.py)
+        if (!face->sprite.IsEmpty()) continue;       // the switches' pictures (greys, see tools/make_sprites.py)
         const Engine::Transform* root = &button->Transform();
         while (root->Parent()) root = root->Parent();
         if (root->Object().Name() == "Ad Services") continue; // the stand-in ads' screen
@@ -190,4 +189,28 @@ TEST_F(InterfaceLayoutTest, TheFirstLevelShowsTheSwipeHintFromTheStartUntilTheFi
     Start();
     RunFrames(2);
     EXPECT_FALSE(hint->Showing()) << "once swiped, never again in the run";
+}
+
+TEST_F(InterfaceLayoutTest, AnEnemyTurnsAndBreathesForTheEyeWhileItsBodyAndColliderStandStill) {
+    WriteLevel(0, {"..E.", "P..."});
+    Play(0);
+    RunFrames(40); // grown in
+    ASSERT_EQ(Board()->EnemyActors.size(), 1u);
+    EnemyActor* enemy = Board()->EnemyActors.front().Get();
+    const EnemyLook* look = enemy->GetComponent<EnemyLook>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(look->spinner);
+    const Engine::Vector3 position = enemy->Transform().Position();
+    const Engine::Quaternion rotation = enemy->Transform().Rotation();
+    const Engine::Vector3 scale = enemy->Transform().LocalScale();
+    const Engine::Vector3 turned = look->spinner->Transform().LocalEulerAngles();
+    RunFrames(20);
+    EXPECT_GT(std::fabs(look->spinner->Transform().LocalEulerAngles().z - turned.z), 5.0f) << "the look turns";
+    EXPECT_EQ(enemy->Transform().Position(), position);
+    EXPECT_EQ(enemy->Transform().Rotation(), rotation) << "the collider's object does not turn";
+    EXPECT_EQ(enemy->Transform().LocalScale(), scale);
+    // Not a second piece: another shape, and no paint colour.
+    EXPECT_NE(enemy->Mesh->mesh, Piece()->Mesh->mesh);
+    const Engine::Color star = enemy->Mesh->SharedMaterial()->GetColor();
+    EXPECT_LE(std::max({star.r, star.g, star.b}) - std::min({star.r, star.g, star.b}), 0.1f);
 }

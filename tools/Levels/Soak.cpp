@@ -114,7 +114,8 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     }
     const bool timed = options.minutes > 0;
     out << "soak: " << levels.size() << " levels solved; playing "
-        << (timed ? std::to_string(options.minutes) + " minutes" : std::to_string(options.levels) + " levels")
+        << (timed ? std::to_string(static_cast<long long>(options.minutes)) + " minutes"
+                  : std::to_string(options.levels) + " levels")
         << ", watching the " << MeasureName() << "\n"
         << std::flush;
 
