@@ -14,11 +14,11 @@ const h = require('./harness');
 const Bench = process.env.SLIDEPAINT_COMMAND_BENCH || path.join(h.Root, 'build', 'release', 'bench', 'RunnerCommandBench');
 
 function nativeFigures() {
-  const json = JSON.parse(execFileSync(Bench, ['--benchmark_format=json', '--benchmark_min_time=0.5'], { encoding: 'utf8' }));
-  const figure = (name) => {
-    const run = json.benchmarks.find((entry) => entry.name === name);
-    return run.real_time * { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
-  };
+  // The best of five repetitions on both sides: the machine may be busy with other work.
+  const json = JSON.parse(execFileSync(Bench, ['--benchmark_format=json', '--benchmark_min_time=0.2',
+    '--benchmark_repetitions=5'], { encoding: 'utf8' }));
+  const figure = (name) => Math.min(...json.benchmarks.filter((entry) => entry.run_name === name && entry.run_type === 'iteration')
+    .map((run) => run.real_time * { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit]));
   return { boardBuildUs: figure('BoardBuild'), frameUs: figure('Frame') / 100 };
 }
 
@@ -36,10 +36,11 @@ async function browserFigures(browser, url) {
     Module._slidepaint_set_drawing(0);
     const build = () => { run('scene Game'); run('frames 1'); };
     time(30, build); // warm up
-    const boardBuildUs = Math.min(time(200, build), time(200, build));
+    const best = (runs, measure) => Math.min(...Array.from({ length: runs }, measure));
+    const boardBuildUs = best(5, () => time(150, build));
     run('frames 60');
     time(20, () => run('frames 100'));
-    const frameUs = Math.min(time(50, () => run('frames 100')), time(50, () => run('frames 100'))) / 100;
+    const frameUs = best(5, () => time(40, () => run('frames 100'))) / 100;
     // A drawn frame, waiting for WebGL to finish it (SwiftShader draws on the CPU here).
     Module._slidepaint_set_drawing(1);
     const gl = document.getElementById('canvas').getContext('webgl2');
