@@ -3,7 +3,6 @@
 // buttons' feedback, the screenshot's file name, and the failure panel nothing in play shows.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "Engine/Json.h"
@@ -303,6 +302,27 @@ TEST_F(GameFlowTest, TheFailurePanelComesOnlyFromItsHandlerOrTheUnusedLossRoutin
     EXPECT_FALSE(Manager()->IsGameStarted);
 }
 
+namespace {
+
+// A random (version 4) GUID in lower-case hex, then ".jpg": 8-4-4-4-12 digits, the version digit 4
+// and the variant digit one of 8, 9, a, b.
+bool IsGuidJpegName(const std::string& name) {
+    const std::string pattern = "xxxxxxxx-xxxx-4xxx-vxxx-xxxxxxxxxxxx.jpg";
+    if (name.size() != pattern.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        switch (pattern[i]) {
+        case 'x': if (!hex) return false; break;
+        case 'v': if (c != '8' && c != '9' && c != 'a' && c != 'b') return false; break;
+        default: if (c != pattern[i]) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 TEST_F(GameFlowTest, EachScreenshotIsANewGuidJpegInTheDataFolder) {
     WriteLevel(0, {"P.."});
     Play(0);
@@ -312,10 +332,9 @@ TEST_F(GameFlowTest, EachScreenshotIsANewGuidJpegInTheDataFolder) {
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(Engine::Button::PressBound("TakeScreenshot"));
     EXPECT_EQ(Manager()->screenshot, 2);
     ASSERT_EQ(recorder->files.size(), 2u);
-    const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.jpg");
     std::set<std::string> names;
     for (const auto& file : recorder->files) {
-        EXPECT_TRUE(std::regex_match(file.filename().string(), guid)) << file;
+        EXPECT_TRUE(IsGuidJpegName(file.filename().string())) << file;
         EXPECT_EQ(file.parent_path(), folder / "data");
         names.insert(file.filename().string());
     }
