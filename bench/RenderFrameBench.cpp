@@ -28,6 +28,7 @@
 #include "Engine/Screen.h"
 #include "Engine/UI/UIDrawList.h"
 #include "Scenes/SceneCatalog.h"
+#include "BenchBoard.h"
 
 #ifdef SLIDEPAINT_DESKTOP
 #include <epoxy/gl.h>
@@ -40,33 +41,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the shipped resources whose level 0 is an empty 20 x 30 board. The level's camera
-// record is the default one, which frames a board of that size.
-fs::path LargeBoardResources() {
-    const fs::path folder = fs::temp_directory_path() / ("slidepaint-render-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources", folder / "resources", fs::copy_options::recursive);
-    std::ofstream(folder / "resources/Levels/0.txt")
-        << R"({"PaintedCoordinates":[],"WallModels":[],"EnemyModels":[],"Dimensions":{"x":20,"y":30},)"
-           R"("CameraModel":{"Position":{"x":9.5,"y":-31.60645,"z":-136.2925},"Size":20.6},)"
-           R"("PlayerModel":{"Position":{"x":0,"y":0,"z":-1}}})";
-    fs::create_directories(folder / "data");
-    return folder;
-}
+// A copy of the shipped resources whose levels are an empty 20 x 30 board, framed by the
+// default camera record for that size.
+fs::path LargeBoardResources() { return BenchBoard::MakeResources("render-bench", BenchBoard::OpenLevel(20, 30)); }
 
 // Loads the Game scene on the large board and paints every cell; the raise animations are
 // run to their end, so the measured frames are steady play.
 bool StartPaintedBoard(const fs::path& folder) {
-    Engine::Log::SetEcho(false);
-    Engine::Application::ResetForTests();
-    Engine::Resources::SetRoot(folder / "resources");
-    Engine::Paths::SetPersistentDataPath(folder / "data");
-    Engine::PreferenceStore::DeleteAll();
-    Scenes::RegisterAll();
-    Engine::SceneManager::LoadSceneNow("Game");
-    for (int i = 0; i < 60; ++i) Engine::Application::Frame();
-    LevelManager* board = LevelManager::instance.Get();
+    LevelManager* board = BenchBoard::StartGame(folder);
     if (!board || board->Width() != 20 || board->Height() != 30) return false;
     for (const Engine::Ref<CellActor>& cell : board->CellActors)
         if (cell) cell->DrawCell(true);
