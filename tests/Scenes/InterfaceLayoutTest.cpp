@@ -43,6 +43,20 @@ protected:
         Engine::Screen::height = _height;
         GameTest::TearDown();
     }
+    // Plays every third shipped level on each screen shape and runs `check` on each board.
+    template <class Check>
+    void OnEveryShapeEveryThirdLevel(Check check) {
+        for (const Shape& shape : Shapes) {
+            SCOPED_TRACE(shape.name);
+            Engine::Screen::width = shape.width;
+            Engine::Screen::height = shape.height;
+            for (int id = 0; id < GameConfig::instance()->data.maxLevel; id += 3) {
+                SCOPED_TRACE(id);
+                Play(id);
+                check(shape);
+            }
+        }
+    }
     static Engine::Rect RectOf(const char* name) {
         const Engine::SceneObject* object = Engine::FindObject(name);
         const auto* rect = object ? object->GetComponent<Engine::RectTransform>() : nullptr;
@@ -66,54 +80,40 @@ private:
 
 TEST_F(InterfaceLayoutTest, TheTopBarIsOneRowOfEqualHeightControlsAboveEveryBoardOnEveryScreenShape) {
     const char* row[] = {"MenuButton", "WinCounter", "RewardBtn", "RestartButton", "SettingsButton"};
-    for (const Shape& shape : Shapes) {
-        SCOPED_TRACE(shape.name);
-        Engine::Screen::width = shape.width;
-        Engine::Screen::height = shape.height;
-        for (int id = 0; id < GameConfig::instance()->data.maxLevel; id += 3) {
-            SCOPED_TRACE(id);
-            Play(id);
-            Start(); // the restart button shows from here
-            std::vector<Engine::Rect> rects;
-            for (const char* name : row) rects.push_back(RectOf(name));
-            const float boardTop = BoardTop();
-            for (size_t i = 0; i < rects.size(); ++i) {
-                SCOPED_TRACE(row[i]);
-                ASSERT_FALSE(rects[i].IsEmpty());
-                EXPECT_NEAR(rects[i].height, rects[0].height, 0.5f) << "equal height";
-                EXPECT_NEAR(rects[i].y, rects[0].y, 0.5f) << "one aligned row";
-                EXPECT_GT(rects[i].y, boardTop) << "above the board";
-                if (i > 0) { EXPECT_GE(rects[i].x, rects[i - 1].x + rects[i - 1].width) << "after the one before"; }
-            }
-            EXPECT_GT(RectOf("LevelText").y, boardTop) << "the level label too";
-            EXPECT_LE(rects.back().x + rects.back().width, static_cast<float>(shape.width));
-            EXPECT_GE(rects.front().x, 0.0f);
+    OnEveryShapeEveryThirdLevel([&](const Shape& shape) {
+        Start(); // the restart button shows from here
+        std::vector<Engine::Rect> rects;
+        for (const char* name : row) rects.push_back(RectOf(name));
+        const float boardTop = BoardTop();
+        for (size_t i = 0; i < rects.size(); ++i) {
+            SCOPED_TRACE(row[i]);
+            ASSERT_FALSE(rects[i].IsEmpty());
+            EXPECT_NEAR(rects[i].height, rects[0].height, 0.5f) << "equal height";
+            EXPECT_NEAR(rects[i].y, rects[0].y, 0.5f) << "one aligned row";
+            EXPECT_GT(rects[i].y, boardTop) << "above the board";
+            if (i > 0) { EXPECT_GE(rects[i].x, rects[i - 1].x + rects[i - 1].width) << "after the one before"; }
         }
-    }
+        EXPECT_GT(RectOf("LevelText").y, boardTop) << "the level label too";
+        EXPECT_LE(rects.back().x + rects.back().width, static_cast<float>(shape.width));
+        EXPECT_GE(rects.front().x, 0.0f);
+    });
 }
 
 TEST_F(InterfaceLayoutTest, TheStartPromptsWordsNeverCoverThePiece) {
-    for (const Shape& shape : Shapes) {
-        SCOPED_TRACE(shape.name);
-        Engine::Screen::width = shape.width;
-        Engine::Screen::height = shape.height;
-        for (int id = 0; id < GameConfig::instance()->data.maxLevel; id += 3) {
-            SCOPED_TRACE(id);
-            Play(id);
-            RunFrames(30);
-            ASSERT_TRUE(Manager()->touchStartUI->ActiveInHierarchy());
-            const Engine::Rect words = RectOf("HintBacking");
-            const Engine::Camera* camera = Engine::Camera::Main();
-            const Engine::Vector3 at = Piece()->Transform().Position();
-            // The piece's square on screen, corner to corner.
-            for (float dx : {-0.5f, 0.5f})
-                for (float dy : {-0.5f, 0.5f}) {
-                    const Engine::Vector3 corner = camera->WorldToScreenPoint(at + Engine::Vector3(dx, dy, 0.0f));
-                    EXPECT_FALSE(words.Contains({corner.x, corner.y})) << "corner " << dx << "," << dy;
-                }
-            EXPECT_LT(words.y + words.height, camera->WorldToScreenPoint(at + Engine::Vector3(0, -0.5f, 0)).y);
-        }
-    }
+    OnEveryShapeEveryThirdLevel([&](const Shape&) {
+        RunFrames(30);
+        ASSERT_TRUE(Manager()->touchStartUI->ActiveInHierarchy());
+        const Engine::Rect words = RectOf("HintBacking");
+        const Engine::Camera* camera = Engine::Camera::Main();
+        const Engine::Vector3 at = Piece()->Transform().Position();
+        // The piece's square on screen, corner to corner.
+        for (float dx : {-0.5f, 0.5f})
+            for (float dy : {-0.5f, 0.5f}) {
+                const Engine::Vector3 corner = camera->WorldToScreenPoint(at + Engine::Vector3(dx, dy, 0.0f));
+                EXPECT_FALSE(words.Contains({corner.x, corner.y})) << "corner " << dx << "," << dy;
+            }
+        EXPECT_LT(words.y + words.height, camera->WorldToScreenPoint(at + Engine::Vector3(0, -0.5f, 0)).y);
+    });
 }
 
 TEST_F(InterfaceLayoutTest, APanelStandsAboveEveryControlAndWhatItCoversTakesNoTap) {
