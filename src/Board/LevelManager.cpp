@@ -120,7 +120,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     // 4.
     if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
     // 5. The start prompt comes once the board has had time to appear.
-    ++_builds;
+    ++Builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
         if (GameManager* gameManager = GameManager::Instance()) gameManager->ResetAfterBuild();
     });
@@ -139,7 +139,6 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     ReadLevel(std::to_string(levelId), &CurrentLevelRead, *level);
     CurrentLevel = std::move(level);
     model = CurrentLevel;
-    ++Builds;
     _width = CurrentLevel->Dimensions.x;
     _height = CurrentLevel->Dimensions.y;
     // 7.

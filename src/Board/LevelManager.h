@@ -76,7 +76,7 @@ public:
     void LoadNextLevel(int preLevel);
 
     // Boards built so far by this manager (the game flow tells an attempt on the newest apart).
-    unsigned BuildCount() const { return _builds; }
+    unsigned long long BuildCount() const { return Builds; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     // The cell at (x, y), or nullptr outside the board or where a wall stands.
@@ -119,5 +119,4 @@ private:
 
     int _width = 0;
     int _height = 0;
-    unsigned _builds = 0;
 };

@@ -169,7 +169,7 @@ public:
     static constexpr int BannerHideCount = 20;
 
 private:
-    unsigned _startedOnBuild = 0; // the board build (LevelManager::BuildCount) the last attempt began on
+    unsigned long long _startedOnBuild = 0; // the board build (LevelManager::BuildCount) the last attempt began on
 
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);
     static Engine::Routine GameWinCoroutine(Engine::Ref<GameManager> manager);

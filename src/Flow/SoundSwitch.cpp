@@ -38,8 +38,6 @@ void SoundSwitch::OnEnable() {
     Refresh();
 }
 
-void SoundSwitch::OnStart() { Refresh(); }
-
 void SoundSwitch::OnDisable() { EventOf(channel).Unsubscribe(_subscription); }
 
 void SoundSwitch::Show(bool enabled) {

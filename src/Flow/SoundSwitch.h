@@ -22,7 +22,6 @@ public:
     void Refresh();
 
     void OnEnable() override;
-    void OnStart() override;
     void OnDisable() override;
 
 private:

@@ -17,12 +17,9 @@ float Float::clamp(float value, float min, float max) {
     return value;
 }
 
-float Float::distance(float from, float to) {
-    // Squared in double precision: in single precision the square overflows to infinity past
-    // about 1.8e19 and underflows to 0 below about 1e-19.
-    const double d = static_cast<double>(to) - static_cast<double>(from);
-    return static_cast<float>(std::sqrt(d * d));
-}
+// The distance on a line is the difference's size: no square, so nothing overflows to infinity
+// or underflows to 0 on the way.
+float Float::distance(float from, float to) { return std::fabs(to - from); }
 
 float Float::pow(float value, int p) { return static_cast<float>(std::pow(static_cast<double>(value), p)); }
 

@@ -70,7 +70,6 @@ std::unique_ptr<AdNetworks> MakeDefaultNetworks() {
 }
 
 void SetSimulatedInWindow(bool simulated) { TheServices().simulatedInWindow = simulated; }
-bool SimulatedInWindow() { return TheServices().simulatedInWindow; }
 
 void SetPlaceholderLogging(std::function<bool()> enabled) { TheServices().placeholderLogging = std::move(enabled); }
 

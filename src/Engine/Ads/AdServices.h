@@ -46,7 +46,6 @@ IVideoNetwork& Video();
 // preference "simulated_ads" = 1). Headless runs always get what the settings asset asks for.
 // Read when the default pair is made (the first use of the networks).
 void SetSimulatedInWindow(bool simulated);
-bool SimulatedInWindow();
 
 // The installed networks, or nullptr; installs nothing and makes no object (state readers).
 AdNetworks* Installed();

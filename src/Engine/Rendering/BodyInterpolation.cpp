@@ -44,8 +44,6 @@ Vector3 Rigidbody::DrawnPosition() const {
 
 namespace BodyInterpolation {
 
-const std::vector<Rigidbody*>& Bodies() { return Registered(); }
-
 void Gather(std::vector<Shift>& shifts) {
     shifts.clear();
     for (const Rigidbody* body : Registered()) {

@@ -24,8 +24,6 @@ struct Shift {
     Vector3 offset{0.0f};
 };
 
-// The enabled bodies with interpolation on, in enabling order.
-const std::vector<Rigidbody*>& Bodies();
 // This frame's shifts, leaving out bodies drawn where they are. Fills `shifts` (cleared first).
 void Gather(std::vector<Shift>& shifts);
 // The offset for something drawn at `transform`: the shift of the nearest interpolating body
