@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <cctype>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "App/Desktop/FramebufferImage.h"
 #include "Engine/Log.h"
 #include "Engine/Screen.h"
 
@@ -23,14 +23,6 @@ namespace {
 
 // The warm paper colour behind everything the game draws.
 constexpr float BackgroundRed = 0.97f, BackgroundGreen = 0.91f, BackgroundBlue = 0.82f;
-
-bool EndsWith(const std::string& text, const char* suffix) {
-    const size_t length = std::strlen(suffix);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - length + i])) != suffix[i]) return false;
-    return true;
-}
 
 // Marks what the video and GL libraries allocate for the life of the process while they start
 // (the GL driver keeps its one-time set-up even after it is unloaded at exit), so that the
@@ -163,23 +155,7 @@ void DesktopWindow::BeginFrame() {
 void DesktopWindow::Present() { SDL_GL_SwapWindow(_window); }
 
 bool DesktopWindow::Capture(const std::string& file) const {
-    const int width = _drawableWidth, height = _drawableHeight;
-    if (width <= 0 || height <= 0) return false;
-    const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<std::uint8_t> pixels(stride * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up, image files top-down. The picture is what the player saw, so it
-    // is opaque whatever alpha the framebuffer kept.
-    std::vector<std::uint8_t> image(pixels.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&image[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(height - 1 - y) * stride],
-                    stride);
-    for (size_t alpha = 3; alpha < image.size(); alpha += 4) image[alpha] = 255;
-    if (EndsWith(file, ".jpg") || EndsWith(file, ".jpeg"))
-        return stbi_write_jpg(file.c_str(), width, height, 4, image.data(), 90) != 0;
-    return stbi_write_png(file.c_str(), width, height, 4, image.data(), static_cast<int>(stride)) != 0;
+    return WriteFramebufferImage(_drawableWidth, _drawableHeight, file);
 }
 
 void DesktopWindow::ToggleFullscreen() {

@@ -1,7 +1,8 @@
 #include "App/Web/WebCanvas.h"
 
+#include "App/Desktop/FramebufferImage.h"
+
 #include <GLES3/gl3.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@
 
 namespace App {
 namespace {
-
-bool EndsWith(const std::string& text, const char* suffix) {
-    const size_t length = std::strlen(suffix);
-    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
-}
 
 // The page behind the board while nothing is drawn yet (the renderer clears to the camera's).
 constexpr float Background[3] = {0.12f, 0.13f, 0.16f};
@@ -91,20 +87,7 @@ void WebCanvas::ClearUndrawn() {
 }
 
 bool WebCanvas::Capture(const std::string& file) const {
-    if (!IsOpen() || _width <= 0 || _height <= 0) return false;
-    const size_t stride = static_cast<size_t>(_width) * 4;
-    std::vector<std::uint8_t> pixels(stride * static_cast<size_t>(_height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up, image files top-down; the picture is opaque, as the player saw it.
-    std::vector<std::uint8_t> image(pixels.size());
-    for (int y = 0; y < _height; ++y)
-        std::memcpy(&image[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(_height - 1 - y) * stride],
-                    stride);
-    for (size_t alpha = 3; alpha < image.size(); alpha += 4) image[alpha] = 255;
-    if (EndsWith(file, ".jpg") || EndsWith(file, ".jpeg"))
-        return stbi_write_jpg(file.c_str(), _width, _height, 4, image.data(), 90) != 0;
-    return stbi_write_png(file.c_str(), _width, _height, 4, image.data(), static_cast<int>(stride)) != 0;
+    return IsOpen() && WriteFramebufferImage(_width, _height, file);
 }
 
 } // namespace App
