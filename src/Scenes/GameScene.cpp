@@ -58,35 +58,14 @@
 namespace Scenes {
 namespace {
 
-Layout FullScreen() { return FullScreenLayout(); }
-
-// A button of the given kind with a coloured face, a caption (none for a null caption) and the
-// tap sound.
-template <class ButtonType>
-ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                       Engine::Color colour, int captionSize = 56,
-                       Engine::Color captionColour = Engine::Color::White()) {
-    Engine::SceneObject* object = UiObject(parent, name, layout);
-    object->AddComponent<Engine::Image>(colour);
-    if (caption) MakeLabel(*object, "Caption", caption, captionSize)->color = captionColour;
-    auto* button = object->AddComponent<ButtonType>();
-    AddTapSound(*button);
-    return button;
-}
-
-Engine::Text* Label(Engine::SceneObject& parent, const char* name, std::string text, int size,
-                    const Layout& layout = FullScreen()) {
-    return MakeLabel(parent, name, std::move(text), size, layout);
-}
-
 // A full-screen panel with a dimmed backdrop that takes the touches meant for what it covers,
 // and a title.
 Engine::SceneObject* Panel(Engine::SceneObject& parent, const char* name, const char* title, float alpha) {
-    Engine::SceneObject* panel = UiObject(parent, name, FullScreen());
+    Engine::SceneObject* panel = UiObject(parent, name, FullScreenLayout());
     Engine::Color backdrop = InterfaceColours::Backdrop;
     backdrop.a = alpha;
     panel->AddComponent<Engine::Image>(backdrop);
-    Label(*panel, "Title", title, 96, Centred({0, 400}, {1000, 160}));
+    MakeLabel(*panel, "Title", title, 96, Centred({0, 400}, {1000, 160}));
     return panel;
 }
 
@@ -101,7 +80,7 @@ void BindToManager(Engine::Button& button, const char* name) {
 // A switch of the settings panel with its caption to the left: the haptics switch, or a
 // toolkit audio switch when `channel` is given.
 Engine::Button* SettingsSwitch(Engine::SceneObject& panel, const char* name, const char* caption, float y) {
-    Label(panel, (std::string(name) + "Label").c_str(), caption, 56, Centred({-170, y}, {420, 110}))->alignment =
+    MakeLabel(panel, (std::string(name) + "Label").c_str(), caption, 56, Centred({-170, y}, {420, 110}))->alignment =
         Engine::TextAnchor::MiddleLeft;
     return MakeButton<Vorl::UI::Button>(panel, name, nullptr, Centred({230, y}, {224, 112}), Engine::Color::White());
 }
@@ -125,25 +104,25 @@ struct Interface {
 // the skip-level entry, RESTART and SETTINGS, one row of equal height; the level label under it.
 void BuildTopBar(Engine::SceneObject& canvas, Interface& ui) {
     using namespace TopBar;
-    ui.levelText = Label(canvas, "LevelText", "LEVEL 1", 64,
+    ui.levelText = MakeLabel(canvas, "LevelText", "LEVEL 1", 64,
                          Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop}, {700, LabelHeight}, {0.5f, 1}});
-    ui.levelPercentageText = Label(canvas, "LevelPercentageText", "", 40,
+    ui.levelPercentageText = MakeLabel(canvas, "LevelPercentageText", "", 40,
                                    Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop - LabelHeight}, {400, 60}, {0.5f, 1}});
 
     // The counter of levels won, labelled so it reads as what it is.
     Engine::SceneObject* wins = UiObject(canvas, "WinCounter", FromLeft(Margin + 170 + 14, 150));
     wins->AddComponent<Engine::Image>(Engine::Color{0.12f, 0.13f, 0.18f, 0.85f});
-    Label(*wins, "Caption", "WINS", 28, Layout{{0, 0.5f}, {1, 1}, {0, 0}, {0, 0}})->color = {0.7f, 0.72f, 0.78f, 1};
-    ui.eyeOfFateText = Label(*wins, "EyeOfFateText", "0", 46, Layout{{0, 0}, {1, 0.62f}, {0, 0}, {0, 0}});
+    MakeLabel(*wins, "Caption", "WINS", 28, Layout{{0, 0.5f}, {1, 1}, {0, 0}, {0, 0}})->color = {0.7f, 0.72f, 0.78f, 1};
+    ui.eyeOfFateText = MakeLabel(*wins, "EyeOfFateText", "0", 46, Layout{{0, 0}, {1, 0.62f}, {0, 0}, {0, 0}});
 
     // The rewarded skip: its entry shows only while a video is ready and the player can steer.
     Engine::SceneObject* skipHolder = UiObject(canvas, "RewardBtn", FromLeft(372, 226));
     auto* reward = skipHolder->AddComponent<RewardBtn>();
-    Engine::SceneObject* skip = UiObject(*skipHolder, "SkipLevel", FullScreen());
+    Engine::SceneObject* skip = UiObject(*skipHolder, "SkipLevel", FullScreenLayout());
     Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -6}, {226, Height}));
     shadow->AddComponent<Engine::Image>(Engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
     Engine::Button* skipButton =
-        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreen(), InterfaceColours::Primary, 34,
+        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreenLayout(), InterfaceColours::Primary, 34,
                                      InterfaceColours::PrimaryCaption);
     BindToManager<&GameManager::SkipLevel>(*skipButton, "SkipLevel");
     auto* filler = shadow->AddComponent<BGFiller>();
@@ -171,12 +150,12 @@ Interface BuildInterface() {
     // The start prompt covers the screen: any tap starts the attempt (the controls created
     // after it lie above it and take their own taps). Its words sit on a dark backing in the
     // strip under the board, so they read on any board and never cover the piece.
-    ui.prompt = UiObject(*canvasObject, "TouchToStart", FullScreen());
+    ui.prompt = UiObject(*canvasObject, "TouchToStart", FullScreenLayout());
     ui.prompt->AddComponent<Engine::Image>(Engine::Color{0, 0, 0, 0});
     Engine::SceneObject* backing =
         UiObject(*ui.prompt, "HintBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 110}, {0.5f, 0}});
     backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
-    Label(*backing, "Hint", "TAP TO START", 60);
+    MakeLabel(*backing, "Hint", "TAP TO START", 60);
     Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
     AddTapSound(*prompt);
     BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
@@ -193,7 +172,7 @@ Interface BuildInterface() {
     Engine::SceneObject* hintBacking =
         UiObject(*hintObject, "CaptionBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, -6}, {210, 66}, {0.5f, 1}});
     hint->backing = hintBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.85f});
-    hint->label = Label(*hintBacking, "Caption", "SWIPE", 42);
+    hint->label = MakeLabel(*hintBacking, "Caption", "SWIPE", 42);
 
     // The panels lie on a canvas of their own above every control (the menu button's canvas
     // included): while one shows, what it covers takes no taps.
@@ -240,20 +219,20 @@ Interface BuildInterface() {
     ui.settings->SetActive(false);
 
     // A saved screenshot is shown by a flash and a line naming where it went.
-    Engine::SceneObject* notice = UiObject(*panels, "ScreenshotNotice", FullScreen());
+    Engine::SceneObject* notice = UiObject(*panels, "ScreenshotNotice", FullScreenLayout());
     auto* screenshotNotice = notice->AddComponent<ScreenshotNotice>();
     screenshotNotice->flash =
-        UiObject(*notice, "Flash", FullScreen())->AddComponent<Engine::Image>(Engine::Color::White());
+        UiObject(*notice, "Flash", FullScreenLayout())->AddComponent<Engine::Image>(Engine::Color::White());
     Engine::SceneObject* lineBacking =
         UiObject(*notice, "LineBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 120}, {0.5f, 0}});
     lineBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
-    screenshotNotice->line = Label(*lineBacking, "Line", "", 34);
+    screenshotNotice->line = MakeLabel(*lineBacking, "Line", "", 34);
     screenshotNotice->lineBacking = lineBacking;
 
     // Shown as authored, so the screen is covered until the game manager is ready.
-    ui.loading = UiObject(*panels, "Loading", FullScreen());
+    ui.loading = UiObject(*panels, "Loading", FullScreenLayout());
     ui.loading->AddComponent<Engine::Image>(InterfaceColours::Backdrop);
-    Label(*ui.loading, "Caption", "LOADING", 72, Centred({0, 0}, {800, 120}));
+    MakeLabel(*ui.loading, "Caption", "LOADING", 72, Centred({0, 0}, {800, 120}));
 
     // The in-game element (level bar) on a canvas of its own; the game does not show the
     // painted share, so its canvas stays off.
@@ -264,9 +243,9 @@ Interface BuildInterface() {
     ingame->LevelFill = bar->AddComponent<Engine::Image>(InterfaceColours::Primary);
     ingame->LevelFill->type = Engine::Image::Type::Filled;
     ingame->LevelFill->SetFillAmount(0.0f);
-    ingame->FirstLevelText = Label(*ingameObject, "FirstLevelText", "", 40,
+    ingame->FirstLevelText = MakeLabel(*ingameObject, "FirstLevelText", "", 40,
                                    Layout{{0.5f, 1}, {0.5f, 1}, {-360, -245}, {100, 60}, {0.5f, 1}});
-    ingame->SecondLevelText = Label(*ingameObject, "SecondLevelText", "", 40,
+    ingame->SecondLevelText = MakeLabel(*ingameObject, "SecondLevelText", "", 40,
                                     Layout{{0.5f, 1}, {0.5f, 1}, {360, -245}, {100, 60}, {0.5f, 1}});
     ingame->DeactivateCanvas();
     return ui;

@@ -45,16 +45,6 @@ Engine::Text* MakeLabel(Engine::SceneObject& parent, const char* name, std::stri
     return UiObject(parent, name, layout)->AddComponent<Engine::Text>(std::move(text), size);
 }
 
-Engine::Button* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                           Engine::Color colour, int captionSize, Engine::Color captionColour) {
-    Engine::SceneObject* object = UiObject(parent, name, layout);
-    object->AddComponent<Engine::Image>(colour);
-    if (caption) MakeLabel(*object, "Caption", caption, captionSize)->color = captionColour;
-    auto* button = object->AddComponent<Engine::Button>();
-    AddTapSound(*button);
-    return button;
-}
-
 void AddTapSound(Engine::Button& button) {
     button.onClick.AddListener([] { Vorl::Audio::Play(Vorl::AudioList::Tap); });
 }

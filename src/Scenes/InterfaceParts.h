@@ -6,12 +6,13 @@
 #include <string>
 
 #include "Engine/Math.h"
+#include "Engine/SceneObject.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
 
 namespace Engine {
-class Button;
 class InputField;
-class SceneObject;
-class Text;
 } // namespace Engine
 
 namespace Scenes {
@@ -57,12 +58,21 @@ Engine::SceneObject* MakeCanvas(const char* name, int sortingOrder = 0);
 Engine::SceneObject* UiObject(Engine::SceneObject& parent, const char* name, const Layout& layout);
 Engine::Text* MakeLabel(Engine::SceneObject& parent, const char* name, std::string text, int size,
                         const Layout& layout = FullScreenLayout());
-// A coloured button with a caption (none for a null caption) and the tap sound.
-Engine::Button* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
-                           Engine::Color colour, int captionSize = 56,
-                           Engine::Color captionColour = Engine::Color::White());
 // The tap sound every button of the game's interface makes when it is clicked.
 void AddTapSound(Engine::Button& button);
+// A button of the given kind with a coloured face, a caption (none for a null caption) and the
+// tap sound.
+template <class ButtonType = Engine::Button>
+ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char* caption, const Layout& layout,
+                       Engine::Color colour, int captionSize = 56,
+                       Engine::Color captionColour = Engine::Color::White()) {
+    Engine::SceneObject* object = UiObject(parent, name, layout);
+    object->AddComponent<Engine::Image>(colour);
+    if (caption) MakeLabel(*object, "Caption", caption, captionSize)->color = captionColour;
+    auto* button = object->AddComponent<ButtonType>();
+    AddTapSound(*button);
+    return button;
+}
 // A text field with its label showing the text.
 Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout);
 // The scene's event system (one per scene).
