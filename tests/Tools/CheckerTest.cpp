@@ -16,9 +16,9 @@
 #include "Levels/Framing.h"
 #include "Levels/Replay.h"
 #include "Levels/Solver.h"
-#include "Tools/LevelDrawing.h"
+#include "Levels/LevelDrawing.h"
 
-using namespace LevelTools;
+using namespace Levels;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "Levels/Replay.h"
 #include "Levels/Solver.h"
 
-namespace LevelTools {
+namespace Levels {
 namespace {
 
 double Since(std::chrono::steady_clock::time_point start) {
@@ -255,4 +255,4 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progr
     return failed > 0 ? 1 : 0;
 }
 
-} // namespace LevelTools
+} // namespace Levels

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace LevelTools {
+namespace Levels {
 
 struct CheckOptions {
     std::filesystem::path resources; // the folder holding Levels/ and GameConfig.json
@@ -43,4 +43,4 @@ LevelReport CheckFile(int id, const std::filesystem::path& resources);
 // The whole check; returns the process's exit status (0 when every level passes).
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& progress);
 
-} // namespace LevelTools
+} // namespace Levels

@@ -11,7 +11,7 @@
 #include "Engine/Resources.h"
 #include "Levels/Checker.h"
 
-namespace LevelTools {
+namespace Levels {
 namespace {
 
 struct Rgb {
@@ -143,4 +143,4 @@ int WriteContactSheet(const std::filesystem::path& resources, const std::filesys
     return drawn;
 }
 
-} // namespace LevelTools
+} // namespace Levels

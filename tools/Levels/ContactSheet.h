@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace LevelTools {
+namespace Levels {
 
 // Returns how many levels were drawn, or -1 when the picture could not be written (`error`
 // says why). Levels that cannot be read are drawn as a crossed tile and listed in `error`.
@@ -15,4 +15,4 @@ namespace LevelTools {
 int WriteContactSheet(const std::filesystem::path& resources, const std::filesystem::path& out, std::string& error,
                       int from = 0, int to = -1);
 
-} // namespace LevelTools
+} // namespace Levels

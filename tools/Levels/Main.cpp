@@ -90,17 +90,17 @@ int Generate(Arguments& args) {
     }
     std::filesystem::create_directories(out);
     int failed = 0;
-    LevelTools::GenerateSet(count, seed, [&](const LevelTools::GeneratedLevel& made) {
-        const LevelTools::LevelPlan& plan = made.plan;
+    Levels::GenerateSet(count, seed, [&](const Levels::GeneratedLevel& made) {
+        const Levels::LevelPlan& plan = made.plan;
         if (!made.solution.found) {
             std::printf("level %3d  %2dx%-2d  %-9s  NO WINNABLE LAYOUT in %d attempts\n", plan.id, plan.width,
-                        plan.height, LevelTools::LayoutName(plan.layout), made.attempts);
+                        plan.height, Levels::LayoutName(plan.layout), made.attempts);
             ++failed;
             return;
         }
         std::ofstream(out / (std::to_string(plan.id) + ".txt")) << LevelFile::Write(made.level);
         std::printf("level %3d  %2dx%-2d  %-9s  walls %2zu  enemies %d  swipes %2zu (plan %d-%d%s)  attempts %3d  %s\n",
-                    plan.id, plan.width, plan.height, LevelTools::LayoutName(plan.layout), made.level.WallModels.size(),
+                    plan.id, plan.width, plan.height, Levels::LayoutName(plan.layout), made.level.WallModels.size(),
                     static_cast<int>(made.level.EnemyModels.size()), made.solution.swipes.size(), plan.minSwipes,
                     plan.maxSwipes, made.withinPlan ? "" : ", closest found", made.attempts,
                     made.solution.Letters().c_str());
@@ -110,7 +110,7 @@ int Generate(Arguments& args) {
 }
 
 int Check(Arguments& args) {
-    LevelTools::CheckOptions options;
+    Levels::CheckOptions options;
     options.resources = Source / "Assets/Resources";
     options.progress = ::isatty(STDERR_FILENO) != 0;
     for (std::string word; args.Next(word);) {
@@ -124,7 +124,7 @@ int Check(Arguments& args) {
         else
             Unknown(word);
     }
-    return LevelTools::RunCheck(options, std::cout, std::cerr);
+    return Levels::RunCheck(options, std::cout, std::cerr);
 }
 
 int Sheet(Arguments& args) {
@@ -142,7 +142,7 @@ int Sheet(Arguments& args) {
             Unknown(word);
     }
     std::string error;
-    const int drawn = LevelTools::WriteContactSheet(resources, out, error, from, to);
+    const int drawn = Levels::WriteContactSheet(resources, out, error, from, to);
     if (drawn < 0) {
         std::cerr << "slidepaint-levels: " << error << "\n";
         return 1;
@@ -153,7 +153,7 @@ int Sheet(Arguments& args) {
 }
 
 int Soak(Arguments& args) {
-    LevelTools::SoakOptions options;
+    Levels::SoakOptions options;
     options.resources = Source / "Assets/Resources";
     for (std::string word; args.Next(word);) {
         if (word == "--resources") options.resources = args.Value(word);
@@ -170,7 +170,7 @@ int Soak(Arguments& args) {
         else
             Unknown(word);
     }
-    return LevelTools::RunSoak(options, std::cout);
+    return Levels::RunSoak(options, std::cout);
 }
 
 } // namespace

@@ -33,7 +33,7 @@
 #include "Levels/Framing.h"
 #include "Vorl/Rounding.h"
 
-namespace LevelTools {
+namespace Levels {
 namespace {
 
 // Frames allowed for things the game does on its own clock before the replay gives up.
@@ -282,4 +282,4 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
     return finish();
 }
 
-} // namespace LevelTools
+} // namespace Levels

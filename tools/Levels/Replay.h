@@ -16,7 +16,7 @@
 
 #include "Levels/BoardRules.h"
 
-namespace LevelTools {
+namespace Levels {
 
 struct ReplayResult {
     bool won = false;
@@ -54,4 +54,4 @@ private:
     int _sink = 0;
 };
 
-} // namespace LevelTools
+} // namespace Levels

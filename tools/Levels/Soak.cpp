@@ -30,7 +30,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace LevelTools {
+namespace Levels {
 namespace {
 
 // A level ready to be played: its board, the swipes that win it and the states on the way.
@@ -167,4 +167,4 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     return 0;
 }
 
-} // namespace LevelTools
+} // namespace Levels

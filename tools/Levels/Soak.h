@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <iosfwd>
 
-namespace LevelTools {
+namespace Levels {
 
 struct SoakOptions {
     std::filesystem::path resources; // the folder holding Levels/ and GameConfig.json
@@ -26,4 +26,4 @@ struct SoakOptions {
 // Returns the process's exit status: 0 when every level was won and memory stayed flat.
 int RunSoak(const SoakOptions& options, std::ostream& out);
 
-} // namespace LevelTools
+} // namespace Levels

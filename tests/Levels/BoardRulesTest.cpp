@@ -8,11 +8,11 @@
 #include "Board/AreaCapture.h"
 #include "Engine/Random.h"
 #include "Levels/BoardRules.h"
-#include "Tools/LevelDrawing.h"
+#include "Levels/LevelDrawing.h"
 
 using LevelDrawing::Draw;
 using LevelDrawing::Join;
-using namespace LevelTools;
+using namespace Levels;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Board/LevelModel.h"
 
-namespace LevelTools {
+namespace Levels {
 
 // What must be on screen: the cells, the wall along the top edge and whatever stands on the
 // board up to the piece's height, with a small margin above and below.
@@ -43,4 +43,4 @@ float NarrowScreenPull(float aspect);
 // screen and the edge that fails.
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt);
 
-} // namespace LevelTools
+} // namespace Levels

@@ -10,7 +10,7 @@
 
 #include "Board/LevelFile.h"
 
-namespace LevelTools {
+namespace Levels {
 
 const char* SwipeWord(Direction direction) {
     switch (direction) {
@@ -338,4 +338,4 @@ std::string Picture(const Board& board, const State& state) {
     return picture;
 }
 
-} // namespace LevelTools
+} // namespace Levels

@@ -16,7 +16,7 @@
 
 #include "Levels/BoardRules.h"
 
-namespace LevelTools {
+namespace Levels {
 
 struct SolveLimits {
     size_t breadthFirstStates = 150000; // states kept by the exact search before it gives up
@@ -39,4 +39,4 @@ Solution Solve(const Board& board, const SolveLimits& limits = {});
 bool Verify(const Board& board, const std::vector<Direction>& swipes, std::vector<State>* states = nullptr,
             std::string* why = nullptr);
 
-} // namespace LevelTools
+} // namespace Levels

@@ -8,9 +8,9 @@
 #include "Board/LevelFile.h"
 #include "Levels/Framing.h"
 #include "Levels/Generator.h"
-#include "Tools/LevelDrawing.h"
+#include "Levels/LevelDrawing.h"
 
-using namespace LevelTools;
+using namespace Levels;
 
 namespace {
 

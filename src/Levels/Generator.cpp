@@ -14,7 +14,7 @@
 #include "Levels/BoardRules.h"
 #include "Levels/Framing.h"
 
-namespace LevelTools {
+namespace Levels {
 
 // [Random] ---------------------------------------------------------------------------------------
 
@@ -470,4 +470,4 @@ std::vector<GeneratedLevel> GenerateSet(int count, uint64_t seed,
     return set;
 }
 
-} // namespace LevelTools
+} // namespace Levels

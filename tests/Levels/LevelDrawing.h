@@ -18,8 +18,8 @@ namespace LevelDrawing {
 
 struct Drawn {
     LevelModel level;
-    LevelTools::Board board;
-    LevelTools::State state;
+    Levels::Board board;
+    Levels::State state;
 };
 
 inline LevelModel LevelOf(const std::vector<std::string>& rows) {
@@ -51,8 +51,8 @@ inline Drawn Draw(const std::vector<std::string>& rows) {
     Drawn drawn;
     drawn.level = LevelOf(rows);
     std::string problem;
-    drawn.board = *LevelTools::Board::FromLevel(drawn.level, problem);
-    drawn.state = LevelTools::StartState(drawn.board);
+    drawn.board = *Levels::Board::FromLevel(drawn.level, problem);
+    drawn.state = Levels::StartState(drawn.board);
     const int height = static_cast<int>(rows.size());
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(row)].size()); ++x) {

@@ -17,7 +17,7 @@
 #include "Board/Direction.h"
 #include "Board/LevelModel.h"
 
-namespace LevelTools {
+namespace Levels {
 
 // The four swipes in the order the tools try and print them.
 inline constexpr Direction Swipes[4] = {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right};
@@ -108,4 +108,4 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted);
 // still standing, 'P' the piece (the characters of the runner's `dump board`).
 std::string Picture(const Board& board, const State& state);
 
-} // namespace LevelTools
+} // namespace Levels

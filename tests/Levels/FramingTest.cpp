@@ -13,7 +13,7 @@
 #include "EngineFixture.h"
 #include "Levels/Framing.h"
 
-using namespace LevelTools;
+using namespace Levels;
 
 class FramingTest : public EngineTest {};
 

@@ -4,10 +4,10 @@
 
 #include "Levels/Generator.h"
 #include "Levels/Solver.h"
-#include "Tools/LevelDrawing.h"
+#include "Levels/LevelDrawing.h"
 
 using LevelDrawing::Draw;
-using namespace LevelTools;
+using namespace Levels;
 
 TEST(Solver, AnOpenBoardFromACornerTakesFourSwipesRoundTheEdge) {
     const LevelDrawing::Drawn drawn = Draw({".....", ".....", ".....", ".....", "p...."});

@@ -6,7 +6,7 @@
 #include <span>
 #include <tuple>
 
-namespace LevelTools {
+namespace Levels {
 
 std::string Solution::Letters() const {
     std::string letters;
@@ -196,4 +196,4 @@ bool Verify(const Board& board, const std::vector<Direction>& swipes, std::vecto
     return false;
 }
 
-} // namespace LevelTools
+} // namespace Levels

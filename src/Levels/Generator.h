@@ -14,7 +14,7 @@
 #include "Board/LevelModel.h"
 #include "Levels/Solver.h"
 
-namespace LevelTools {
+namespace Levels {
 
 class Random {
 public:
@@ -78,4 +78,4 @@ bool TooAlike(const LevelModel& a, const LevelModel& b);
 std::vector<GeneratedLevel>
 GenerateSet(int count, uint64_t seed, const std::function<void(const GeneratedLevel&)>& progress = {}, int planned = 0);
 
-} // namespace LevelTools
+} // namespace Levels

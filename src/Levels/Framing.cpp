@@ -7,7 +7,7 @@
 
 #include "Board/CameraFraming.h"
 
-namespace LevelTools {
+namespace Levels {
 namespace {
 
 // Units of board kept clear below the cells and above the top wall on screen (the safe area's
@@ -138,4 +138,4 @@ CameraModel FrameBoard(int width, int height) {
     }
 }
 
-} // namespace LevelTools
+} // namespace Levels
