@@ -1,0 +1,60 @@
+// The endless run's boards: board `step` of the run with seed `seed`, made on the device and
+// proven winnable before it is shown. The boards get harder step by step along the curve the
+// shipped set follows (size, walls, enemies, par; EndlessPlan), and no board repeats within a
+// run. Making one works in slices as ProofTask does, so the game makes the next board while the
+// current one is played and never holds a frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Board/LevelModel.h"
+#include "Levels/Generator.h"
+#include "Levels/ProofTask.h"
+
+namespace Levels {
+
+// The plan of step `step` (0 first) of an endless run: the shipped curve's plan of a level at
+// the same place, held at the late levels' plan (14 x 20, 8 walls, 6 enemies) once the curve
+// ends.
+LevelPlan EndlessPlan(int step);
+
+// How hard a board is by the curve's measure (cells, walls, enemies, par, in that order); the
+// boards of a run never go down by it.
+struct Hardness {
+    int cells = 0, walls = 0, enemies = 0, par = 0;
+    friend auto operator<=>(const Hardness&, const Hardness&) = default;
+};
+
+struct EndlessBoard {
+    LevelModel level;
+    int step = 0;
+    int par = 0;
+    bool shortest = false;
+    std::string solution; // one letter per swipe (U, D, L, R)
+};
+
+class EndlessMaker {
+public:
+    // Starts making board `step` of run `seed`; `earlier` are the run's boards so far (none
+    // repeats).
+    EndlessMaker(uint64_t seed, int step, std::vector<LevelModel> earlier = {});
+    ~EndlessMaker();
+    EndlessMaker(EndlessMaker&&) noexcept;
+    EndlessMaker& operator=(EndlessMaker&&) noexcept;
+
+    // Works for at most about `seconds`; true once the board is made and proven.
+    bool Advance(double seconds);
+    void Run();
+    bool Done() const;
+    // The proven board (valid once Done()).
+    const EndlessBoard& Board() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> _work;
+};
+
+} // namespace Levels
