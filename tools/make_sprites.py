@@ -7,6 +7,8 @@ makes the same pictures, in the interface's neutral colours (never one of the pa
                              its knob on the right, or a dark track with its knob on the left
   hintRight, hintLeft,       the first level's swipe hint: a white arrow with a dark rim,
   hintUp, hintDown           pointing the way to swipe
+  designEnemy, designPiece   the level designer's marks on its board: an enemy's dark star with
+                             its red core, the dark piece on its light ring
 Python standard library only.
 
 Usage: python3 tools/make_sprites.py [output folder]   (default: Assets/Resources/Sprites)
@@ -112,12 +114,48 @@ def arrow(direction):
     return size, size, render(size, size, shade)
 
 
+def star():
+    size = 128
+
+    def shade(x, y):
+        dx, dy = x - 64, y - 64
+        r = math.hypot(dx, dy)
+        if r <= 20:
+            return (0.80, 0.06, 0.10, 1.0)
+        # Eight points: the game's enemy is two turned squares.
+        angle = math.atan2(dy, dx)
+        edge = 40 + 20 * abs(math.cos(4 * angle)) ** 3
+        if r <= edge:
+            return (0.20, 0.20, 0.24, 1.0)
+        return (0, 0, 0, 0)
+
+    return size, size, render(size, size, shade)
+
+
+def piece():
+    size = 128
+
+    def shade(x, y):
+        r = math.hypot(x - 64, y - 64)
+        if r <= 40:
+            return (0.16, 0.18, 0.23, 1.0)
+        if r <= 56:
+            return (0.97, 0.97, 0.99, 1.0)
+        if r <= 60:
+            return (0.16, 0.18, 0.23, 0.8)
+        return (0, 0, 0, 0)
+
+    return size, size, render(size, size, shade)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("Assets", "Resources", "Sprites")
     os.makedirs(folder, exist_ok=True)
     pictures = {"hapticOn": switch(True), "hapticOff": switch(False)}
     for direction in ("Right", "Left", "Up", "Down"):
         pictures["hint" + direction] = arrow(direction)
+    pictures["designEnemy"] = star()
+    pictures["designPiece"] = piece()
     for name, (width, height, pixels) in pictures.items():
         path = os.path.join(folder, name + ".png")
         write_png(path, width, height, pixels)

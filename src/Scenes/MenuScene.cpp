@@ -25,6 +25,11 @@ void BuildMenuScene() {
         ->Bind("LoadLevel", [home] {
             if (home) home->LoadLevel();
         });
+    // The player's own boards: made, tested and shared in the designer.
+    MakeButton(*canvas, "CreateButton", "CREATE", Centred({0, -590}, {560, 150}), InterfaceColours::Secondary, 60)
+        ->Bind("OpenDesigner", [home] {
+            if (home) home->OpenDesigner();
+        });
     MakeEventSystem();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Scene.h"
 #include "Scenes/BoardTemplates.h"
+#include "Scenes/DesignerScene.h"
 #include "Scenes/EditorScene.h"
 #include "Scenes/GameConfigScene.h"
 #include "Scenes/GameScene.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
         AddWayBackToMenu();
     });
     Engine::SceneManager::Register("EditorScene", BuildEditorScene);
+    Engine::SceneManager::Register("Designer", BuildDesignerScene);
 }
 
 } // namespace Scenes

@@ -50,6 +50,12 @@ void MHome::LoadHome() {
     Engine::SceneManager::LoadScene("MHome");
 }
 
+void MHome::OpenDesigner() {
+    TapHaptics();
+    Engine::Time::timeScale = 1.0f;
+    Engine::SceneManager::LoadScene("Designer");
+}
+
 void MHome::HideBannerAds() { StartRoutine(RemoveBannerAds()); }
 
 // Each hide is due a whole number of periods after the start, so the waits, which end on a

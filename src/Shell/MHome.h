@@ -24,6 +24,9 @@ public:
     void LoadLevel();
     // Back to the menu at normal speed.
     void LoadHome();
+    // The player's level designer (CREATE): haptic tap, then "Designer"; no interstitial on
+    // the way to making a board.
+    void OpenDesigner();
     // Starts the banner-hiding routine on this object; a second press runs a second routine.
     void HideBannerAds();
 

@@ -119,8 +119,9 @@ void File::Delete(const std::filesystem::path& path) {
 }
 
 void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                      FileDelegate& relay) {
+                      FileDelegate& relay, std::string* problem) {
     const Device& device = *Device::instance();
+    if (problem) problem->clear();
     RunOnWorker([&] {
         // False when the file on disk is to be kept as it is: this run's record is then not
         // written over it.
@@ -142,10 +143,12 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
+                if (problem) *problem = "it was damaged (" + error + ") and was replaced by an empty one";
                 Delete(path);
                 WriteRecord(path, codec); // the record is still the fresh one
                 break;
             case ReadOutcome::NotReadable:
+                if (problem) *problem = "it could not be read (" + error + ")";
                 if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
                     !aside.empty()) {
                     Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
@@ -160,6 +163,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 break;
             }
         } catch (const std::exception& failure) {
+            if (problem) *problem = std::string("it could not be opened (") + failure.what() + ")";
             Engine::Log::Error("Could not open " + path + " (" + failure.what() +
                                "); this run plays on a fresh record, which is not saved.");
             saveOverFile = false;

@@ -47,8 +47,10 @@ public:
     // this run's record is not saved over it. Both are always logged. The record has its path
     // set and is saved at quit (and at each pause with the OnPause save event); a second open
     // of the same path reads the file again into a new record, which is not registered again.
+    // `problem`, when given, receives why an existing file could not be used (empty when it
+    // was read, or there was none), for records whose loss the player must hear of.
     template <SavedRecord T>
-    static std::shared_ptr<T> Open(const std::string& fileName = "");
+    static std::shared_ptr<T> Open(const std::string& fileName = "", std::string* problem = nullptr);
 
     // Writes `file` to file.path() in the current format, replacing the file. False when the
     // write failed (logged); the old file is then untouched.
@@ -71,7 +73,7 @@ public:
 
 private:
     static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                           FileDelegate& relay);
+                           FileDelegate& relay, std::string* problem);
     static bool SaveRecord(const std::string& path, const Codec& codec);
     // The save that a pause or the quit runs for one record, with the event's label.
     static void SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec);
@@ -83,7 +85,7 @@ inline void (*fileWriteHookForTests)() = nullptr;
 } // namespace detail
 
 template <SavedRecord T>
-std::shared_ptr<T> File::Open(const std::string& fileName) {
+std::shared_ptr<T> File::Open(const std::string& fileName, std::string* problem) {
     const std::string path = Device::filePath(FileName<T>(fileName)).string();
     auto record = std::make_shared<T>();
     Scripton<FileDelegate>::Init();
@@ -96,7 +98,7 @@ std::shared_ptr<T> File::Open(const std::string& fileName) {
             return result;
         },
     };
-    OpenRecord(record, codec, path, *FileDelegate::instance());
+    OpenRecord(record, codec, path, *FileDelegate::instance(), problem);
     return record;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Runner/DesignerCommands.h"
 #include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
@@ -314,6 +315,7 @@ const std::vector<Command>& CommandTable() {
         {"scene", "scene NAME", SceneCommand},
         {"debug", "debug [NAME]", DebugCommand},
         {"editor", EditorUsage, EditorCommand},
+        {"designer", DesignerUsage, DesignerCommand},
         {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
         {"quit", "quit", Quit},
     };
@@ -348,6 +350,7 @@ std::string DescribeState() {
     const RewardBtn* reward = Engine::FindObjectOfType<RewardBtn>();
     state["skipLevelShown"] = reward ? nlohmann::ordered_json(reward->actived()) : nlohmann::ordered_json();
     state["ads"] = DescribeAds();
+    DescribeDesigner(state);
     return state.dump();
 }
 
