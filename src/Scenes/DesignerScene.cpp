@@ -73,7 +73,7 @@ void BuildSizeRow(Engine::SceneObject& canvas, Engine::Ref<Designer> designer) {
                   FromTop(side.centre - 205, SizeRowTop, 70, SizeRow))
             ->color = {0.7f, 0.72f, 0.78f, 1.0f};
         Engine::Button* less =
-            MakeButton(canvas, side.width ? "NarrowerButton" : "ShorterButton", "\u2212",
+            MakeButton(canvas, side.width ? "NarrowerButton" : "ShorterButton", "-",
                        FromTop(side.centre - 105, SizeRowTop, 130, SizeRow), InterfaceColours::Bar, 72);
         Engine::Text* number = MakeLabel(canvas, side.width ? "WidthLabel" : "HeightLabel", "6", 60,
                                          FromTop(side.centre + 15, SizeRowTop, 110, SizeRow));
@@ -125,11 +125,10 @@ void BuildToolRows(Engine::SceneObject& canvas, Engine::Ref<Designer> designer) 
                               {"SHARE", "ShareDesign", &Designer::Share}};
     for (int i = 0; i < 5; ++i) {
         const Action& action = actions[i];
-        const bool main = action.run == &Designer::Test || action.run == &Designer::Share;
+        // All in the panel grey: the one light button of the screen is the chosen tool.
         Engine::Button* button = MakeButton(canvas, (std::string(action.caption) + "Button").c_str(), action.caption,
                                             FromBottom(SlotX(i, 5, 196, 15), Margin, 196, ActionRow),
-                                            main ? InterfaceColours::Primary : InterfaceColours::Secondary, 42,
-                                            main ? InterfaceColours::PrimaryCaption : Engine::Color::White());
+                                            InterfaceColours::Secondary, 42);
         auto run = action.run;
         Bind(*button, action.handler, designer, [run](Designer& d) { (d.*run)(); });
         if (action.run == &Designer::Undo) designer->undoButton = button;
@@ -141,7 +140,7 @@ void BuildBoardsPanel(Engine::Ref<Designer> designer) {
     Engine::SceneObject* canvas = MakeCanvas("DesignerBoardsUI", 20);
     Engine::SceneObject* panel = UiObject(*canvas, "Boards", FullScreenLayout());
     Engine::Color backdrop = InterfaceColours::Backdrop;
-    backdrop.a = 0.96f;
+    backdrop.a = 1.0f;
     panel->AddComponent<Engine::Image>(backdrop); // takes the taps meant for what it covers
     MakeLabel(*panel, "Title", "MY BOARDS", 80, FromTop(0, 40, 1000, 120));
     designer->boardsNote = MakeLabel(*panel, "Note", "", 34, FromTop(0, 165, 1020, 80));

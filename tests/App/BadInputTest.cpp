@@ -562,6 +562,51 @@ std::vector<Row> Rows() {
                     "scene Game\nframes 40\ndump state\ndump board\n",
                     {},
                     {0, "level 7 as saved", "", LevelSevensBoard, savedAtEnd}});
+
+    // --- The designer's drafts record ------------------------------------------------------------
+    // The designer opens on an empty list (with a fresh board to design) and says what happened;
+    // the progress and the counter are untouched.
+    const std::string designer =
+        "scene MHome\nframes 2\npress OpenDesigner\nframes 2\ndump state\ndesigner boards\nquit\n";
+    const std::string designerEdits = "scene MHome\nframes 2\npress OpenDesigner\nframes 2\ndesigner tap 2 3\n"
+                                      "dump state\nquit\n";
+    const auto designerSays = [](const char* words) {
+        return [words](const GameRun& run) {
+            const nlohmann::json state = run.State();
+            return state["scene"] == "Designer" &&
+                   state["designer"]["message"].get<std::string>().find(words) != std::string::npos;
+        };
+    };
+    const auto freshList = [designerSays](const char* words) {
+        return [says = designerSays(words)](const GameRun& run) {
+            return says(run) && run.State()["designer"]["boards"] == 1 && run.out.find("\n2 ") == std::string::npos;
+        };
+    };
+    rows.push_back(
+        {"drafts record that is damaged",
+         [](Sandbox& box) { WriteFile(box.data / "(DesignDrafts).ea", "\x00\x01 not a record"); },
+         designer,
+         {},
+         {0, "the designer on an empty list, saying the saved boards could not be read",
+          "Your saved boards could not be read: it was damaged", freshList("could not be read"), ProgressKept}});
+    rows.push_back(
+        {"drafts record holding a board that is not sound",
+         [](Sandbox& box) {
+             WriteFile(box.data / "(DesignDrafts).ea",
+                       ShippedDevice::Encode(R"({"version":1,"open":0,"boards":[)"
+                                             R"({"name":"two pieces","begun":0,"board":"PP../..../..../...."}]})"));
+         },
+         designer,
+         {},
+         {0, "the designer on an empty list, saying a board was left out",
+          "The saved board \"two pieces\" is left out: the board has more than one piece",
+          freshList("1 saved board was damaged"), ProgressKept}});
+    rows.push_back({"drafts record on a full disk",
+                    {},
+                    designerEdits,
+                    {{}, true, false, true},
+                    {0, "the designer saying the board could not be saved", "write failed: File too large",
+                     designerSays("could not be saved: the device's storage is full"), ProgressKept}});
     return rows;
 }
 

@@ -45,9 +45,10 @@ std::string Describe(const DraftBoard& draft) {
     std::string error;
     const std::optional<DesignBoard> board = DesignBoard::FromPicture(draft.board, error);
     if (!board) return "damaged";
+    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
     return std::to_string(board->width) + " x " + std::to_string(board->height) + ", " +
-           std::to_string(board->Count(DesignThing::Wall)) + " walls, " +
-           std::to_string(board->Count(DesignThing::Enemy)) + " enemies";
+           count(board->Count(DesignThing::Wall), "wall", "walls") + ", " +
+           count(board->Count(DesignThing::Enemy), "enemy", "enemies");
 }
 
 } // namespace
