@@ -56,7 +56,8 @@ struct Decoded {
 // travel as a link: a wall off cell borders or not a whole number of cells, something off the
 // board, a side outside MinSide..MaxSide.
 std::optional<std::string> Encode(const LevelModel& level, std::string* error = nullptr);
-// The board of a link text, with its camera record placed by the framing code.
+// The board of a link text, with its camera record placed by the framing code, its walls as
+// few blocks as the cells allow, unturned, and its enemies in the link's order.
 Decoded Decode(std::string_view text);
 // Empty when the level is a sound board a link can carry; otherwise what is wrong with it.
 std::string Problem(const LevelModel& level);
@@ -64,8 +65,9 @@ std::string Problem(const LevelModel& level);
 // The text layer beneath Encode and Decode: what a text holds, as numbers, before any board
 // rule is applied. Write packs any contents, even a board no decoder accepts (the tests and
 // the fuzz target make bad links with it); Read unpacks a text whose form is sound (alphabet,
-// version, length, check, no stray bits) and refuses any other, so that for every text Read
-// accepts, Write of what it read gives the same text back.
+// version, length, sides within MinSide..MaxSide, counts the board can hold, check, no stray
+// bits) and refuses any other, so that for every text Read accepts, Write of what it read gives
+// the same text back. The board rules (on the board, not on a wall, not stacked) are Decode's.
 struct Cell {
     int x = 0, y = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
@@ -87,8 +89,9 @@ struct ReadResult {
     std::optional<Contents> contents;
     std::string error;
 };
-// Sides of any size up to a million; cells Write cannot place (off a board of these sides)
-// are written as their cell number, which may lie past the board.
+// Numbers (sides, counts) are written up to 2^20 - 1, larger ones cut to that; a cell is
+// written as its number x * height + y in the bits the board's cells take, so a cell off the
+// board reads back as one past the board's last cell only while that number fits in them.
 std::string Write(const Contents& contents);
 ReadResult Read(std::string_view text);
 
