@@ -119,9 +119,9 @@ void File::Delete(const std::filesystem::path& path) {
 }
 
 void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                      FileDelegate& relay, std::string* problem) {
+                      FileDelegate& relay, FileOpening* opening) {
     const Device& device = *Device::instance();
-    if (problem) problem->clear();
+    FileOpening found;
     RunOnWorker([&] {
         // False when the file on disk is to be kept as it is: this run's record is then not
         // written over it.
@@ -138,17 +138,20 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             }
             switch (outcome) {
             case ReadOutcome::Read: break;
-            case ReadOutcome::Missing: WriteRecord(path, codec); break;
+            case ReadOutcome::Missing:
+                found.state = FileState::Missing;
+                WriteRecord(path, codec);
+                break;
             case ReadOutcome::Damaged:
+                found = {FileState::Damaged, "it was damaged (" + error + ") and was replaced by a fresh one"};
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
-                if (problem) *problem = "it was damaged (" + error + ") and was replaced by an empty one";
                 Delete(path);
                 WriteRecord(path, codec); // the record is still the fresh one
                 break;
             case ReadOutcome::NotReadable:
-                if (problem) *problem = "it could not be read (" + error + ")";
+                found = {FileState::NotReadable, "it could not be read (" + error + ")"};
                 if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
                     !aside.empty()) {
                     Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
@@ -163,7 +166,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 break;
             }
         } catch (const std::exception& failure) {
-            if (problem) *problem = std::string("it could not be opened (") + failure.what() + ")";
+            found = {FileState::NotReadable, std::string("it could not be opened (") + failure.what() + ")"};
             Engine::Log::Error("Could not open " + path + " (" + failure.what() +
                                "); this run plays on a fresh record, which is not saved.");
             saveOverFile = false;
@@ -180,6 +183,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             });
     });
     if (device.Logs(LogType::Info)) Engine::Log::Info("File Openned.\n" + path);
+    if (opening) *opening = std::move(found);
 }
 
 void File::SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec) {

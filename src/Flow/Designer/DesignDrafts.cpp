@@ -22,11 +22,11 @@ bool& LeftInPlace() {
 
 DesignDrafts& DesignDrafts::Get() {
     if (_instance) return *_instance;
-    std::string problem;
-    _instance = Vorl::File::Open<DesignDrafts>("", &problem);
+    Vorl::FileOpening opening;
+    _instance = Vorl::File::Open<DesignDrafts>("", &opening);
     Problem().clear();
-    LeftInPlace() = problem.starts_with("it could not be");
-    if (!problem.empty()) Problem() = "Your saved boards could not be read: " + problem + ".";
+    LeftInPlace() = opening.state == Vorl::FileState::NotReadable;
+    if (!opening.problem.empty()) Problem() = "Your saved boards could not be read: " + opening.problem + ".";
     // Boards that are not sound are left out, each named in the log; the rest stay.
     DesignDrafts& drafts = *_instance;
     int dropped = 0;

@@ -37,7 +37,9 @@ public:
     static constexpr size_t MaxBoards = 200;    // the list keeps at most this many
     static constexpr size_t MaxNameLength = 24; // characters of a board's name
 
-    int32_t version = 1;
+    static constexpr int32_t Version = 1; // of the record's layout
+
+    int32_t version = Version;
     int32_t open = -1; // the board being designed (an index into boards), -1 before the first
     std::vector<DraftBoard> boards;
 
