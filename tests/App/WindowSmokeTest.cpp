@@ -412,3 +412,75 @@ TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
     }
     EXPECT_GT(loud, bytes.size() / 2 / 10) << "a tenth of the samples or more are sound, not silence";
 }
+
+TEST_F(WindowSmokeTest, ABoardIsBuiltInTheDesignerByMouseClicksAndADrag) {
+    privateDisplay = true;
+    // Where the 6 x 8 board's cells are drawn: the headless game lays the designer out on its
+    // 1080 x 1920 screen, twice the window's 540 x 960 in each direction.
+    const ProcessResult layout = RunGame("--headless --scene MHome --data-dir " + (folder / "layout").string(),
+                                         "frames 2\npress OpenDesigner\nframes 2\ndump state\nquit\n");
+    ASSERT_EQ(layout.status, 0) << layout.err;
+    const nlohmann::json grid = LastState(layout.out)["designer"]["grid"];
+    ASSERT_TRUE(grid.is_object()) << layout.out;
+    const double cell = grid["width"].get<double>() / 6 / 2, left = grid["x"].get<double>() / 2;
+    const double top = 960 - (grid["y"].get<double>() + grid["height"].get<double>()) / 2;
+    auto at = [&](int x, int y) {
+        return std::to_string(static_cast<int>(left + (x + 0.5) * cell)) + " " +
+               std::to_string(static_cast<int>(top + (7 - y + 0.5) * cell));
+    };
+    // The tool row's ENEMY and PIECE: 132 units left and right of the centre, 255 above the
+    // bottom edge (Scenes/DesignerScene.cpp), halved.
+    const std::string enemyTool = "204 832", pieceTool = "336 832";
+    const fs::path ready = folder / "ready.png", done = folder / "done";
+    std::ofstream(folder / "click.sh")
+        << "#!/bin/sh\n"
+           "for i in $(seq 300); do [ -s \""
+        << ready.string()
+        << "\" ] && break; sleep 0.1; done\n"
+           "sleep 0.3\n"
+           "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
+           "[ -n \"$window\" ] || exit 0\n"
+           "click() { xdotool mousemove --window \"$window\" $1 $2 click --window \"$window\" 1; sleep 0.25; }\n"
+           // A drag: the button held across the row, a few moves, then let go.
+           "xdotool mousemove --window \"$window\" "
+        << at(1, 2)
+        << " mousedown --window \"$window\" 1; sleep 0.2\n"
+           "xdotool mousemove --window \"$window\" "
+        << at(2, 2)
+        << "; sleep 0.15\n"
+           "xdotool mousemove --window \"$window\" "
+        << at(4, 2)
+        << "; sleep 0.2\n"
+           "xdotool mouseup --window \"$window\" 1; sleep 0.25\n"
+           "click "
+        << at(3, 5)
+        << "\n"
+           "click "
+        << enemyTool
+        << "\n"
+           "click "
+        << at(4, 6)
+        << "\n"
+           "click "
+        << pieceTool
+        << "\n"
+           "click "
+        << at(5, 0)
+        << "\n"
+           "touch \""
+        << done.string() << "\"\n";
+    fs::permissions(folder / "click.sh", fs::perms::owner_all);
+    std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "click.sh").string() << " &\nexec \"$@\"\n";
+    fs::permissions(folder / "both.sh", fs::perms::owner_all);
+
+    const WindowRun run = Run("scene MHome\nframes 5\npress OpenDesigner\nframes 10\nscreenshot " + ready.string() +
+                                  "\nwait 8\ndump state\nquit\n",
+                              "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(fs::exists(done)) << "the clicks ran";
+    const nlohmann::json state = LastState(run.out);
+    ASSERT_EQ(state["scene"], "Designer") << run.out;
+    const std::vector<std::string> expected{"......", "....E.", "...X..", "......",
+                                            "......", ".XXXX.", "......", ".....P"};
+    EXPECT_EQ(state["designer"]["board"].get<std::vector<std::string>>(), expected) << run.err;
+}
