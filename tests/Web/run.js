@@ -140,9 +140,110 @@ function installPageControls(page) {
   });
 }
 
+// Where cell (x, y) of the designer's board is on the page, in CSS pixels: the grid's place in
+// the drawn frame (pixels from the bottom left, `dump state`), scaled to the canvas on the page.
+async function designerCell(page, x, y) {
+  const designer = (await h.state(page)).designer;
+  assert.ok(designer, 'the designer is open');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const { grid, screen, width, height } = designer;
+  const px = grid.x + (x + 0.5) * grid.width / width, py = grid.y + (y + 0.5) * grid.height / height;
+  return { x: box.left + px * box.width / screen.width, y: box.top + (1 - py / screen.height) * box.height };
+}
+
+// A finger drawn from one cell to another in a few moves.
+async function dragCells(page, from, to) {
+  const a = await designerCell(page, ...from), b = await designerCell(page, ...to);
+  await page.touchscreen.touchStart(a.x, a.y);
+  await h.nextFrames(page, 2);
+  for (let i = 1; i <= 4; i++) {
+    await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
+    await h.nextFrames(page, 1);
+  }
+  await page.touchscreen.touchEnd();
+  await h.nextFrames(page, 2);
+}
+
+async function tapCell(page, x, y) {
+  const at = await designerCell(page, x, y);
+  await h.tap(page, at.x, at.y);
+}
+
+// The level tool's solution of a link: the board as level 0 of a resources folder of its own.
+function linkSolution(link) {
+  const resources = temporaryFolder('link');
+  const shipped = path.join(Root, 'Assets', 'Resources');
+  for (const name of fs.readdirSync(shipped)) {
+    if (name !== 'Levels') fs.symlinkSync(path.join(shipped, name), path.join(resources, name));
+  }
+  fs.mkdirSync(path.join(resources, 'Levels'));
+  execFileSync(LevelTool, ['unlink', link, '--out', path.join(resources, 'Levels', '0.txt')]);
+  const report = execFileSync(LevelTool, ['check', '--from', '0', '--to', '0', '--no-replay', '--resources', resources],
+    { encoding: 'utf8' });
+  const line = report.split('\n').find((text) => /^level\s+0\s/.test(text));
+  assert.ok(line, `the level tool solves the link:\n${report}`);
+  return line.trim().split(/\s+/).pop().split('');
+}
+
 // ---- Cases ---------------------------------------------------------------------------------
 
 const Cases = {
+  // The designer by touch on the phone: a 6 x 8 board of two walls (a drag), an enemy and the
+  // piece (taps), tested in the game and left as designed, shared once proven, and the shared
+  // link opened in a fresh page and won by touch with the level tool's solution.
+  async 'designer-board-made-by-touch-tested-shared-and-won-from-its-link'() {
+    const designed = ['......', '......', '......', 'XX....', '...E..', '......', '......', '.....P'];
+    let link;
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=MHome');
+      await h.ready(page);
+      await h.until(page, (s) => s.scene === 'MHome', 'the menu');
+      await tapControl(page, 'OpenDesigner');
+      let now = await h.until(page, (s) => s.scene === 'Designer' && s.designer, 'the designer');
+      assert.equal(`${now.designer.width}x${now.designer.height}`, '6x8');
+      assert.equal(now.designer.tool, 'wall');
+      await dragCells(page, [0, 4], [1, 4]);
+      await tapControl(page, 'ToolEnemy');
+      await tapCell(page, 3, 3);
+      await tapControl(page, 'ToolPiece');
+      await tapCell(page, 5, 0);
+      now = await h.state(page);
+      assert.deepEqual(now.designer.board, designed, 'the board as drawn by touch');
+
+      await tapControl(page, 'TestDesign');
+      await startPlaying(page);
+      await swipeAndSettle(page, 'up');
+      await swipeAndSettle(page, 'left');
+      assert.ok((await h.state(page)).share > 0, 'the test paints the board');
+      await tapControl(page, 'LoadHome');
+      now = await h.until(page, (s) => s.scene === 'Designer' && s.designer, 'back in the designer');
+      assert.deepEqual(now.designer.board, designed, 'the design is as it was before the test');
+
+      await tapControl(page, 'ShareDesign');
+      now = await h.until(page, (s) => s.designer && !s.designer.proving && s.designer.shared, 'the proof');
+      assert.match(now.designer.message, /^PAR \d+/, 'the par is shown');
+      link = now.designer.shared.link;
+      assert.match(link, /^[A-Za-z0-9_-]+$/, 'a link was handed out');
+      assertNoConsoleErrors(page);
+    });
+
+    const letters = linkSolution(link);
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, `${url}#level=${link}`);
+      await h.ready(page);
+      const playing = await startPlaying(page);
+      assert.equal(playing.source, 'link', 'the board comes from the link');
+      const board = (await h.command(page, 'dump board')).trim().split('\n');
+      assert.deepEqual(board.slice(0, designed.length), designed, 'the board of the link is the board designed');
+      for (const letter of letters) await swipeAndSettle(page, Directions[letter]);
+      await h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+      assertNoConsoleErrors(page);
+    });
+  },
+
   // From the first scene through the menu into a started game by taps alone; the pictures the
   // page shows and the runner's screenshot hold the board, and the console stays clean.
   async 'start-menu-game-by-taps'() {

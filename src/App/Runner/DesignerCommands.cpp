@@ -217,6 +217,11 @@ void DescribeDesigner(Engine::Json::Document& state) {
     described["canRedo"] = design.CanRedo();
     described["proving"] = designer->Proving();
     described["boardsShown"] = designer->BoardsShown();
+    // The last SHARE's answer: the link handed out, or why the board was refused.
+    const Designer::ShareResult& shared = designer->LastShare();
+    described["shared"] =
+        shared.done ? Engine::Json::Document{{"link", shared.link}, {"par", shared.par}, {"reason", shared.reason}}
+                    : Engine::Json::Document();
     if (designer->board) {
         const Engine::Rect grid = designer->board->GridScreenRect();
         described["grid"] = {{"x", grid.x}, {"y", grid.y}, {"width", grid.width}, {"height", grid.height}};

@@ -35,7 +35,7 @@ extern const char* const DesignerUsage;
 
 // Adds "designer" to the state line in the designer scene: size, tool, the board's rows (top
 // first, '.' free, 'X' wall, 'E' enemy, 'P' the piece), the message, undo/redo, the grid's
-// place on screen in pixels, the number of saved boards.
+// place on screen in pixels, the last SHARE's link or reason, the number of saved boards.
 void DescribeDesigner(Engine::Json::Document& state);
 
 } // namespace App
