@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Runner/BoardCommands.h"
 #include "App/Runner/DesignerCommands.h"
 #include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
@@ -316,6 +317,7 @@ const std::vector<Command>& CommandTable() {
         {"debug", "debug [NAME]", DebugCommand},
         {"editor", EditorUsage, EditorCommand},
         {"designer", DesignerUsage, DesignerCommand},
+        {"board", BoardUsage, BoardCommand},
         {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
         {"quit", "quit", Quit},
     };

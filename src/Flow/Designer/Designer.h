@@ -18,6 +18,7 @@
 #include "Engine/Component.h"
 #include "Engine/Ref.h"
 #include "Flow/Designer/BoardDesign.h"
+#include "Levels/ProofTask.h"
 
 namespace Engine {
 class Button;
@@ -33,8 +34,8 @@ class DesignerBoardView;
 class Designer : public Engine::Component {
 public:
     static constexpr const char* SceneName = "Designer";
-    // Work a frame may give the proof, in seconds: the frame is never held longer.
-    static constexpr double ProofSliceSeconds = 0.004;
+    // Work a frame asks of the proof, in seconds (a call ends within 4 ms).
+    static constexpr double ProofSliceSeconds = Levels::FrameSliceSeconds;
 
     // Wired by the scene.
     Engine::Ref<DesignerBoardView> board;
