@@ -9,11 +9,12 @@ namespace Engine {
 namespace {
 
 struct Event {
-    enum class Kind { TouchDown, TouchMove, TouchUp, MouseButton, MousePosition, Key } kind;
+    enum class Kind { TouchDown, TouchMove, TouchUp, MouseButton, MousePosition, Key, Text } kind;
     int id = 0;
     Vector2 position{0.0f};
     bool down = false;
     KeyCode key = KeyCode::None;
+    std::string text{};
 };
 
 struct InputState {
@@ -22,6 +23,7 @@ struct InputState {
     std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
     Vector2 mousePosition{0.0f};
     std::set<KeyCode> keys, keysDown, keysUp;
+    std::string typed;
 };
 
 InputState& State() {
@@ -29,11 +31,11 @@ InputState& State() {
     return state;
 }
 
-constexpr std::array<std::pair<KeyCode, const char*>, 15> KeyNames{{
+constexpr std::array<std::pair<KeyCode, const char*>, 16> KeyNames{{
     {KeyCode::Left, "Left"}, {KeyCode::Right, "Right"}, {KeyCode::Up, "Up"}, {KeyCode::Down, "Down"},
     {KeyCode::W, "W"}, {KeyCode::A, "A"}, {KeyCode::S, "S"}, {KeyCode::D, "D"}, {KeyCode::I, "I"},
     {KeyCode::Escape, "Escape"}, {KeyCode::Space, "Space"}, {KeyCode::Return, "Return"},
-    {KeyCode::F1, "F1"}, {KeyCode::F11, "F11"}, {KeyCode::F12, "F12"},
+    {KeyCode::F1, "F1"}, {KeyCode::F11, "F11"}, {KeyCode::F12, "F12"}, {KeyCode::Backspace, "Backspace"},
 }};
 
 std::string Lower(std::string text) {
@@ -111,6 +113,7 @@ void Apply(const Event& event) {
         if (event.down) state.keys.insert(event.key);
         else state.keys.erase(event.key);
         break;
+    case Event::Kind::Text: state.typed += event.text; break;
     }
 }
 
@@ -161,8 +164,17 @@ void Input::QueueKey(KeyCode key, bool down) {
     State().queue.push_back({Event::Kind::Key, 0, Vector2(0.0f), down, key});
 }
 
+const std::string& Input::TypedText() { return State().typed; }
+
+void Input::QueueText(const std::string& utf8) {
+    Event event{Event::Kind::Text};
+    event.text = utf8;
+    State().queue.push_back(std::move(event));
+}
+
 void Input::BeginFrame() {
     InputState& state = State();
+    state.typed.clear();
     std::erase_if(state.touches, [](const Touch& touch) {
         return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     });

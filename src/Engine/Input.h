@@ -24,7 +24,7 @@ struct Touch {
 };
 
 enum class KeyCode {
-    None, Left, Right, Up, Down, W, A, S, D, I, Escape, Space, Return, F1, F11, F12,
+    None, Left, Right, Up, Down, W, A, S, D, I, Escape, Space, Return, F1, F11, F12, Backspace,
 };
 
 // Parses names such as "Left", "I", "F1", "Escape" (case-insensitive); None when unknown.
@@ -45,6 +45,8 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // The text typed during the last frame (UTF-8), for the focused text field.
+    static const std::string& TypedText();
 
     // -- fed by backends between frames --
     static void QueueTouchDown(int fingerId, Vector2 position);
@@ -53,6 +55,7 @@ public:
     static void QueueMouseButton(int button, bool down);
     static void QueueMousePosition(Vector2 position);
     static void QueueKey(KeyCode key, bool down);
+    static void QueueText(const std::string& utf8);
 
     // Applies the queued events; called once at the start of each frame.
     static void BeginFrame();

@@ -13,7 +13,9 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
+#include "Flow/Designer/DesignDrafts.h"
 #include "Flow/Designer/Designer.h"
 #include "Flow/Designer/DesignerBoardView.h"
 #include "Scenes/InterfaceParts.h"
@@ -126,9 +128,9 @@ void BuildToolRows(Engine::SceneObject& canvas, Engine::Ref<Designer> designer) 
     for (int i = 0; i < 5; ++i) {
         const Action& action = actions[i];
         // All in the panel grey: the one light button of the screen is the chosen tool.
-        Engine::Button* button = MakeButton(canvas, (std::string(action.caption) + "Button").c_str(), action.caption,
-                                            FromBottom(SlotX(i, 5, 196, 15), Margin, 196, ActionRow),
-                                            InterfaceColours::Secondary, 42);
+        Engine::Button* button =
+            MakeButton(canvas, (std::string(action.caption) + "Button").c_str(), action.caption,
+                       FromBottom(SlotX(i, 5, 196, 15), Margin, 196, ActionRow), InterfaceColours::Secondary, 42);
         auto run = action.run;
         Bind(*button, action.handler, designer, [run](Designer& d) { (d.*run)(); });
         if (action.run == &Designer::Undo) designer->undoButton = button;
@@ -150,8 +152,15 @@ void BuildBoardsPanel(Engine::Ref<Designer> designer) {
         row->AddComponent<Engine::Image>(Engine::Color{0.14f, 0.15f, 0.2f, 1.0f});
         Designer::BoardRow wired;
         wired.row = row;
-        wired.name = MakeLabel(*row, "Name", "", 42, Layout{{0, 0.5f}, {0, 1}, {24, 0}, {440, 0}, {0, 0.5f}});
-        wired.name->alignment = Engine::TextAnchor::MiddleLeft;
+        // The name is a text field: a tap on it renames the board.
+        Engine::InputField* nameField =
+            MakeField(*row, "Name", Layout{{0, 0.5f}, {0, 1}, {16, 0}, {450, -12}, {0, 0.5f}});
+        nameField->characterLimit = static_cast<int>(DesignDrafts::MaxNameLength);
+        nameField->textComponent->fontSize = 40;
+        nameField->onEndEdit.AddListener([designer, slot](const std::string& text) {
+            if (designer) designer->RenameBoard(designer->RowIndex(slot), text);
+        });
+        wired.name = nameField;
         wired.detail = MakeLabel(*row, "Detail", "", 30, Layout{{0, 0}, {0, 0.5f}, {24, 0}, {440, 0}, {0, 0.5f}});
         wired.detail->alignment = Engine::TextAnchor::MiddleLeft;
         wired.detail->color = {0.7f, 0.72f, 0.78f, 1.0f};

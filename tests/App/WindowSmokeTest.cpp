@@ -413,7 +413,7 @@ TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
     EXPECT_GT(loud, bytes.size() / 2 / 10) << "a tenth of the samples or more are sound, not silence";
 }
 
-TEST_F(WindowSmokeTest, ABoardIsBuiltInTheDesignerByMouseClicksAndADrag) {
+TEST_F(WindowSmokeTest, ABoardIsBuiltAndRenamedInTheDesignerByMouseClicksADragAndTyping) {
     privateDisplay = true;
     // Where the 6 x 8 board's cells are drawn: the headless game lays the designer out on its
     // 1080 x 1920 screen, twice the window's 540 x 960 in each direction.
@@ -429,52 +429,37 @@ TEST_F(WindowSmokeTest, ABoardIsBuiltInTheDesignerByMouseClicksAndADrag) {
                std::to_string(static_cast<int>(top + (7 - y + 0.5) * cell));
     };
     // The tool row's ENEMY and PIECE: 132 units left and right of the centre, 255 above the
-    // bottom edge (Scenes/DesignerScene.cpp), halved.
+    // bottom edge; MY BOARDS 174 units left of the right edge, 89 below the top; the list's
+    // first name 261 units from the left, 302 below the top (Scenes/DesignerScene.cpp), halved.
     const std::string enemyTool = "204 832", pieceTool = "336 832";
     const fs::path ready = folder / "ready.png", done = folder / "done";
+    std::string clicks;
+    auto click = [&clicks](const std::string& where) { clicks += "click " + where + "\n"; };
+    // A drag: the button held across the row, a few moves, then let go.
+    clicks += "xdotool mousemove --window \"$window\" " + at(1, 2) + " mousedown --window \"$window\" 1; sleep 0.2\n";
+    clicks += "xdotool mousemove --window \"$window\" " + at(2, 2) + "; sleep 0.15\n";
+    clicks += "xdotool mousemove --window \"$window\" " + at(4, 2) + "; sleep 0.2\n";
+    clicks += "xdotool mouseup --window \"$window\" 1; sleep 0.25\n";
+    for (const std::string& where : {at(3, 5), enemyTool, at(4, 6), pieceTool, at(5, 0)}) click(where);
+    // MY BOARDS, then the first board's name field: its text typed over, Return to end.
+    click("453 44");
+    click("130 151");
+    clicks += "xdotool key --window \"$window\" --delay 40";
+    for (int i = 0; i < 12; ++i) clicks += " BackSpace";
+    clicks += "\nxdotool type --window \"$window\" --delay 60 Tower; sleep 0.3\n";
+    clicks += "xdotool key --window \"$window\" Return; sleep 0.3\n";
     std::ofstream(folder / "click.sh")
         << "#!/bin/sh\n"
-           "for i in $(seq 300); do [ -s \""
-        << ready.string()
-        << "\" ] && break; sleep 0.1; done\n"
-           "sleep 0.3\n"
-           "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
-           "[ -n \"$window\" ] || exit 0\n"
-           "click() { xdotool mousemove --window \"$window\" $1 $2 click --window \"$window\" 1; sleep 0.25; }\n"
-           // A drag: the button held across the row, a few moves, then let go.
-           "xdotool mousemove --window \"$window\" "
-        << at(1, 2)
-        << " mousedown --window \"$window\" 1; sleep 0.2\n"
-           "xdotool mousemove --window \"$window\" "
-        << at(2, 2)
-        << "; sleep 0.15\n"
-           "xdotool mousemove --window \"$window\" "
-        << at(4, 2)
-        << "; sleep 0.2\n"
-           "xdotool mouseup --window \"$window\" 1; sleep 0.25\n"
-           "click "
-        << at(3, 5)
-        << "\n"
-           "click "
-        << enemyTool
-        << "\n"
-           "click "
-        << at(4, 6)
-        << "\n"
-           "click "
-        << pieceTool
-        << "\n"
-           "click "
-        << at(5, 0)
-        << "\n"
-           "touch \""
-        << done.string() << "\"\n";
+        << "for i in $(seq 300); do [ -s \"" << ready.string() << "\" ] && break; sleep 0.1; done\nsleep 0.3\n"
+        << "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n[ -n \"$window\" ] || exit 0\n"
+        << "click() { xdotool mousemove --window \"$window\" $1 $2 click --window \"$window\" 1; sleep 0.25; }\n"
+        << clicks << "touch \"" << done.string() << "\"\n";
     fs::permissions(folder / "click.sh", fs::perms::owner_all);
     std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "click.sh").string() << " &\nexec \"$@\"\n";
     fs::permissions(folder / "both.sh", fs::perms::owner_all);
 
     const WindowRun run = Run("scene MHome\nframes 5\npress OpenDesigner\nframes 10\nscreenshot " + ready.string() +
-                                  "\nwait 8\ndump state\nquit\n",
+                                  "\nwait 9\ndump state\ndesigner boards\nquit\n",
                               "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(done)) << "the clicks ran";
@@ -483,4 +468,5 @@ TEST_F(WindowSmokeTest, ABoardIsBuiltInTheDesignerByMouseClicksAndADrag) {
     const std::vector<std::string> expected{"......", "....E.", "...X..", "......",
                                             "......", ".XXXX.", "......", ".....P"};
     EXPECT_EQ(state["designer"]["board"].get<std::vector<std::string>>(), expected) << run.err;
+    EXPECT_NE(run.out.find("\n1 Tower 6x8 open\n"), std::string::npos) << "renamed by typing\n" << run.out;
 }

@@ -145,12 +145,17 @@ function installPageControls(page) {
 async function designerCell(page, x, y) {
   const designer = (await h.state(page)).designer;
   assert.ok(designer, 'the designer is open');
+  const { grid, width, height } = designer;
+  return designerPoint(page, grid.x + (x + 0.5) * grid.width / width, grid.y + (y + 0.5) * grid.height / height);
+}
+
+// A point of the drawn frame (pixels from the bottom left) on the page, in CSS pixels.
+async function designerPoint(page, px, py) {
+  const { screen } = (await h.state(page)).designer;
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const { grid, screen, width, height } = designer;
-  const px = grid.x + (x + 0.5) * grid.width / width, py = grid.y + (y + 0.5) * grid.height / height;
   return { x: box.left + px * box.width / screen.width, y: box.top + (1 - py / screen.height) * box.height };
 }
 
@@ -227,6 +232,15 @@ const Cases = {
       assert.match(now.designer.message, /^PAR \d+/, 'the par is shown');
       link = now.designer.shared.link;
       assert.match(link, /^[A-Za-z0-9_-]+$/, 'a link was handed out');
+
+      // The board in the list, renamed through the browser's prompt (a phone's keyboard).
+      await tapControl(page, 'ShowBoards');
+      now = await h.until(page, (s) => s.designer && s.designer.rows.length === 1, 'the list of boards');
+      page.once('dialog', (dialog) => dialog.accept('Tower'));
+      const field = await designerPoint(page, now.designer.rows[0].x, now.designer.rows[0].y);
+      await h.tap(page, field.x, field.y);
+      await h.until(page, (s) => s.designer.rows[0].name === 'Tower', 'the new name');
+      assert.match(await h.command(page, 'designer boards'), /^1 Tower 6x8 open$/m);
       assertNoConsoleErrors(page);
     });
 

@@ -74,6 +74,7 @@ Engine::KeyCode GameKey(SDL_Scancode scancode) {
     case SDL_SCANCODE_F1: return KeyCode::F1;
     case SDL_SCANCODE_F11: return KeyCode::F11;
     case SDL_SCANCODE_F12: return KeyCode::F12;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
     default: return KeyCode::None;
     }
 }
@@ -144,6 +145,7 @@ bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
         Engine::Input::QueueKey(key, down);
         return true;
     }
+    case SDL_TEXTINPUT: Engine::Input::QueueText(event.text.text); return true; // for the focused text field
     case SDL_WINDOWEVENT: return HandleWindow(event.window);
     default: return false;
     }

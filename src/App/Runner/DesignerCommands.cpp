@@ -15,6 +15,7 @@
 #include "Engine/Scene.h"
 #include "Engine/Screen.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/InputField.h"
 #include "Flow/Designer/DesignDrafts.h"
 #include "Flow/Designer/Designer.h"
 #include "Flow/Designer/DesignerBoardView.h"
@@ -227,6 +228,15 @@ void DescribeDesigner(Engine::Json::Document& state) {
         described["grid"] = {{"x", grid.x}, {"y", grid.y}, {"width", grid.width}, {"height", grid.height}};
     }
     described["screen"] = {{"width", Engine::Screen::width}, {"height", Engine::Screen::height}};
+    // The list's rows on show: each board's name field, and where it is (pixels).
+    Engine::Json::Document rowsShown = Engine::Json::Document::array();
+    for (const Designer::BoardRow& row : designer->boardRows) {
+        const Engine::InputField* name = row.name.Get();
+        if (!designer->BoardsShown() || !row.row || !row.row->ActiveInHierarchy() || !name) continue;
+        const Engine::Vector2 centre = name->ScreenRect().Center();
+        rowsShown.push_back({{"name", name->GetText()}, {"x", centre.x}, {"y", centre.y}});
+    }
+    described["rows"] = rowsShown;
     const DesignDrafts& drafts = DesignDrafts::Get();
     described["boards"] = drafts.boards.size();
     described["open"] = drafts.open;

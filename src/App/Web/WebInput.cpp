@@ -4,12 +4,17 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "App/Web/WebCanvas.h"
+#include "App/Web/WebLibrary.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
+#include "Engine/Ref.h"
+#include "Engine/UI/EventSystem.h"
+#include "Engine/UI/InputField.h"
 
 namespace App {
 namespace {
@@ -161,6 +166,23 @@ void InstallWebInput(const WebCanvas& canvas) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+}
+
+void AskForFocusedText() {
+    static Engine::Ref<Engine::InputField> asked;
+    Engine::EventSystem* events = Engine::EventSystem::Current();
+    Engine::InputField* field = events ? events->FocusedField() : nullptr;
+    if (!field || !field->IsFocused()) {
+        asked.Reset();
+        return;
+    }
+    if (asked.Get() == field) return;
+    asked = field;
+    if (char* answer = slidepaint_prompt_text("Name", field->GetText().c_str())) {
+        field->SetText(answer);
+        std::free(answer);
+    }
+    field->EndEdit();
 }
 
 } // namespace App

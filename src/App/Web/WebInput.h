@@ -10,5 +10,8 @@ namespace App {
 class WebCanvas;
 
 void InstallWebInput(const WebCanvas& canvas);
+// A text field that has just taken the focus gets its text from the browser's prompt (a canvas
+// brings up no keyboard on a phone), and its edit ends. Called after each frame.
+void AskForFocusedText();
 
 } // namespace App

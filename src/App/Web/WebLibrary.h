@@ -11,6 +11,9 @@ int slidepaint_open_address(const char* address);
 void slidepaint_share_file(const char* path);
 // Shows a line to the player over the game (bad news only: no WebGL 2, storage refused).
 void slidepaint_show_message(const char* text);
+// Asks the player for a text with the browser's prompt, `text` filled in; a new string to free,
+// or null when cancelled.
+char* slidepaint_prompt_text(const char* title, const char* text);
 // Tells the page that the first frame has run, and whether it was drawn (its load figure and
 // its tests; without WebGL 2 the game runs undrawn).
 void slidepaint_first_frame(int drawn);

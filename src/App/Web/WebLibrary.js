@@ -47,6 +47,13 @@ mergeInto(LibraryManager.library, {
     else console.warn('[warn] ' + message);
   },
 
+  // The browser's own text prompt: the one way to the phone's keyboard from a canvas. The
+  // answer is a new UTF-8 string the caller frees, or 0 when the player cancelled.
+  slidepaint_prompt_text: function (title, text) {
+    var answer = window.prompt(UTF8ToString(title), UTF8ToString(text));
+    return answer === null ? 0 : allocateUTF8(answer);
+  },
+
   slidepaint_first_frame: function (drawn) {
     if (window.slidepaintPage && window.slidepaintPage.firstFrame) window.slidepaintPage.firstFrame(drawn !== 0);
   },

@@ -88,6 +88,7 @@ void RunFrame() {
     if (game.stopped) return;
     game.canvas.BeginFrame();
     Engine::Application::Frame();
+    AskForFocusedText();
     if (game.screenshots) game.screenshots->WritePending();
     if (!game.firstFrameDone) {
         game.firstFrameDone = true;

@@ -64,6 +64,15 @@ bool EventSystem::IsPointerOverUI() { return !RaycastAll(PointerPosition()).empt
 void EventSystem::OnUpdate() {
     if (Current() != this) return; // one event system serves the interface
 
+    if (InputField* field = _focused.Get(); field && field->IsFocused()) {
+        if (!Input::TypedText().empty()) field->Type(Input::TypedText());
+        if (Input::GetKeyDown(KeyCode::Backspace)) field->Backspace();
+        if (Input::GetKeyDown(KeyCode::Return)) {
+            _focused.Reset();
+            field->EndEdit();
+        }
+    }
+
     if (_pointerId >= 0) { // following a finger
         const Touch* touch = FindTouch(_pointerId);
         if (!touch) return Release({}, true);

@@ -38,6 +38,9 @@ public:
     static bool IsPointerOverUI();
 
     Button* HeldButton() const { return _held.Get(); }
+    // The text field being edited, or nullptr. It takes the text typed each frame (Backspace
+    // takes a character away, Return ends the edit).
+    InputField* FocusedField() const { return _focused.Get(); }
 
     void OnUpdate() override;
     void OnDisable() override;

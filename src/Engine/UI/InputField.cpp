@@ -38,6 +38,8 @@ void InputField::Type(const std::string& characters) {
 void InputField::Backspace() {
     if (_text.empty()) return;
     std::string next = _text;
+    // A whole character: the bytes that continue a UTF-8 sequence, then the one that leads it.
+    while (next.size() > 1 && (static_cast<unsigned char>(next.back()) & 0xC0) == 0x80) next.pop_back();
     next.pop_back();
     SetText(std::move(next));
 }

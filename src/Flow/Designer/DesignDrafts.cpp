@@ -121,7 +121,10 @@ bool DesignDrafts::Remove(int index) {
 
 bool DesignDrafts::Rename(int index, const std::string& name) {
     if (index < 0 || index >= static_cast<int>(boards.size())) return false;
-    std::string cut = name.substr(0, MaxNameLength);
+    // The interface's font draws the printable ASCII characters: others are left out.
+    std::string cut;
+    for (char c : name)
+        if (c >= ' ' && c <= '~' && cut.size() < MaxNameLength) cut += c;
     const size_t first = cut.find_first_not_of(' ');
     if (first == std::string::npos) return false;
     cut = cut.substr(first, cut.find_last_not_of(' ') - first + 1);

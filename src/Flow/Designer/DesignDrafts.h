@@ -73,7 +73,8 @@ public:
     std::optional<DesignBoard> BoardAt(int index, std::string& error) const;
     bool Open(int index);
     bool Remove(int index);
-    // A new name (cut to MaxNameLength; blanks refused); false when refused.
+    // A new name: its printable ASCII characters, at most MaxNameLength of them, without the
+    // spaces around; false (the name unchanged) when nothing is left.
     bool Rename(int index, const std::string& name);
 
     // Writes the record now; empty when it was written, else the line the player sees.

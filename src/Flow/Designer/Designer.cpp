@@ -16,6 +16,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
 #include "Flow/BoardSession.h"
 #include "Flow/Designer/DesignDrafts.h"
@@ -45,7 +46,9 @@ std::string Describe(const DraftBoard& draft) {
     std::string error;
     const std::optional<DesignBoard> board = DesignBoard::FromPicture(draft.board, error);
     if (!board) return "damaged";
-    auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
     return std::to_string(board->width) + " x " + std::to_string(board->height) + ", " +
            count(board->Count(DesignThing::Wall), "wall", "walls") + ", " +
            count(board->Count(DesignThing::Enemy), "enemy", "enemies");
@@ -392,13 +395,16 @@ void Designer::RefreshBoards() {
         if (row.row) row.row->SetActive(used);
         if (!used) continue;
         const DraftBoard& draft = drafts.boards[static_cast<size_t>(index)];
-        if (row.name) row.name->text = draft.name + (drafts.open == index ? "  (open)" : "");
-        if (row.detail) row.detail->text = Describe(draft);
+        if (Engine::InputField* name = row.name.Get(); name && !name->IsFocused())
+            name->SetTextWithoutNotify(draft.name);
+        if (row.detail) row.detail->text = (drafts.open == index ? "Open now: " : "") + Describe(draft);
         if (row.deleteCaption) row.deleteCaption->text = _armedDelete == index ? "SURE?" : "DELETE";
     }
     if (Engine::Text* note = boardsNote.Get()) {
         std::string line = DesignDrafts::LoadProblem();
         if (drafts.boards.empty()) line += (line.empty() ? "" : " ") + std::string("No boards yet.");
+        else if (line.empty())
+            line = "Tap a name to rename the board.";
         else if (drafts.boards.size() > static_cast<size_t>(RowsPerPage))
             line += (line.empty() ? "" : " ") + std::string("Page ") + std::to_string(_page + 1) + " of " +
                     std::to_string((drafts.boards.size() - 1) / RowsPerPage + 1);

@@ -22,6 +22,7 @@
 
 namespace Engine {
 class Button;
+class InputField;
 class Image;
 class SceneObject;
 class Text;
@@ -52,7 +53,8 @@ public:
     Engine::Ref<Engine::SceneObject> boardsPanel;
     struct BoardRow {
         Engine::Ref<Engine::SceneObject> row;
-        Engine::Ref<Engine::Text> name, detail;
+        Engine::Ref<Engine::InputField> name; // tap to rename
+        Engine::Ref<Engine::Text> detail;
         Engine::Ref<Engine::Text> deleteCaption;
     };
     std::vector<BoardRow> boardRows;
