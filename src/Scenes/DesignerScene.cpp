@@ -19,7 +19,6 @@
 #include "Flow/Designer/Designer.h"
 #include "Flow/Designer/DesignerBoardView.h"
 #include "Scenes/InterfaceParts.h"
-#include "Shell/MHome.h"
 #include "Vorl/HapticsManager.h"
 
 namespace Scenes {
@@ -213,7 +212,6 @@ void BuildDesignerScene() {
     Engine::SceneObject* canvas = MakeCanvas("DesignerUI");
     UiObject(*canvas, "Background", FullScreenLayout())->AddComponent<Engine::Image>(Background);
     Engine::Ref<Designer> designer = canvas->AddComponent<Designer>();
-    Engine::Ref<MHome> home = canvas->AddComponent<MHome>();
 
     // The board between the rows, as large as that space allows.
     Engine::SceneObject* area =
@@ -221,11 +219,11 @@ void BuildDesignerScene() {
                  Layout{{0, 0}, {1, 1}, {0, (BoardBottom - BoardTop) / 2}, {-2 * 20.0f, -(BoardTop + BoardBottom)}});
     designer->board = area->AddComponent<DesignerBoardView>();
 
-    MakeButton(*canvas, "MenuButton", "MENU", Layout{{0, 1}, {0, 1}, {Margin, -Margin}, {200, TopRow}, {0, 1}},
-               InterfaceColours::Bar, 40)
-        ->Bind("LoadHome", [home] {
-            if (home) home->LoadHome();
-        });
+    // Straight to the menu: MHome's own way home goes back to where a tested board came from,
+    // which is here.
+    Bind(*MakeButton(*canvas, "MenuButton", "MENU", Layout{{0, 1}, {0, 1}, {Margin, -Margin}, {200, TopRow}, {0, 1}},
+                     InterfaceColours::Bar, 40),
+         "LoadHome", designer, [](Designer& d) { d.Leave(); });
     MakeLabel(*canvas, "Title", "CREATE", 56, FromTop(-20, Margin, 360, TopRow));
     Bind(*MakeButton(*canvas, "BoardsButton", "MY BOARDS",
                      Layout{{1, 1}, {1, 1}, {-Margin, -Margin}, {300, TopRow}, {1, 1}}, InterfaceColours::Bar, 40),

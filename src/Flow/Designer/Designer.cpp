@@ -14,6 +14,7 @@
 #include "Engine/Platform/LinkSharer.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
+#include "Engine/Time.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/InputField.h"
@@ -165,6 +166,7 @@ void Designer::Say(std::string line) {
 void Designer::Leave() {
     Design().EndStroke();
     KeepDesign();
+    Engine::Time::timeScale = 1.0f;
     Engine::SceneManager::LoadScene("MHome");
 }
 
