@@ -1,5 +1,6 @@
 // The menu scene "MHome": the game's title and its buttons, bound to MHome's handlers (play
-// goes through "GameConfig" to "Game"). AddWayBackToMenu gives the game scene its menu button.
+// goes through "GameConfig" to "Game"), and a notice when a level link was refused.
+// AddWayBackToMenu gives the game scene its menu button.
 #pragma once
 
 namespace Scenes {
