@@ -21,7 +21,8 @@ void ShowObject(const Engine::Ref<Engine::SceneObject>& object, bool shown) {
 } // namespace
 
 std::string BoardProof::RefusalLine(const Levels::ProofTask& task) {
-    std::string line = task.Reason().empty() ? std::string("it is ") + Levels::VerdictName(task.Verdict()) : task.Reason();
+    std::string line =
+        task.Reason().empty() ? std::string("it is ") + Levels::VerdictName(task.Verdict()) : task.Reason();
     line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     if (line.back() != '.') line += '.';
     return line;
@@ -76,8 +77,7 @@ void BoardProof::Finish() {
                              "): " + line);
         return;
     }
-    Engine::Log::Warning("The " + std::string(BoardSourceName(BoardSession::Source())) +
-                         " board is refused: " + line);
+    Engine::Log::Warning("The " + std::string(BoardSourceName(BoardSession::Source())) + " board is refused: " + line);
     if (refusedReason) refusedReason->text = line;
 }
 

@@ -26,8 +26,8 @@ class Text;
 
 class BoardProof : public Engine::Component {
 public:
-    static constexpr double SliceSeconds = 0.004;    // the most work a frame gives the proof
-    static constexpr double NoteAfterSeconds = 0.2;  // real time before the checking note shows
+    static constexpr double SliceSeconds = 0.004;   // the most work a frame gives the proof
+    static constexpr double NoteAfterSeconds = 0.2; // real time before the checking note shows
 
     Engine::Ref<Engine::Text> parText;             // under the level label
     Engine::Ref<Engine::Button> startPrompt;       // shut while a held board is unproven
