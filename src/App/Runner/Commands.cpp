@@ -12,6 +12,8 @@
 #include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
+#include "Board/LevelManager.h"
+#include "Board/PlayerController.h"
 #include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
 #include "Engine/Find.h"
@@ -22,6 +24,7 @@
 #include "Engine/Screen.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
 #include "Flow/AdAssignment.h"
 #include "Flow/BoardProof.h"
 #include "Flow/BoardSession.h"
@@ -383,6 +386,17 @@ std::string DescribeState() {
     state["proven"] = BoardSession::Proven();
     state["par"] = BoardSession::Par();
     if (BoardSession::Source() == BoardSource::Endless) state["step"] = BoardSession::Step();
+    // What the top bar reads ("SHARED LEVEL", "PAR 7") and the swipes of this attempt.
+    const LevelManager* board = LevelManager::instance.Get();
+    const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
+    const PlayerController* steering = PlayerController::instance.Get();
+    if (board && board->leveltext) {
+        state["labels"] = {{"level", board->leveltext->text},
+                           {"par", proof && proof->parText ? proof->parText->text : std::string()}};
+    } else {
+        state["labels"] = nullptr;
+    }
+    state["swipes"] = steering ? nlohmann::ordered_json(steering->Swipes) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;
