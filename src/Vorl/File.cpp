@@ -119,8 +119,9 @@ void File::Delete(const std::filesystem::path& path) {
 }
 
 void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                      FileDelegate& relay) {
+                      FileDelegate& relay, FileOpening* opening) {
     const Device& device = *Device::instance();
+    FileOpening found;
     RunOnWorker([&] {
         // False when the file on disk is to be kept as it is: this run's record is then not
         // written over it.
@@ -137,8 +138,12 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             }
             switch (outcome) {
             case ReadOutcome::Read: break;
-            case ReadOutcome::Missing: WriteRecord(path, codec); break;
+            case ReadOutcome::Missing:
+                found.state = FileState::Missing;
+                WriteRecord(path, codec);
+                break;
             case ReadOutcome::Damaged:
+                found = {FileState::Damaged, "it was damaged (" + error + ") and was replaced by a fresh one"};
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
@@ -146,6 +151,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 WriteRecord(path, codec); // the record is still the fresh one
                 break;
             case ReadOutcome::NotReadable:
+                found = {FileState::NotReadable, "it could not be read (" + error + ")"};
                 if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
                     !aside.empty()) {
                     Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
@@ -160,6 +166,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 break;
             }
         } catch (const std::exception& failure) {
+            found = {FileState::NotReadable, std::string("it could not be opened (") + failure.what() + ")"};
             Engine::Log::Error("Could not open " + path + " (" + failure.what() +
                                "); this run plays on a fresh record, which is not saved.");
             saveOverFile = false;
@@ -176,6 +183,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             });
     });
     if (device.Logs(LogType::Info)) Engine::Log::Info("File Openned.\n" + path);
+    if (opening) *opening = std::move(found);
 }
 
 void File::SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec) {

@@ -35,6 +35,15 @@ concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initia
     { T::fullName } -> std::convertible_to<std::string_view>;
 };
 
+// How File::Open found a record's file, for records whose loss the player must hear of: read,
+// not there (a fresh one was written), damaged (replaced by a fresh one), not readable at all
+// (kept aside or left in place), or written by a newer build of the game (left as it is).
+enum class FileState { Read, Missing, Damaged, NotReadable, Newer };
+struct FileOpening {
+    FileState state = FileState::Read;
+    std::string problem; // why an existing file could not be used; empty when read or missing
+};
+
 class File {
 public:
     // The record of type T read from its file, or a fresh record when there is no file or the
@@ -47,8 +56,9 @@ public:
     // this run's record is not saved over it. Both are always logged. The record has its path
     // set and is saved at quit (and at each pause with the OnPause save event); a second open
     // of the same path reads the file again into a new record, which is not registered again.
+    // `opening`, when given, receives how the file was found.
     template <SavedRecord T>
-    static std::shared_ptr<T> Open(const std::string& fileName = "");
+    static std::shared_ptr<T> Open(const std::string& fileName = "", FileOpening* opening = nullptr);
 
     // Writes `file` to file.path() in the current format, replacing the file. False when the
     // write failed (logged); the old file is then untouched.
@@ -71,7 +81,7 @@ public:
 
 private:
     static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                           FileDelegate& relay);
+                           FileDelegate& relay, FileOpening* opening);
     static bool SaveRecord(const std::string& path, const Codec& codec);
     // The save that a pause or the quit runs for one record, with the event's label.
     static void SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec);
@@ -83,7 +93,7 @@ inline void (*fileWriteHookForTests)() = nullptr;
 } // namespace detail
 
 template <SavedRecord T>
-std::shared_ptr<T> File::Open(const std::string& fileName) {
+std::shared_ptr<T> File::Open(const std::string& fileName, FileOpening* opening) {
     const std::string path = Device::filePath(FileName<T>(fileName)).string();
     auto record = std::make_shared<T>();
     Scripton<FileDelegate>::Init();
@@ -96,7 +106,7 @@ std::shared_ptr<T> File::Open(const std::string& fileName) {
             return result;
         },
     };
-    OpenRecord(record, codec, path, *FileDelegate::instance());
+    OpenRecord(record, codec, path, *FileDelegate::instance(), opening);
     return record;
 }
 
