@@ -1,6 +1,7 @@
 // The proof of the board being played. See BoardProof.h.
 #include "Flow/BoardProof.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Board/LevelFile.h"
@@ -38,7 +39,7 @@ void BoardProof::OnUpdate() {
         Begin();
     }
     if (_task && !_task->Done()) {
-        if (_task->Advance(SliceSeconds)) Finish();
+        if (_task->Advance(std::min(sliceSeconds, SliceSeconds))) Finish();
         else if (parText && Engine::Time::ReadRealtime() - _startedAt >= NoteAfterSeconds)
             parText->text = "CHECKING THE LEVEL\u2026";
     }

@@ -29,6 +29,9 @@ public:
     static constexpr double SliceSeconds = 0.004;   // the most work a frame gives the proof
     static constexpr double NoteAfterSeconds = 0.2; // real time before the checking note shows
 
+    // The slice this proof gives itself each frame: SliceSeconds, never more (tests take less, to
+    // watch a proof that lasts).
+    double sliceSeconds = SliceSeconds;
     Engine::Ref<Engine::Text> parText;             // under the level label
     Engine::Ref<Engine::Button> startPrompt;       // shut while a held board is unproven
     Engine::Ref<Engine::SceneObject> promptWords;  // the prompt's "TAP TO START", hidden then

@@ -28,9 +28,9 @@ void BuildMenuScene() {
         });
     // News the player must see once: a level link that could not be opened.
     if (std::string notice = BoardSession::TakeNotice(); !notice.empty()) {
-        Engine::SceneObject* backing = UiObject(*canvas, "Notice", Centred({0, 180}, {1000, 190}));
+        Engine::SceneObject* backing = UiObject(*canvas, "NoticeBacking", Centred({0, 180}, {1000, 190}));
         backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
-        MakeLabel(*backing, "Line", notice, 40, Centred({0, 0}, {940, 170}));
+        MakeLabel(*backing, MenuNoticeName, notice, 40, Centred({0, 0}, {940, 170}));
     }
     MakeEventSystem();
 }

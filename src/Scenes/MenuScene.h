@@ -11,6 +11,9 @@ inline constexpr int GameInterfaceSortingOrder = 0;
 inline constexpr int MenuButtonSortingOrder = 5;
 inline constexpr int GamePanelsSortingOrder = 10;
 
+// The menu's notice label (a refused level link); the runner's `dump state` reads it.
+inline constexpr const char* MenuNoticeName = "MenuNotice";
+
 void BuildMenuScene();
 // A small canvas over the game's interface with a MENU button bound to MHome::LoadHome.
 void AddWayBackToMenu();

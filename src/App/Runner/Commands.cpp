@@ -31,6 +31,7 @@
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/RewardBtn.h"
+#include "Scenes/MenuScene.h"
 
 namespace App {
 namespace {
@@ -385,10 +386,13 @@ std::string DescribeState() {
     state["source"] = BoardSourceName(BoardSession::Source());
     state["proven"] = BoardSession::Proven();
     state["par"] = BoardSession::Par();
+    const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
+    state["verdict"] = proof && proof->Task() ? nlohmann::ordered_json(Levels::VerdictName(proof->Task()->Verdict()))
+                                              : nlohmann::ordered_json();
+    if (proof && state["panels"].is_object()) state["panels"]["levelRefused"] = proof->Refused();
     if (BoardSession::Source() == BoardSource::Endless) state["step"] = BoardSession::Step();
     // What the top bar reads ("SHARED LEVEL", "PAR 7") and the swipes of this attempt.
     const LevelManager* board = LevelManager::instance.Get();
-    const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
     const PlayerController* steering = PlayerController::instance.Get();
     if (board && board->leveltext) {
         state["labels"] = {{"level", board->leveltext->text},
@@ -397,6 +401,10 @@ std::string DescribeState() {
         state["labels"] = nullptr;
     }
     state["swipes"] = steering ? nlohmann::ordered_json(steering->Swipes) : nlohmann::ordered_json();
+    // The menu's one-time notice (a level link it refused), when it shows one.
+    const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
+    const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
+    state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;
