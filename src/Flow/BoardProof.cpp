@@ -35,8 +35,11 @@ void BoardProof::OnUpdate() {
     const LevelManager* board = LevelManager::instance.Get();
     if (!board || !board->CurrentLevel) return;
     if (board->BuildCount() != _build) {
+        // The frame that built the board has done its share: the slices start with the next.
         _build = board->BuildCount();
         Begin();
+        ShowGate();
+        return;
     }
     if (_task && !_task->Done()) {
         if (_task->Advance(std::min(sliceSeconds, SliceSeconds))) Finish();
