@@ -262,9 +262,11 @@ const Cases = {
       await tapControl(page, 'nextbutton');
       await h.until(page, (s) => s.scene === 'MHome', 'the menu after NEXT');
 
-      await page.evaluate((link) => { location.hash = 'level=' + link; }, text);
-      const again = await h.until(page, (s) => s.scene === 'Game' && s.source === 'link' && s.proven, 'the link opened in place');
-      assert.equal(again.par, proof.par);
+      // The address already holds this link: another one is a change of address.
+      const other = linkOf(level + 1);
+      await page.evaluate((link) => { location.hash = 'level=' + link; }, other);
+      await h.until(page, (s) => s.scene === 'Game' && s.source === 'link' && s.proven, 'the link opened in place');
+      assert.equal(JSON.parse(await h.command(page, 'proof 5')).solution, solution(level + 1).join(''), 'the other board');
       await page.evaluate(() => { location.hash = 'level=not-a-link'; });
       const refused = await h.until(page, (s) => s.scene === 'MHome' && s.notice, 'the refused link on the menu');
       assert.match(refused.notice, /^This level link cannot be opened: /);
