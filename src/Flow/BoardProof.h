@@ -1,5 +1,5 @@
 // The proof of the board being played: every board the Game scene builds is proven winnable by
-// Levels::ProofTask, a slice of at most SliceSeconds a frame on every platform, so no frame is
+// Levels::ProofTask, a slice of at most 4 ms a frame on every platform, so no frame is
 // held; its par then shows under the level label. A board from a link or the endless run is
 // held until proven: the start prompt takes no tap and hides its words, and a board that is
 // not proven is never played: a panel says why, with a way back to the menu. Campaign boards
@@ -26,7 +26,9 @@ class Text;
 
 class BoardProof : public Engine::Component {
 public:
-    static constexpr double SliceSeconds = 0.004;   // the most work a frame gives the proof
+    // The most work a frame asks of the proof (Levels::FrameSliceSeconds: a call then ends
+    // within 4 ms).
+    static constexpr double SliceSeconds = Levels::FrameSliceSeconds;
     static constexpr double NoteAfterSeconds = 0.2; // real time before the checking note shows
 
     // The slice this proof gives itself each frame: SliceSeconds, never more (tests take less, to
