@@ -161,7 +161,7 @@ TEST_F(OutsideBoardTest, AnUnprovableLinkIsRefusedWithItsReasonAndLeadsBackToThe
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["source"], "link");
     EXPECT_EQ(states[0]["proven"], false);
-    EXPECT_EQ(states[0]["panels"]["levelRefused"], true);
+    EXPECT_EQ(states[0]["refused"], true);
     EXPECT_EQ(states[0]["inputDisabled"], true);
     EXPECT_EQ(states[1]["scene"], "MHome");
     bool refusedLogged = false, pressRefused = false;

@@ -391,7 +391,8 @@ std::string DescribeState() {
     const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
     state["verdict"] = proof && proof->Task() ? nlohmann::ordered_json(Levels::VerdictName(proof->Task()->Verdict()))
                                               : nlohmann::ordered_json();
-    if (proof && state["panels"].is_object()) state["panels"]["levelRefused"] = proof->Refused();
+    // The panel of a board that is not played because it is not proven.
+    state["refused"] = proof ? nlohmann::ordered_json(proof->Refused()) : nlohmann::ordered_json();
     if (BoardSession::Source() == BoardSource::Endless) state["step"] = BoardSession::Step();
     // What the top bar reads ("SHARED LEVEL", "PAR 7") and the swipes of this attempt.
     const LevelManager* board = LevelManager::instance.Get();
