@@ -333,8 +333,7 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     }
     if (!manager) co_return;
     manager->IsGameEnded = true;
-    if (BoardSession::IsCampaign())
-        manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
+    if (BoardSession::IsCampaign()) manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 
