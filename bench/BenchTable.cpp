@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     row("shipped levels not proven within the budget", counter("ShippedProofs", "unproven", "%.0f"), "0");
     row("proving all 200 shipped levels (ms)", cpu("ShippedProofs", 0.001, "%.0f"), "");
     row("longest Advance(0.004) over the shipped proofs (ms)", counter("SliceOverrun", "worst_ms", "%.2f"), "about 4");
+    row("worst frame of the Game scene while a link's board is proven (ms)",
+        counter("ProvingFrames", "worst_ms", "%.2f"), "< 16.7");
+    row("  its median frame meanwhile (ms)", counter("ProvingFrames", "median_ms", "%.2f"), "");
     {
         const Json* start = find("StartToFirstFrame");
         row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-",

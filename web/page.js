@@ -32,15 +32,33 @@
     },
   };
 
-  // ---- Options from the address: ?scene=Game&pref=key=value&simulated-ads --------------------
+  // ---- Options from the address: ?scene=Game&pref=key=value&simulated-ads#level=TEXT ---------
+  // The query holds the developer's options; the fragment holds a shared level's link, which
+  // never reaches a server (so the offline copy serves the page for any link) and can change
+  // while the page runs (a second link opened in the same tab).
+  function levelInAddress() {
+    var fragment = location.hash.replace(/^#/, '');
+    if (!fragment) return null;
+    var level = new URLSearchParams(fragment).get('level');
+    return level === null ? null : level;
+  }
+
   function launchArguments() {
     var args = [];
     var query = new URLSearchParams(location.search);
     if (query.get('scene')) args.push('--scene', query.get('scene'));
     if (query.has('simulated-ads')) args.push('--simulated-ads');
     query.getAll('pref').forEach(function (assignment) { args.push('--pref', assignment); });
+    var level = levelInAddress();
+    if (level !== null) args.push('--level', level);
     return args;
   }
+
+  window.addEventListener('hashchange', function () {
+    var level = levelInAddress();
+    if (level === null) return;
+    ready.then(function () { Module.ccall('slidepaint_open_level', null, ['string'], [level]); });
+  });
 
   // ---- Saved data in IndexedDB ---------------------------------------------------------------
   // The folder is read whole before the game starts. Each file the game then writes, renames or

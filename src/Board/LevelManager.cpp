@@ -95,9 +95,14 @@ std::shared_ptr<LevelModel> LevelManager::FreshLevel() {
 
 // [Building] -------------------------------------------------------------------------------------
 
+std::string LevelManager::LevelLabel() const {
+    if (!BoardLabel.empty()) return BoardLabel;
+    return "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
+}
+
 void LevelManager::OnStart() {
     LoadNextLevel(0);
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
+    if (leveltext) leveltext->text = LevelLabel();
 }
 
 void LevelManager::LoadNextLevel(int /*preLevel*/) {
@@ -118,7 +123,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     PooledActors.clear();
     EnemyActors.clear();
     // 4.
-    if (leveltext) leveltext->text = "LEVEL " + std::to_string(static_cast<long long>(GetRawLevel()) + 1);
+    if (leveltext) leveltext->text = LevelLabel();
     // 5. The start prompt comes once the board has had time to appear.
     ++Builds;
     Vorl::Delegate::Schedule(this, GameConfig::instance()->data.drawCellDuration, [] {
@@ -136,7 +141,12 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     // 6.
     const int levelId = EditedLevelId >= 0 ? EditedLevelId : CurrentLevelId();
     std::shared_ptr<LevelModel> level = FreshLevel();
-    ReadLevel(std::to_string(levelId), &CurrentLevelRead, *level);
+    if (BoardToBuild) {
+        *level = *BoardToBuild;
+        CurrentLevelRead = LevelRead{};
+    } else {
+        ReadLevel(std::to_string(levelId), &CurrentLevelRead, *level);
+    }
     CurrentLevel = std::move(level);
     model = CurrentLevel;
     _width = CurrentLevel->Dimensions.x;

@@ -64,6 +64,14 @@ public:
     // The level file the level editor builds in place of the saved progress' level; -1 (the
     // game) builds CurrentLevelId(). The editor's choice never touches the player's progress.
     int EditedLevelId = -1;
+    // A board from outside the campaign (a link, the endless run, the designer's test) to build
+    // in place of any level file; null builds the campaign's level. Set by the game flow before
+    // each build; the builder copies it and never changes the progress for it.
+    std::shared_ptr<const LevelModel> BoardToBuild;
+    // The level label of that board ("SHARED LEVEL"); empty shows "LEVEL n" of the progress.
+    std::string BoardLabel;
+    // The label the level text shows for the board being built.
+    std::string LevelLabel() const;
 
     // The level read from "Levels/<id>". A missing or malformed file is logged with the id,
     // what is wrong and what is played instead: level 0, or a built-in board if even that

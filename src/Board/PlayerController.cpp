@@ -144,6 +144,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
         destination = Vorl::Vec3::round(hit->point - 0.5f * u);
     }
     if (d == Direction::None) return;
+    ++Swipes;
     piece->TakeAction(d);
     if (!piece->IsMoving) piece->StartMove();
     piece->IsMoving = true;
@@ -151,6 +152,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
 
 void PlayerController::ResetActor() {
     ++_slide;
+    Swipes = 0;
     isMoving = false;
     if (Player) Player->IsMoving = false;
     isMoveFinished = false;

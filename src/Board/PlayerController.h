@@ -27,6 +27,10 @@ public:
     bool isMoveFinished = false;   // its arrival has been handled
     Engine::Vector3 destination{0.0f};
     Engine::Vector3 lastPos{0.0f}; // mouse position of the previous frame (EditorMove)
+    // Swipes that set the piece sliding in this attempt (a swipe against an obstacle right next
+    // to the piece moves nothing and is not counted); every build starts again from 0, as a
+    // board's par counts its swipes.
+    int Swipes = 0;
 
     // Makes the piece at the last loaded level's start (or far off the board before any).
     void OnCreate() override;
@@ -39,7 +43,8 @@ public:
     void EditorMove();
     static Direction GetDirection(Engine::Vector2 raw);
     static Engine::Vector2 GetDirectionRaw(Engine::Vector2 raw);
-    // Forgets the slide under way; its pending snap and stop are dropped.
+    // Forgets the slide under way; its pending snap and stop are dropped. The swipe count
+    // starts again.
     void ResetActor();
 
 private:

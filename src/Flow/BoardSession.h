@@ -9,8 +9,10 @@
 // (Levels::ProofTask, in slices); a board under test in the designer is played as it is.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Board/LevelModel.h"
 
@@ -35,8 +37,32 @@ public:
     // The proof of the current board: its par once proven.
     static bool Proven();
     static int Par(); // 0 while not proven
-    static void SetProof(bool proven, int par);
+    // `fewest`: no shorter solution exists (the search completed); otherwise the par is the
+    // swipes of some solution, and the board may be won in fewer.
+    static void SetProof(bool proven, int par, bool fewest = true);
+    static bool ParIsFewest();
+    // "PAR 7", or "PAR 7 OR FEWER" when the par is not known to be the fewest; empty while
+    // not proven.
+    static std::string ParText();
     // In the endless run, the board's step (0 first); -1 elsewhere.
     static int Step();
     static void SetStep(int step);
+
+    // The level label of a board from outside ("SHARED LEVEL", "ENDLESS 12", "TEST PLAY"); empty
+    // in the campaign, whose label is the level number.
+    static std::string Label();
+
+    // What NEXT does after a board from outside is won: a hook that chooses the next board (the
+    // endless run's) with PlayBoard and returns true, and the Game scene builds it in place;
+    // without a hook, or when it returns false, NEXT goes back to BackScene(). PlayCampaign and
+    // a PlayBoard of another source drop the hook.
+    static void SetNextBoard(std::function<bool()> chooseNext);
+    static bool ChooseNextBoard();
+
+    // A link a player opened (--level TEXT, the page's #level=TEXT): a sound one becomes the
+    // board to play (PlayBoard(Link)); a bad one is refused with one line in the log and that
+    // line kept as the menu's notice. Nothing saved changes either way.
+    static bool OpenLink(std::string_view text);
+    // The notice for the menu (a refused link), handed out once.
+    static std::string TakeNotice();
 };

@@ -20,17 +20,20 @@
 #include "Engine/Application.h"
 #include "Engine/Find.h"
 #include "Engine/Log.h"
+#include "Engine/Platform/LinkSharer.h"
 #include "Engine/PreferenceStore.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/CameraShake.h"
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/Rendering/ScreenCapture.h"
+#include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "Flow/AdAssignment.h"
+#include "Flow/BoardSession.h"
 #include "Flow/CameraController.h"
 #include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
@@ -38,6 +41,7 @@
 #include "Flow/RandomSeed.h"
 #include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
+#include "Levels/LevelLink.h"
 #include "Vorl/Audio.h"
 #include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
@@ -94,6 +98,8 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
+    // Before the board builder's first frame (it was created after this manager).
+    UseBoardSession();
     LoadHaptic();
     ChangeColor();
     Reset();
@@ -123,6 +129,7 @@ void GameManager::restrtbutton() {
     Show(levelfailui, false);
     Show(restartBtn, false);
     if (PlayerActor* piece = PlayerActor::instance.Get()) piece->SetTrail(false);
+    UseBoardSession();
     if (LevelManager) LevelManager->LoadNextLevel(::LevelManager::CurrentLevelId());
     IsGameStarted = true;
     IsGameEnded = false;
@@ -131,7 +138,14 @@ void GameManager::restrtbutton() {
 
 void GameManager::nextbutton() {
     ShowAds();
+    // A board from outside goes on to the session's next board, if it has one (the endless
+    // run), and otherwise back where the player came from.
+    if (!BoardSession::IsCampaign() && !BoardSession::ChooseNextBoard()) {
+        Engine::SceneManager::LoadScene(BoardSession::BackScene());
+        return;
+    }
     Show(levelcomplteui, false);
+    UseBoardSession();
     if (LevelManager) LevelManager->LoadNextLevel(::LevelManager::CurrentLevelId());
     isOver = false;
     IsGameStarted = true;
@@ -153,6 +167,12 @@ void GameManager::Reset() {
 void GameManager::ResetAfterBuild() {
     if (LevelManager && _startedOnBuild == LevelManager->BuildCount()) return;
     Reset();
+}
+
+void GameManager::UseBoardSession() {
+    if (!LevelManager) return;
+    LevelManager->BoardToBuild = BoardSession::Board();
+    LevelManager->BoardLabel = BoardSession::Label();
 }
 
 void GameManager::ChangeColor() {
@@ -218,6 +238,31 @@ void GameManager::TakeScreenshot() {
     const bool saved = Engine::ScreenCapture::CaptureScreenshot(name);
     if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>())
         notice->Announce(Engine::ScreenCapture::ResolvePath(name), saved);
+}
+
+void GameManager::ShareLevel() {
+    std::string note;
+    const std::shared_ptr<LevelModel> level = LevelManager ? LevelManager->CurrentLevel : nullptr;
+    std::string problem = level ? "" : "there is no board";
+    const std::optional<std::string> link = level ? Levels::LevelLink::Encode(*level, &problem) : std::nullopt;
+    if (link) {
+        note = Engine::LinkSharer::Current().Share("A Slidepaint level", *link);
+    } else {
+        note = "This level cannot be shared: " + problem;
+        Engine::Log::Warning(note);
+    }
+    if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>()) notice->ShowLine(note);
+}
+
+void GameManager::LeaveBoard() {
+    Engine::Time::timeScale = 1.0f;
+    Engine::SceneManager::LoadScene(BoardSession::BackScene());
+}
+
+std::string GameManager::SwipesLine(int swipes, const std::string& parText) {
+    std::string line = std::to_string(swipes) + (swipes == 1 ? " SWIPE" : " SWIPES");
+    if (!parText.empty()) line += " \u00b7 " + parText;
+    return line;
 }
 
 void GameManager::CreateBtnEvent() {
@@ -288,7 +333,7 @@ Engine::Routine GameManager::IWaitingForVictory(Engine::Ref<GameManager> manager
     }
     if (!manager) co_return;
     manager->IsGameEnded = true;
-    manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
+    if (BoardSession::IsCampaign()) manager->LevelProgress = Vorl::detail::SaturatingAdd(manager->LevelProgress, 1);
     manager->StartRoutine(GameWinCoroutine(manager));
 }
 
@@ -312,10 +357,14 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     PlayerActor* piece = PlayerActor::instance.Get();
     if (manager->PlayerController) manager->PlayerController->IsInputDisabled = true;
     if (piece) piece->IsMoving = false;
+    const bool campaign = BoardSession::IsCampaign();
+    // Counted now: the board's rebuild (NEXT) starts the count again.
+    const int swipes = manager->PlayerController ? manager->PlayerController->Swipes : 0;
     if (board) {
-        std::string label = config.levelCompletedLabel;
+        // A board from outside keeps its own label ("SHARED LEVEL").
+        std::string label = campaign ? config.levelCompletedLabel : board->LevelLabel();
         const std::string number = std::to_string(static_cast<long long>(GameData::instance()->currentLevel) + 1);
-        for (size_t at = label.find('#'); at != std::string::npos; at = label.find('#', at + number.size()))
+        for (size_t at = label.find('#'); campaign && at != std::string::npos; at = label.find('#', at + number.size()))
             label.replace(at, 1, number);
         if (board->leveltext) board->leveltext->text = label;
         for (const Engine::Ref<CellActor>& cell : board->CellActors)
@@ -340,7 +389,10 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     co_await Engine::WaitSeconds(config.drawCellDuration);
     if (!manager) co_return;
     manager->IsGameStarted = false;
+    if (manager->swipesText) manager->swipesText->text = SwipesLine(swipes, BoardSession::ParText());
     Show(manager->levelcomplteui, true);
+    // A board from outside the campaign moves nothing of it.
+    if (!campaign) co_return;
     GameData& data = *GameData::instance();
     // Saturating: a save at the end of the range stays there rather than wrapping negative.
     data.currentLevel = Vorl::detail::SaturatingAdd(data.currentLevel, 1);

@@ -10,8 +10,15 @@
 // does nothing, and the failure panel shows only through levelFail().
 //
 // Interface handlers (StartGame, restrtbutton, nextbutton, levelFail, OpenSetting,
-// CloseSetting, ToggleHaptic, TakeScreenshot, SkipLevel, HideBannerAds) have no caller in code:
-// the scene binds them to its controls by name (the haptic switch is bound at creation).
+// CloseSetting, ToggleHaptic, TakeScreenshot, ShareLevel, LeaveBoard, SkipLevel, HideBannerAds)
+// have no caller in code: the scene binds them to its controls by name (the haptic switch is
+// bound at creation).
+//
+// Boards from outside the campaign (Flow/BoardSession.h: a link, the endless run, the
+// designer's test) play the same way, but their win moves nothing of the campaign (the saved
+// progress, the repeat cycles, the win count, LevelProgress); NEXT after such a win asks the
+// session for the next board, or else goes back to the session's BackScene(). The ad occasions
+// are the campaign's: every restart and every NEXT.
 //
 // Ad pacing. Every restart and every next level is an interstitial occasion (ShowAds): one is
 // asked for once adsFrequencySeconds of real time have passed since the last one, or else at
@@ -21,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/Math.h"
@@ -82,6 +90,7 @@ public:
     Engine::Ref<Engine::Text> eyeOfFateText;         // the countdown screens' win counter
     Engine::Ref<Engine::Button> hapticBtn;           // haptic switch; its image shows hapticOn / hapticOff
     Engine::Ref<Engine::Button> restartLevelBtn;     // second restart button; also taps the haptics
+    Engine::Ref<Engine::Text> swipesText;            // the level-complete panel's "9 SWIPES · PAR 7"
     Engine::Sprite hapticOn, hapticOff;
 
     bool IsGameStarted = true; // input gate: the piece takes swipes only while true
@@ -136,6 +145,13 @@ public:
     void LoadHaptic();
     // Asks the screen capture for "<new GUID>.jpg" in the persistent data folder.
     void TakeScreenshot();
+    // Hands the link of the board being played (any source; a campaign level's is encoded from
+    // it) to the platform's link sharer and shows its note as the screenshot's line shows.
+    void ShareLevel();
+    // Leaves the board for the session's BackScene() (the refused board's way back).
+    void LeaveBoard();
+    // The level-complete panel's line: "9 SWIPES · PAR 7", or the swipes alone before a par.
+    static std::string SwipesLine(int swipes, const std::string& parText);
     // Settings panel, each with a tap.
     void OpenSetting();
     void CloseSetting();
@@ -169,6 +185,9 @@ public:
     static constexpr int BannerHideCount = 20;
 
 private:
+    // Points the board builder at the session's board (none in the campaign) and its label.
+    void UseBoardSession();
+
     unsigned long long _startedOnBuild = 0; // the board build (LevelManager::BuildCount) the last attempt began on
 
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);

@@ -18,6 +18,12 @@ void ScreenshotNotice::Announce(const std::filesystem::path& file, bool saved) {
     _pending = true;
 }
 
+void ScreenshotNotice::ShowLine(const std::string& text) {
+    if (line) line->text = text;
+    _flashOn = false;
+    _pending = true;
+}
+
 void ScreenshotNotice::OnCreate() { ShowParts(false, false); }
 
 void ScreenshotNotice::OnUpdate() {

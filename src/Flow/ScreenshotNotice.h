@@ -1,6 +1,8 @@
 // What the player sees when a screenshot is saved: a brief white flash over the screen and, for
 // a few seconds, one line of text naming the file. Both start the frame after the capture was
-// asked for, so the picture itself never shows them. One per game scene, on the panels' canvas.
+// asked for, so the picture itself never shows them. Other short news of the panel's buttons
+// (the SHARE button's "Link copied") takes the same line, without the flash. One per game
+// scene, on the panels' canvas.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +28,8 @@ public:
     // Shows the flash and the line for a capture into `file`; `saved` false says that no
     // picture will be written (nothing is drawn).
     void Announce(const std::filesystem::path& file, bool saved);
+    // Shows `text` on the line for a few seconds, without the flash.
+    void ShowLine(const std::string& text);
     // The line shown for a capture.
     static std::string LineFor(const std::filesystem::path& file, bool saved);
 

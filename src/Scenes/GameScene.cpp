@@ -12,8 +12,9 @@
 // Interface layout, in reference units (1080 x 1920): the top bar (Scenes/InterfaceParts.h) holds
 // one row of equal-height controls above the board (the level cameras keep the board below
 // 0.87 of the screen and above the banners): MENU, the labelled win counter, the skip-level
-// entry, RESTART and SETTINGS, with the level label centred under the row. The start prompt's
-// words sit under the board. The panels cover the screen on a canvas above every control.
+// entry, RESTART and SETTINGS, with the level label and the board's par centred under the row.
+// The start prompt's words sit under the board. The panels cover the screen on a canvas above
+// every control; the level-complete panel's SCREENSHOT and SHARE stand side by side.
 #include "Scenes/GameScene.h"
 
 #include <numeric>
@@ -36,6 +37,7 @@
 #include "Engine/UI/Text.h"
 #include "Flow/AspectRaito.h"
 #include "Flow/BGFiller.h"
+#include "Flow/BoardProof.h"
 #include "Flow/CameraAspect3D.h"
 #include "Flow/CameraController.h"
 #include "Flow/GameManager.h"
@@ -88,6 +90,12 @@ Engine::Button* SettingsSwitch(Engine::SceneObject& panel, const char* name, con
 // The game manager's interface, ready to be handed to it.
 struct Interface {
     Engine::Text* levelText = nullptr;
+    Engine::Text* parText = nullptr;
+    Engine::Text* swipesText = nullptr;
+    Engine::Button* promptButton = nullptr;
+    Engine::SceneObject* promptWords = nullptr;
+    Engine::SceneObject* refused = nullptr;
+    Engine::Text* refusedReason = nullptr;
     Engine::Text* levelPercentageText = nullptr;
     Engine::Text* eyeOfFateText = nullptr;
     Engine::SceneObject* prompt = nullptr;
@@ -106,6 +114,9 @@ void BuildTopBar(Engine::SceneObject& canvas, Interface& ui) {
     using namespace TopBar;
     ui.levelText = MakeLabel(canvas, "LevelText", "LEVEL 1", 64,
                          Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop}, {700, LabelHeight}, {0.5f, 1}});
+    ui.parText = MakeLabel(canvas, "ParText", "", ParSize,
+                           Layout{{0.5f, 1}, {0.5f, 1}, {0, -ParTop}, {700, ParHeight}, {0.5f, 1}});
+    ui.parText->color = ParColour;
     ui.levelPercentageText = MakeLabel(canvas, "LevelPercentageText", "", 40,
                                    Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop - LabelHeight}, {400, 60}, {0.5f, 1}});
 
@@ -156,7 +167,9 @@ Interface BuildInterface() {
         UiObject(*ui.prompt, "HintBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 110}, {0.5f, 0}});
     backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
     MakeLabel(*backing, "Hint", "TAP TO START", 60);
+    ui.promptWords = backing;
     Engine::Button* prompt = ui.prompt->AddComponent<Engine::Button>();
+    ui.promptButton = prompt;
     AddTapSound(*prompt);
     BindToManager<&GameManager::StartGame>(*prompt, "StartGame");
     // The bottom banner the menu's play button showed goes once play begins.
@@ -183,11 +196,25 @@ Interface BuildInterface() {
                                                         Centred({0, -150}, {480, 160}), InterfaceColours::Primary, 64,
                                                         InterfaceColours::PrimaryCaption),
                                             "nextbutton");
+    ui.swipesText = MakeLabel(*ui.complete, "SwipesText", "", 56, Centred({0, 200}, {1000, 100}));
     BindToManager<&GameManager::TakeScreenshot>(*MakeButton(*ui.complete, "ScreenshotButton", "SCREENSHOT",
-                                                            Centred({0, -360}, {480, 130}), InterfaceColours::Secondary,
-                                                            48),
+                                                            Centred({-250, -360}, {460, 130}),
+                                                            InterfaceColours::Secondary, 48),
                                                 "TakeScreenshot");
+    BindToManager<&GameManager::ShareLevel>(*MakeButton(*ui.complete, "ShareButton", "SHARE",
+                                                        Centred({250, -360}, {460, 130}), InterfaceColours::Secondary,
+                                                        48),
+                                            "ShareLevel");
     ui.complete->SetActive(false);
+
+    // A board from a link or the endless run that is not proven winnable is not played.
+    ui.refused = Panel(*panels, "LevelRefused", "CAN'T PLAY THIS LEVEL", 0.92f);
+    ui.refusedReason = MakeLabel(*ui.refused, "Reason", "", 48, Centred({0, 180}, {960, 240}));
+    BindToManager<&GameManager::LeaveBoard>(*MakeButton(*ui.refused, "MenuButton", "MENU",
+                                                        Centred({0, -150}, {480, 160}), InterfaceColours::Primary, 64,
+                                                        InterfaceColours::PrimaryCaption),
+                                            "LeaveBoard");
+    ui.refused->SetActive(false);
 
     ui.failed = Panel(*panels, "LevelFailed", "TRY AGAIN", 0.7f);
     ui.restartLevel = MakeButton(*ui.failed, "RestartLevelButton", "RESTART", Centred({0, -150}, {480, 160}),
@@ -282,6 +309,7 @@ void BuildGameScene() {
     manager->eyeOfFateText = ui.eyeOfFateText;
     manager->hapticBtn = ui.hapticSwitch;
     manager->restartLevelBtn = ui.restartLevel;
+    manager->swipesText = ui.swipesText;
     manager->hapticOn = Engine::Sprite("hapticOn");
     manager->hapticOff = Engine::Sprite("hapticOff");
     Engine::SceneObject* confetti = Engine::SceneObject::Create("Confetti");
@@ -327,6 +355,14 @@ void BuildGameScene() {
     board->leveltext = ui.levelText;
     board->LevelPercentageText = ui.levelPercentageText;
     manager->LevelManager = board;
+
+    // After the board builder, so it sees each build in the frame it happens.
+    auto* proof = Engine::SceneObject::Create("BoardProof")->AddComponent<BoardProof>();
+    proof->parText = ui.parText;
+    proof->startPrompt = ui.promptButton;
+    proof->promptWords = ui.promptWords;
+    proof->refusedPanel = ui.refused;
+    proof->refusedReason = ui.refusedReason;
 }
 
 } // namespace Scenes

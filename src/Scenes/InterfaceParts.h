@@ -27,14 +27,19 @@ Layout FullScreenLayout();
 
 // The game scene's top bar: one row of controls of equal height along the top edge, all above
 // the board's safe area (which starts 250 of 1920 reference units below the top, see
-// Board/CameraFraming.h). Below the row, centred, the level label.
+// Board/CameraFraming.h). Below the row, centred, the level label and the par.
 namespace TopBar {
 inline constexpr float Margin = 24.0f; // from the top edge and the sides
 inline constexpr float Height = 100.0f;
 inline constexpr int CaptionSize = 38;
-// The level label's box under the row.
-inline constexpr float LabelTop = Margin + Height + 12.0f;
-inline constexpr float LabelHeight = 90.0f;
+// The level label's box under the row, and under it the par's ("PAR 7"), which ends above the
+// board's safe area.
+inline constexpr float LabelTop = Margin + Height + 8.0f;
+inline constexpr float LabelHeight = 74.0f;
+inline constexpr float ParTop = LabelTop + LabelHeight;
+inline constexpr float ParHeight = 42.0f;
+inline constexpr int ParSize = 36;
+inline const Engine::Color ParColour{0.7f, 0.72f, 0.78f, 1.0f}; // the grey of the bar's captions
 // A slot `width` units wide whose left (right) edge is `edge` units from the screen's left
 // (right) edge.
 Layout FromLeft(float edge, float width);

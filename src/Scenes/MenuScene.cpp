@@ -5,6 +5,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Flow/BoardSession.h"
 #include "Scenes/InterfaceParts.h"
 #include "Shell/MHome.h"
 #include "Vorl/HapticsManager.h"
@@ -30,6 +31,12 @@ void BuildMenuScene() {
         ->Bind("OpenDesigner", [home] {
             if (home) home->OpenDesigner();
         });
+    // News the player must see once: a level link that could not be opened.
+    if (std::string notice = BoardSession::TakeNotice(); !notice.empty()) {
+        Engine::SceneObject* backing = UiObject(*canvas, "NoticeBacking", Centred({0, 180}, {1000, 190}));
+        backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
+        MakeLabel(*backing, MenuNoticeName, notice, 40, Centred({0, 0}, {940, 170}));
+    }
     MakeEventSystem();
 }
 

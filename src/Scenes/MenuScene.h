@@ -1,5 +1,6 @@
 // The menu scene "MHome": the game's title and its buttons, bound to MHome's handlers (play
-// goes through "GameConfig" to "Game"). AddWayBackToMenu gives the game scene its menu button.
+// goes through "GameConfig" to "Game"), and a notice when a level link was refused.
+// AddWayBackToMenu gives the game scene its menu button.
 #pragma once
 
 namespace Scenes {
@@ -9,6 +10,9 @@ namespace Scenes {
 inline constexpr int GameInterfaceSortingOrder = 0;
 inline constexpr int MenuButtonSortingOrder = 5;
 inline constexpr int GamePanelsSortingOrder = 10;
+
+// The menu's notice label (a refused level link); the runner's `dump state` reads it.
+inline constexpr const char* MenuNoticeName = "MenuNotice";
 
 void BuildMenuScene();
 // A small canvas over the game's interface with a MENU button bound to MHome::LoadHome.

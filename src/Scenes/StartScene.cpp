@@ -6,6 +6,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
+#include "Flow/BoardSession.h"
 #include "Scenes/InterfaceParts.h"
 #include "Shell/Loader.h"
 #include "Shell/PolicySettings.h"
@@ -52,7 +53,8 @@ void BuildStartScene() {
     loader->acceptPolicyBtn = accept;
     loader->policyUrl = PolicySettings::instance()->policyUrl;
     loader->delay = 2.0f;
-    loader->sceneToLoad = MenuSceneName;
+    // A level link opened with the game goes straight to its board; the menu is one tap away.
+    loader->sceneToLoad = BoardSession::IsCampaign() ? MenuSceneName : "Game";
 }
 
 } // namespace Scenes

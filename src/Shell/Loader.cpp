@@ -44,7 +44,11 @@ void Loader::ValidatePolicy() {
 
 void Loader::LoadGame() {
     if (policyPopup) policyPopup->SetActive(false);
-    Vorl::Delegate::Schedule(this, delay, [scene = sceneToLoad] { Engine::SceneManager::LoadScene(scene); });
+    // The scene is read when the call comes: a level link opened meanwhile may have changed it.
+    Engine::Ref<Loader> self(this);
+    Vorl::Delegate::Schedule(this, delay, [self] {
+        if (self) Engine::SceneManager::LoadScene(self->sceneToLoad);
+    });
 }
 
 void Loader::Destruct() {

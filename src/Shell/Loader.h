@@ -41,7 +41,7 @@ public:
     Engine::Ref<Engine::Button> acceptPolicyBtn;
     std::string policyUrl;   // the policy page; the start scene takes it from PolicySettings
     float delay = 2.0f;      // seconds of real time before the next scene is loaded
-    std::string sceneToLoad; // the scene after the start scene
+    std::string sceneToLoad; // the scene after the start scene, read when it is loaded
 
     // Survives scene changes and becomes `instance`.
     void OnCreate() override;

@@ -5,6 +5,7 @@
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Flow/AdAssignment.h"
+#include "Flow/BoardSession.h"
 #include "Flow/GameManager.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
@@ -37,6 +38,7 @@ void MHome::LoadScene(const std::string& n) {
 }
 
 void MHome::LoadLevel() {
+    BoardSession::PlayCampaign(); // PLAY is the campaign, whatever board was played before
     ShowBottomBanner();
     RestartInterstitialPace();
     TapHaptics();
@@ -47,7 +49,7 @@ void MHome::LoadLevel() {
 void MHome::LoadHome() {
     Engine::Log::Info("Time scale");
     Engine::Time::timeScale = 1.0f;
-    Engine::SceneManager::LoadScene("MHome");
+    Engine::SceneManager::LoadScene(BoardSession::BackScene());
 }
 
 void MHome::OpenDesigner() {

@@ -19,10 +19,11 @@ public:
     void LoadSceneSafe(const std::string& n);
     // Bottom banner, haptic tap, paced interstitial, time scale 1, then the scene.
     void LoadScene(const std::string& n);
-    // Play: bottom banner, a fresh interstitial pace, haptic tap, paced interstitial, then
-    // "GameConfig". The time scale is left as it is.
+    // Play: the campaign (BoardSession::PlayCampaign), bottom banner, a fresh interstitial
+    // pace, haptic tap, paced interstitial, then "GameConfig". The time scale is left as it is.
     void LoadLevel();
-    // Back to the menu at normal speed.
+    // The game's MENU: back where the board came from (BoardSession::BackScene(), the menu but
+    // after a designer's test) at normal speed.
     void LoadHome();
     // The player's level designer (CREATE): haptic tap, then "Designer"; no interstitial on
     // the way to making a board.

@@ -26,10 +26,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Board/LevelFile.h"
 #include "Engine/Resources.h"
+#include "Levels/LevelLink.h"
 #include "Vorl/Cryptography.h"
 #include "Vorl/Device.h"
 #include "Vorl/NrbfString.h"
@@ -89,6 +92,15 @@ struct GameRun {
         for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
             if (out.compare(at, 2, "{\"") == 0) last = nlohmann::json::parse(out.substr(at, end - at), nullptr, false);
         return last;
+    }
+    // Every `dump state` line, parsed, in order.
+    std::vector<nlohmann::json> States() const {
+        std::vector<nlohmann::json> states;
+        size_t at = 0;
+        for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+            if (out.compare(at, 2, "{\"") == 0)
+                states.push_back(nlohmann::json::parse(out.substr(at, end - at), nullptr, false));
+        return states;
     }
     // The rows of the last `dump board`, top first.
     std::vector<std::string> Board() const {
@@ -320,6 +332,62 @@ std::vector<Row> Rows() {
                         PlayScript,
                         {},
                         {0, "level 7's own 4 x 3 board", "", ownBoard, ProgressKept}});
+
+    // --- Level links (--level) ------------------------------------------------------------------
+    // The start screen gives way to the menu with the refusal as its notice; the log has the same
+    // line as a warning; the script goes on into the campaign at level 7 as saved, and every
+    // saved file keeps its bytes.
+    const auto bytesKept = [](const Sandbox& box) {
+        return ReadFile(box.data / ProgressFile) == ShippedDevice::Encode(SavedProgress) &&
+               ReadFile(box.data / CounterFile) == ShippedDevice::Encode(SavedCounter) &&
+               ReadFile(box.data / "prefs.json") == R"({"color_mode":2})";
+    };
+    auto badLink = [&](const char* input, std::string text, std::string refusal) {
+        const std::string line = "This level link cannot be opened: " + refusal;
+        rows.push_back({input,
+                        {},
+                        "frames 200\ndump state\nscene Game\nframes 40\ndump state\ndump board\nquit\n",
+                        {{"--level", std::move(text)}},
+                        {0, "the menu with the refusal, then level 7 as saved", "[warn] " + line,
+                         [line](const GameRun& run) {
+                             const std::vector<nlohmann::json> states = run.States();
+                             return states.size() == 2 && states[0]["scene"] == "MHome" &&
+                                    states[0]["notice"].is_string() &&
+                                    states[0]["notice"].get<std::string>().starts_with(line) &&
+                                    states[0]["source"] == "campaign" && LevelSevensBoard(run) &&
+                                    run.State()["source"] == "campaign" && run.State()["notice"].is_null();
+                         },
+                         bytesKept}});
+    };
+    using Levels::LevelLink::Contents;
+    using Levels::LevelLink::Write;
+    const Contents plain{5, 7, {0, 0}, false, {}, {}, {}};
+    auto with = [&](auto change) {
+        Contents contents = plain;
+        change(contents);
+        return Write(contents);
+    };
+    // The shipped resources are the root while the rows are made (ShippedDevice).
+    const std::string level5 = Levels::LevelLink::Encode(LevelFile::Read("5").level.value()).value();
+    std::string randomBytes(300, ' ');
+    std::mt19937 noise(20);
+    for (char& byte : randomBytes) byte = static_cast<char>(1 + noise() % 255);
+    badLink("a link cut in half", level5.substr(0, level5.size() / 2), "the link is cut short");
+    badLink("a link of an unknown version", "C" + level5.substr(1), "this link is from a newer version of the game");
+    badLink("a link over 4 KB", std::string(5000, 'B'), "the link is too long: 5000 characters, at most 4096");
+    badLink("a link with sides 0 x 7", with([](Contents& c) { c.width = 0; }), "the board's side 0 is under");
+    badLink("a link with sides 10000 x 10000", with([](Contents& c) { c.width = c.height = 10000; }),
+            "the board's side 10000 is over");
+    badLink("a link with a wall off the board", with([](Contents& c) { c.walls = {{3, 2, 4, 1}}; }),
+            "a wall at (3, 2), 4 x 1 cells, reaches off the 5 x 7 board");
+    badLink("a link with an enemy off the board", with([](Contents& c) { c.enemies = {{5, 0}}; }),
+            "an enemy at (5, 0) is off the 5 x 7 board");
+    badLink("a link with stacked enemies", with([](Contents& c) { c.enemies = {{2, 3}, {2, 3}}; }),
+            "two enemies stand on one cell");
+    badLink("a link with the piece on a wall", with([](Contents& c) { c.walls = {{0, 0, 2, 1}}; }),
+            "the piece starts on a wall");
+    badLink("a link of random bytes", randomBytes, "the link holds ");
+    badLink("an empty link", "", "the link is empty");
 
     // --- Settings assets -----------------------------------------------------------------------
     const char* assets[] = {"Audio",          "Device", "GameConfig", "Monetization",

@@ -47,6 +47,7 @@ std::vector<nlohmann::json> States(const std::string& out) {
 
 std::string Rows(const nlohmann::json& state) {
     std::string rows;
+    if (!state.contains("designer")) return "(no designer)";
     for (const auto& row : state["designer"]["board"]) rows += row.get<std::string>() + "/";
     return rows;
 }
@@ -141,4 +142,47 @@ TEST_F(DesignerRun, BadDesignerLinesAreUsageErrorsAndRefusedEditsGoOn) {
     const ProcessResult menu = RunGame("--headless --scene MHome --data-dir " + folder.string(), "designer tap 1 1\n");
     EXPECT_EQ(menu.status, 0);
     EXPECT_NE(menu.err.find("the designer is not open (press OpenDesigner in the menu)"), std::string::npos);
+}
+
+TEST_F(DesignerRun, LeavingATestRestoresTheDesignExactlyWhateverHappenedInIt) {
+    // A 6 x 8 board with two walls on its left edge and an enemy in the middle, the piece in the
+    // bottom-left corner: up, right, up, right, down, left win it (the solver's solution).
+    const std::string design = "designer drag 0 4 1 4\ndesigner tool enemy\ndesigner tap 3 3\ndesigner tool wall\n";
+    const std::string play = "frames 40\npress StartGame\nframes 5\n";
+    auto swipes = [](std::initializer_list<const char*> ways) {
+        std::string lines;
+        for (const char* way : ways) lines += std::string("swipe ") + way + "\nframes 60\n";
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        std::string inTest;
+        std::string leave;
+    };
+    const Case cases[] = {
+        {"left at once", "", "designer leave\n"},
+        {"left after swipes that paint", play + swipes({"up", "right"}), "designer leave\n"},
+        {"left after a restart", play + swipes({"up"}) + "press restrtbutton\nframes 40\n", "designer leave\n"},
+        {"left by NEXT after the win", play + swipes({"up", "right", "up", "right", "down", "left"}) + "frames 120\n",
+         "press nextbutton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const ProcessResult run = Play(design + "dump state\ndesigner test\n" + c.inTest + "dump state\n" + c.leave +
+                                       "frames 5\ndump state\ndesigner undo\ndump state\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<nlohmann::json> states = States(run.out);
+        ASSERT_EQ(states.size(), 4u) << run.out;
+        EXPECT_EQ(states[1]["scene"], "Game");
+        EXPECT_EQ(states[1].value("source", ""), "designer") << "the test plays the designed board";
+        if (c.leave == "press nextbutton\n") EXPECT_EQ(states[1]["panels"]["levelComplete"], true) << "won";
+        ASSERT_EQ(states[2]["scene"], "Designer") << run.err;
+        EXPECT_EQ(Rows(states[2]), Rows(states[0])) << "the walls, the enemy and the piece as designed";
+        EXPECT_EQ(states[2]["designer"]["tool"], "wall");
+        EXPECT_EQ(states[2]["designer"]["canUndo"], true);
+        EXPECT_EQ(Rows(states[3]), "....../....../....../XX..../....../....../....../P...../")
+            << "the history is kept too: undo takes the enemy away";
+    }
 }

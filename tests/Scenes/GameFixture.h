@@ -30,6 +30,7 @@
 #include "Engine/UI/Button.h"
 #include "EngineFixture.h"
 #include "Flow/AdAssignment.h"
+#include "Flow/BoardSession.h"
 #include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
@@ -78,6 +79,8 @@ protected:
         GameConfig::Unload();
         Vorl::Device::Unload();
         LevelManager::model.reset();
+        BoardSession::PlayCampaign();
+        BoardSession::TakeNotice();
         Engine::Ads::Reset();
         Vorl::Quill::Unload();
         Vorl::ReelAds::Unload();

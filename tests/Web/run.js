@@ -53,6 +53,12 @@ function solution(level) {
   return line.trim().split(/\s+/).pop().split('');
 }
 
+// The link text of shipped level N, as the level tool prints it.
+function linkOf(level) {
+  return execFileSync(LevelTool, ['link', String(level), '--resources', path.join(Root, 'Assets', 'Resources')],
+    { encoding: 'utf8' }).trim();
+}
+
 async function tapControl(page, handler) {
   const at = await page.evaluate((name) => window.slidepaint.locate(name), handler);
   assert.ok(at, `the control for ${handler} is on screen`);
@@ -336,6 +342,54 @@ const Cases = {
     });
   },
 
+  // A shipped level's link opened as the page's address: the start screen gives way to that
+  // board, which shows its par once the game has proven it; the game's own proof's swipes, by
+  // touch, win it without moving the saved progress, SHARE hands over the page's address with
+  // the link, and NEXT goes back to the menu. A link opened while the page runs (the address
+  // changes) plays at once; a bad one is refused on the menu.
+  async 'shared-link-opens-shows-its-par-and-is-won-by-touch'() {
+    const level = 40;
+    const text = linkOf(level);
+    await withBrowser(async (browser, url) => {
+      const context = browser.defaultBrowserContext();
+      await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      const page = await h.open(browser, url + '#level=' + text);
+      await h.ready(page);
+      const proven = await h.until(page, (s) => s.scene === 'Game' && s.proven && s.panels.startPrompt, 'the proven board');
+      assert.equal(proven.source, 'link');
+      assert.equal(proven.labels.level, 'SHARED LEVEL');
+      const proof = JSON.parse(await h.command(page, 'proof 5'));
+      assert.equal(proof.verdict, 'shortest');
+      assert.equal(proven.par, proof.par);
+      assert.equal(proven.labels.par, `PAR ${proof.par}`, 'the par shows under the level label');
+      assert.equal(proof.solution, solution(level).join(''), "the game's proof finds the level tool's solution");
+
+      await startPlaying(page);
+      for (const letter of proof.solution) await swipeAndSettle(page, Directions[letter]);
+      const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
+      assert.equal(won.swipes, proof.par);
+      for (const key of ['currentLevel', 'targetLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
+        assert.equal(won[key], proven[key], `${key} is the campaign's, untouched`);
+
+      await tapControl(page, 'ShareLevel');
+      const shared = await page.evaluate(() => window.slidepaintPage.lastSharedLink);
+      assert.equal(shared, url + '#level=' + text, 'SHARE hands over the page address with the link');
+      await tapControl(page, 'nextbutton');
+      await h.until(page, (s) => s.scene === 'MHome', 'the menu after NEXT');
+
+      // The address already holds this link: another one is a change of address.
+      const other = linkOf(level + 1);
+      await page.evaluate((link) => { location.hash = 'level=' + link; }, other);
+      await h.until(page, (s) => s.scene === 'Game' && s.source === 'link' && s.proven, 'the link opened in place');
+      assert.equal(JSON.parse(await h.command(page, 'proof 5')).solution, solution(level + 1).join(''), 'the other board');
+      await page.evaluate(() => { location.hash = 'level=not-a-link'; });
+      const refused = await h.until(page, (s) => s.scene === 'MHome' && s.notice, 'the refused link on the menu');
+      assert.match(refused.notice, /^This level link cannot be opened: /);
+      assert.ok(page.slidepaintLog.lines.some((line) => line.includes('[warn] ' + refused.notice)), 'the console says so too');
+      assertNoConsoleErrors(page);
+    });
+  },
+
   // A stay in the background of more than 90 s of the page's clock asks for a video when the
   // page shows again; exactly 90 s does not.
   async 'hidden-over-90-seconds-asks-for-a-video'() {
@@ -483,6 +537,11 @@ const Cases = {
       await h.ready(page);
       await h.until(page, (s) => s.scene === 'MHome', 'the menu, offline');
       assert.ok(!(await page.evaluate(() => document.getElementById('message').hidden === false)), 'no complaint offline');
+      // A shared level's address, with the page's own options in its query, opens offline too.
+      await page.goto(url + '?scene=Game#level=' + linkOf(3), { waitUntil: 'load' });
+      await h.ready(page);
+      const shared = await h.until(page, (s) => s.scene === 'Game' && s.proven, 'the shared board, offline');
+      assert.equal(shared.source, 'link');
       assertNoConsoleErrors(page);
     });
   },

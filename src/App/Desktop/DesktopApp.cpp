@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "App/Desktop/ClipboardLinkSharer.h"
 #include "App/Desktop/ControllerHaptics.h"
 #include "App/Desktop/DebugPanelImGui.h"
 #include "App/Desktop/DesktopInput.h"
@@ -33,6 +34,7 @@
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Platform/Haptics.h"
+#include "Engine/Platform/LinkSharer.h"
 #include "Engine/Rendering/SceneDrawList.h"
 #include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/UI/UIDrawList.h"
@@ -220,6 +222,7 @@ int RunDesktop(const LaunchOptions& options) {
     InstallControllerHaptics();
     InstallSdlMixer();
     InstallSystemBrowser();
+    InstallClipboardLinkSharer();
     auto capture = std::make_shared<DesktopCapture>();
     Engine::ScreenCapture::SetBackend(capture);
     Engine::Application::SetStageHook(Engine::FrameStage::Render, [&renderer] { renderer.Render(); });
@@ -238,6 +241,7 @@ int RunDesktop(const LaunchOptions& options) {
     DebugPanelImGui::Uninstall(); // while the GL context still exists
     Shutdown();
     Engine::Haptics::Install(nullptr); // lets go of the controller while SDL still runs
+    Engine::LinkSharer::Install(nullptr);
     Engine::Application::SetStageHook(Engine::FrameStage::Render, nullptr);
     Engine::ScreenCapture::SetBackend(nullptr);
     RemoveSdlMixer();

@@ -9,6 +9,7 @@
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Engine/World.h"
+#include "Flow/BoardSession.h"
 #include "Scenes/SceneCatalog.h"
 
 #ifndef SLIDEPAINT_SOURCE_DIR
@@ -34,6 +35,10 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     Application::AddQuitListener([] { PreferenceStore::Save(); });
     // Players see no stand-in ads in a window; a developer asks for them.
     Ads::SetSimulatedInWindow(options.simulatedAds || PreferenceStore::GetInt(SimulatedAdsPreference, 0) == 1);
+
+    // A level link is opened (or refused, with its notice for the menu) before the first scene,
+    // which then goes to its board; nothing saved is read or written for it.
+    if (options.level) BoardSession::OpenLink(*options.level);
 
     Scenes::RegisterAll();
     const std::string first = options.scene.empty() ? SceneManager::SceneName(0) : options.scene;

@@ -14,6 +14,8 @@
 #include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
+#include "Board/LevelManager.h"
+#include "Board/PlayerController.h"
 #include "Engine/Ads/SimulatedAds.h"
 #include "Engine/Application.h"
 #include "Engine/Find.h"
@@ -24,10 +26,14 @@
 #include "Engine/Screen.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
 #include "Flow/AdAssignment.h"
+#include "Flow/BoardProof.h"
+#include "Flow/BoardSession.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/RewardBtn.h"
+#include "Scenes/MenuScene.h"
 
 namespace App {
 namespace {
@@ -282,6 +288,39 @@ bool DebugCommand(ScriptRunner& runner, const Args& args) {
     return !Engine::Application::IsQuitRequested();
 }
 
+// `proof [SECONDS]` runs frames until the proof of the board being played is done (at most
+// SECONDS of real time, 60 by default), then prints one line of JSON: the verdict, the par,
+// whether it is proven, the reason when not, and the solution's swipes (U, D, L, R). Outside
+// the Game scene, or when time runs out first, an error line; the script goes on.
+bool ProofCommand(ScriptRunner& runner, const Args& args) {
+    if (args.size() > 1) throw UsageError{"expected 0 or 1 arguments, got " + std::to_string(args.size())};
+    const double seconds = args.empty() ? 60.0 : ParseSeconds(args[0], MaxWaitSeconds);
+    const double until = Engine::Time::ReadRealtime() + seconds;
+    auto find = [] { return Engine::FindObjectOfType<BoardProof>(); };
+    // The board is built on the scene's first frame: let it come before looking.
+    if (!find() || !find()->Task()) runner.Host().frame();
+    while (find() && !find()->Done() && Engine::Time::ReadRealtime() + 1e-9 < until &&
+           !Engine::Application::IsQuitRequested())
+        runner.Host().frame();
+    const BoardProof* proof = find();
+    if (!proof || !proof->Task()) {
+        Engine::Log::Error("proof: no board is being proven in this scene");
+        return !Engine::Application::IsQuitRequested();
+    }
+    const Levels::ProofTask& task = *proof->Task();
+    if (!task.Done())
+        Engine::Log::Error("proof: the proof is still running after " + Shortened(args.empty() ? "60" : args[0]) +
+                           " s");
+    nlohmann::ordered_json line;
+    line["verdict"] = Levels::VerdictName(task.Verdict());
+    line["proven"] = task.Proven();
+    line["par"] = task.Par();
+    line["reason"] = task.Reason();
+    line["solution"] = task.Proven() ? task.Result().Letters() : "";
+    runner.Out() << line.dump() << '\n';
+    return !Engine::Application::IsQuitRequested();
+}
+
 bool Quit(ScriptRunner&, const Args& args) {
     ExpectCount(args, 0);
     Engine::Application::Quit();
@@ -319,6 +358,7 @@ const std::vector<Command>& CommandTable() {
         {"designer", DesignerUsage, DesignerCommand},
         {"board", BoardUsage, BoardCommand},
         {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
+        {"proof", "proof [SECONDS]", ProofCommand},
         {"quit", "quit", Quit},
     };
     return table;
@@ -346,6 +386,30 @@ std::string DescribeState() {
     state["isRequestRated"] = progress.isRequestRated;
     state["isHaptic"] = progress.isHaptic;
     BoardView::Describe(state);
+    // Where the board comes from and its proof (par 0 while not proven); the endless run's step.
+    state["source"] = BoardSourceName(BoardSession::Source());
+    state["proven"] = BoardSession::Proven();
+    state["par"] = BoardSession::Par();
+    const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
+    state["verdict"] = proof && proof->Task() ? nlohmann::ordered_json(Levels::VerdictName(proof->Task()->Verdict()))
+                                              : nlohmann::ordered_json();
+    // The panel of a board that is not played because it is not proven.
+    state["refused"] = proof ? nlohmann::ordered_json(proof->Refused()) : nlohmann::ordered_json();
+    if (BoardSession::Source() == BoardSource::Endless) state["step"] = BoardSession::Step();
+    // What the top bar reads ("SHARED LEVEL", "PAR 7") and the swipes of this attempt.
+    const LevelManager* board = LevelManager::instance.Get();
+    const PlayerController* steering = PlayerController::instance.Get();
+    if (board && board->leveltext) {
+        state["labels"] = {{"level", board->leveltext->text},
+                           {"par", proof && proof->parText ? proof->parText->text : std::string()}};
+    } else {
+        state["labels"] = nullptr;
+    }
+    state["swipes"] = steering ? nlohmann::ordered_json(steering->Swipes) : nlohmann::ordered_json();
+    // The menu's one-time notice (a level link it refused), when it shows one.
+    const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
+    const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
+    state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::vector<std::string> prefs; // "key=value" overrides of the preference store
     std::string script;       // empty: commands from standard input (headless only)
     bool simulatedAds = false; // the window shows the simulated ad networks instead of none
+    std::optional<std::string> level; // a level link to play (its text), in place of the campaign
     std::string executable;
 };
 

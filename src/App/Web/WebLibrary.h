@@ -9,6 +9,9 @@ void slidepaint_vibrate(int milliseconds);
 int slidepaint_open_address(const char* address);
 // Offers the file (in the page's file system) to the share sheet, or downloads it.
 void slidepaint_share_file(const char* path);
+// Hands the page address of a board's link ("...#level=" + text) to the share sheet (returns 1)
+// or the clipboard (2); 0 when the browser has neither (the page shows the address instead).
+int slidepaint_share_link(const char* title, const char* text);
 // Shows a line to the player over the game (bad news only: no WebGL 2, storage refused).
 void slidepaint_show_message(const char* text);
 // Asks the player for a text with the browser's prompt, `text` filled in; a new string to free,

@@ -41,6 +41,39 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The board's link as the page's own address with "#level=" and the text: the share sheet
+  // where the browser has one (1), else the clipboard (2); 0 when neither can take it (the page
+  // then shows the address, for copying by hand).
+  slidepaint_share_link: function (titlePointer, textPointer) {
+    var title = UTF8ToString(titlePointer);
+    var address = location.href.split('#')[0] + '#level=' + UTF8ToString(textPointer);
+    var show = function (text) {
+      if (window.slidepaintPage && window.slidepaintPage.showMessage) window.slidepaintPage.showMessage(text);
+      else console.warn('[warn] ' + text);
+    };
+    var byHand = function () { show('Copy this link to share the level: ' + address); };
+    window.slidepaintPage = window.slidepaintPage || {};
+    window.slidepaintPage.lastSharedLink = address;
+    var copy = function () {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
+      navigator.clipboard.writeText(address).catch(function (error) {
+        console.warn('[warn] share: the clipboard refused the link (' + (error && error.message) + ')');
+        byHand();
+      });
+      return true;
+    };
+    if (navigator.share) {
+      navigator.share({ title: title, url: address }).catch(function (error) {
+        // The player closing the sheet is no failure; a refused share falls back to the clipboard.
+        if (error && error.name !== 'AbortError' && !copy()) byHand();
+      });
+      return 1;
+    }
+    if (copy()) return 2;
+    byHand();
+    return 0;
+  },
+
   slidepaint_show_message: function (text) {
     var message = UTF8ToString(text);
     if (window.slidepaintPage && window.slidepaintPage.showMessage) window.slidepaintPage.showMessage(message);

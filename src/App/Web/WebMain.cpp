@@ -26,9 +26,12 @@
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/UIDrawList.h"
+#include "Flow/BoardSession.h"
+#include "Shell/Loader.h"
 
 namespace App {
 namespace {
@@ -205,6 +208,17 @@ EMSCRIPTEN_KEEPALIVE const char* slidepaint_locate(const char* handler) {
     const double y = (1.0 - centre.y / canvas.DrawableHeight()) * canvas.CssHeight();
     answer = std::to_string(x) + " " + std::to_string(y);
     return answer.c_str();
+}
+
+// Opens a level link while the game runs (the page's address changed to "#level=TEXT"): a sound
+// board is played at once, a bad one is refused on the menu with its notice. During the start
+// screen the link only changes where the start screen goes next.
+EMSCRIPTEN_KEEPALIVE void slidepaint_open_level(const char* text) {
+    const bool opened = BoardSession::OpenLink(text ? text : "");
+    const std::string next = opened ? "Game" : "MHome";
+    if (Engine::SceneManager::ActiveScene().Name() == "Start" && Loader::instance) Loader::instance->sceneToLoad = next;
+    else
+        Engine::SceneManager::LoadScene(next);
 }
 
 // Switches drawing off and on; the page's measurements time the game's work without the GPU's.

@@ -9,6 +9,7 @@
 #include "Engine/Log.h"
 #include "Engine/Platform/AddressOpener.h"
 #include "Engine/Platform/Haptics.h"
+#include "Engine/Platform/LinkSharer.h"
 #include "Engine/Rendering/ScreenCapture.h"
 
 namespace App {
@@ -35,6 +36,17 @@ private:
 class NewTab final : public Engine::IAddressOpener {
 public:
     bool Open(const std::string& address) override { return slidepaint_open_address(address.c_str()) != 0; }
+};
+
+class PageLinkSharer final : public Engine::ILinkSharer {
+public:
+    std::string Share(const std::string& title, const std::string& link) override {
+        switch (slidepaint_share_link(title.c_str(), link.c_str())) {
+        case 1: return "Choose where to send the link";
+        case 2: return "Link copied";
+        default: return "This browser cannot share or copy: the link is shown above the game";
+        }
+    }
 };
 
 class Screenshots final : public Engine::ScreenCaptureBackend, public WebScreenshots {
@@ -71,11 +83,13 @@ private:
 void InstallWebServices() {
     Engine::Haptics::Install(std::make_unique<WebHaptics>());
     Engine::AddressOpener::Install(std::make_unique<NewTab>());
+    Engine::LinkSharer::Install(std::make_unique<PageLinkSharer>());
 }
 
 void RemoveWebServices() {
     Engine::Haptics::Install(nullptr);
     Engine::AddressOpener::Install(nullptr);
+    Engine::LinkSharer::Install(nullptr);
     Engine::ScreenCapture::SetBackend(nullptr);
 }
 

@@ -1,5 +1,6 @@
 // The page's platform services for the engine: vibration (navigator.vibrate), opening a web
-// address (a new tab), and the game's screenshots, which are written from the drawn frame and
+// address (a new tab), sharing a board's link (the share sheet, else the clipboard), and the
+// game's screenshots, which are written from the drawn frame and
 // then handed to the page's share sheet with the picture, or downloaded where the browser
 // has no share call (WebLibrary.js).
 #pragma once
@@ -12,7 +13,7 @@ class WebCanvas;
 
 class WebScreenshots;
 
-// Installs haptics and the address opener.
+// Installs haptics, the address opener and the link sharer.
 void InstallWebServices();
 void RemoveWebServices();
 
