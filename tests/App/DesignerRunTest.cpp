@@ -177,7 +177,7 @@ TEST_F(DesignerRun, LeavingATestRestoresTheDesignExactlyWhateverHappenedInIt) {
         ASSERT_EQ(states.size(), 4u) << run.out;
         EXPECT_EQ(states[1]["scene"], "Game");
         EXPECT_EQ(states[1].value("source", ""), "designer") << "the test plays the designed board";
-        if (c.leave == "press nextbutton\n") EXPECT_EQ(states[1]["panels"]["levelComplete"], true) << "won";
+        if (c.leave == "press nextbutton\n") { EXPECT_EQ(states[1]["panels"]["levelComplete"], true) << "won"; }
         ASSERT_EQ(states[2]["scene"], "Designer") << run.err;
         EXPECT_EQ(Rows(states[2]), Rows(states[0])) << "the walls, the enemy and the piece as designed";
         EXPECT_EQ(states[2]["designer"]["tool"], "wall");
