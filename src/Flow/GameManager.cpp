@@ -32,6 +32,7 @@
 #include "Engine/UI/Text.h"
 #include "Flow/AdAssignment.h"
 #include "Flow/CameraController.h"
+#include "Flow/EndlessDirector.h"
 #include "Flow/EyeOfFate.h"
 #include "Flow/GameData.h"
 #include "Flow/LevelProgression.h"
@@ -39,10 +40,10 @@
 #include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
 #include "Vorl/Audio.h"
-#include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
+#include "Vorl/Rounding.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ void GameManager::restrtbutton() {
 void GameManager::nextbutton() {
     ShowAds();
     Show(levelcomplteui, false);
+    // In the endless run, the board made while this one was played becomes the one to build.
+    if (EndlessDirector* endless = EndlessDirector::instance.Get()) endless->PlayNext();
     if (LevelManager) LevelManager->LoadNextLevel(::LevelManager::CurrentLevelId());
     isOver = false;
     IsGameStarted = true;

@@ -36,8 +36,10 @@
 #include "Engine/UI/Text.h"
 #include "Flow/AspectRaito.h"
 #include "Flow/BGFiller.h"
+#include "Flow/BoardSession.h"
 #include "Flow/CameraAspect3D.h"
 #include "Flow/CameraController.h"
+#include "Flow/EndlessDirector.h"
 #include "Flow/GameManager.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/RewardBtn.h"
@@ -327,6 +329,10 @@ void BuildGameScene() {
     board->leveltext = ui.levelText;
     board->LevelPercentageText = ui.levelPercentageText;
     manager->LevelManager = board;
+
+    // The endless run makes its next board while this one is played.
+    if (BoardSession::Source() == BoardSource::Endless)
+        Engine::SceneObject::Create("EndlessDirector")->AddComponent<EndlessDirector>();
 }
 
 } // namespace Scenes

@@ -25,6 +25,15 @@ void BuildMenuScene() {
         ->Bind("LoadLevel", [home] {
             if (home) home->LoadLevel();
         });
+    // The endless run, under PLAY with the same look; the space below it is kept for one more
+    // entry of the same size.
+    MakeButton(*canvas, "EndlessButton", "ENDLESS", Centred({0, -370}, {560, 180}), InterfaceColours::Primary, 72,
+               InterfaceColours::PrimaryCaption)
+        ->Bind("StartEndless", [home] {
+            if (home) home->StartEndless();
+        });
+    // Says what the menu waits for while the endless board is made (empty otherwise).
+    home->endlessNote = MakeLabel(*canvas, "EndlessNote", "", 48, Centred({0, 150}, {1000, 90}));
     MakeEventSystem();
 }
 

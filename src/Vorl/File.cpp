@@ -118,9 +118,10 @@ void File::Delete(const std::filesystem::path& path) {
     std::filesystem::remove(path, ignored);
 }
 
-void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                      FileDelegate& relay) {
+FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
+                           FileDelegate& relay) {
     const Device& device = *Device::instance();
+    FileState state = FileState::Read;
     RunOnWorker([&] {
         // False when the file on disk is to be kept as it is: this run's record is then not
         // written over it.
@@ -136,9 +137,21 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 error = "the device settings that hold its format are missing or damaged; " + error;
             }
             switch (outcome) {
-            case ReadOutcome::Read: break;
-            case ReadOutcome::Missing: WriteRecord(path, codec); break;
+            case ReadOutcome::Read:
+                if (codec.fromNewerBuild()) {
+                    Engine::Log::Error(path +
+                                       " was written by a newer version of the game; left it as it is. This run plays "
+                                       "on a fresh record, which is not saved over it.");
+                    state = FileState::Newer;
+                    saveOverFile = false;
+                }
+                break;
+            case ReadOutcome::Missing:
+                state = FileState::Missing;
+                WriteRecord(path, codec);
+                break;
             case ReadOutcome::Damaged:
+                state = FileState::Damaged;
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
@@ -146,6 +159,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 WriteRecord(path, codec); // the record is still the fresh one
                 break;
             case ReadOutcome::NotReadable:
+                state = FileState::NotReadable;
                 if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
                     !aside.empty()) {
                     Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
@@ -162,6 +176,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
         } catch (const std::exception& failure) {
             Engine::Log::Error("Could not open " + path + " (" + failure.what() +
                                "); this run plays on a fresh record, which is not saved.");
+            state = FileState::NotReadable;
             saveOverFile = false;
         }
         // A record whose fresh file could not be written keeps its path and is still saved at
@@ -176,6 +191,7 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             });
     });
     if (device.Logs(LogType::Info)) Engine::Log::Info("File Openned.\n" + path);
+    return state;
 }
 
 void File::SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec) {

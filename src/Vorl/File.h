@@ -35,6 +35,11 @@ concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initia
     { T::fullName } -> std::convertible_to<std::string_view>;
 };
 
+// How File::Open found a record's file: read, not there (a fresh one was written), damaged
+// (replaced by a fresh one), not readable at all (kept aside or left in place), or written by
+// a newer build (left as it is).
+enum class FileState { Read, Missing, Damaged, NotReadable, Newer };
+
 class File {
 public:
     // The record of type T read from its file, or a fresh record when there is no file or the
@@ -47,8 +52,12 @@ public:
     // this run's record is not saved over it. Both are always logged. The record has its path
     // set and is saved at quit (and at each pause with the OnPause save event); a second open
     // of the same path reads the file again into a new record, which is not registered again.
+    // A record type that keeps a format version may say that what it read was written by a
+    // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
+    // this run plays on a fresh record that is never saved over it. `state`, when given, says
+    // how the file was found.
     template <SavedRecord T>
-    static std::shared_ptr<T> Open(const std::string& fileName = "");
+    static std::shared_ptr<T> Open(const std::string& fileName = "", FileState* state = nullptr);
 
     // Writes `file` to file.path() in the current format, replacing the file. False when the
     // write failed (logged); the old file is then untouched.
@@ -67,11 +76,14 @@ public:
     struct Codec {
         std::function<std::string()> write;                              // the record's JSON
         std::function<Engine::Json::Result(std::string_view json)> read; // replaces it by one read from JSON
+        // After a successful read: true when the content came from a newer build and the record
+        // was left fresh (see Open).
+        std::function<bool()> fromNewerBuild = [] { return false; };
     };
 
 private:
-    static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                           FileDelegate& relay);
+    static FileState OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec,
+                                const std::string& path, FileDelegate& relay);
     static bool SaveRecord(const std::string& path, const Codec& codec);
     // The save that a pause or the quit runs for one record, with the event's label.
     static void SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec);
@@ -83,20 +95,31 @@ inline void (*fileWriteHookForTests)() = nullptr;
 } // namespace detail
 
 template <SavedRecord T>
-std::shared_ptr<T> File::Open(const std::string& fileName) {
+std::shared_ptr<T> File::Open(const std::string& fileName, FileState* state) {
     const std::string path = Device::filePath(FileName<T>(fileName)).string();
     auto record = std::make_shared<T>();
+    auto newer = std::make_shared<bool>(false);
     Scripton<FileDelegate>::Init();
     Codec codec{
         [record] { return Engine::Json::Write(*record); },
-        [record](std::string_view json) {
+        [record, newer](std::string_view json) {
             T loaded;
             Engine::Json::Result result = Engine::Json::Read(json, loaded);
+            if constexpr (requires(const T& t) {
+                              { t.FromNewerBuild() } -> std::convertible_to<bool>;
+                          }) {
+                if (result && loaded.FromNewerBuild()) {
+                    *newer = true;
+                    return result;
+                }
+            }
             if (result) *record = std::move(loaded);
             return result;
         },
+        [newer] { return *newer; },
     };
-    OpenRecord(record, codec, path, *FileDelegate::instance());
+    const FileState found = OpenRecord(record, codec, path, *FileDelegate::instance());
+    if (state) *state = found;
     return record;
 }
 
