@@ -61,9 +61,9 @@ Session& Run() {
     if (session) return *session;
     session = std::make_unique<Session>();
     Session& run = *session;
-    Vorl::FileState state = Vorl::FileState::Read;
-    run.record = Vorl::File::Open<EndlessRecord>("", &state);
-    switch (state) {
+    Vorl::FileOpening opening;
+    run.record = Vorl::File::Open<EndlessRecord>("", &opening);
+    switch (opening.state) {
     case Vorl::FileState::Read:
         // A file that was opened but never held a run is a fresh one, not a damaged one.
         if (run.record->version == 0 && run.record->boards.empty() && run.record->step == 0) {
@@ -77,8 +77,8 @@ Session& Run() {
     case Vorl::FileState::Missing: StartNewRun(run); break;
     case Vorl::FileState::Damaged:
     case Vorl::FileState::NotReadable:
-        Engine::Log::Error("The endless run's record could not be read; a new run starts. No other saved file is "
-                           "touched.");
+        Engine::Log::Error("The endless run's record could not be used: " + opening.problem +
+                           ". A new run starts; no other saved file is touched.");
         StartNewRun(run);
         break;
     case Vorl::FileState::Newer:

@@ -118,10 +118,10 @@ void File::Delete(const std::filesystem::path& path) {
     std::filesystem::remove(path, ignored);
 }
 
-FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
-                           FileDelegate& relay) {
+void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
+                      FileDelegate& relay, FileOpening* opening) {
     const Device& device = *Device::instance();
-    FileState state = FileState::Read;
+    FileOpening found;
     RunOnWorker([&] {
         // False when the file on disk is to be kept as it is: this run's record is then not
         // written over it.
@@ -139,19 +139,19 @@ FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const C
             switch (outcome) {
             case ReadOutcome::Read:
                 if (codec.fromNewerBuild()) {
+                    found = {FileState::Newer, "it was written by a newer version of the game"};
                     Engine::Log::Error(path +
                                        " was written by a newer version of the game; left it as it is. This run plays "
                                        "on a fresh record, which is not saved over it.");
-                    state = FileState::Newer;
                     saveOverFile = false;
                 }
                 break;
             case ReadOutcome::Missing:
-                state = FileState::Missing;
+                found.state = FileState::Missing;
                 WriteRecord(path, codec);
                 break;
             case ReadOutcome::Damaged:
-                state = FileState::Damaged;
+                found = {FileState::Damaged, "it was damaged (" + error + ") and was replaced by a fresh one"};
                 if (device.Logs(LogType::Error))
                     Engine::Log::Error("Can't deserialize, file format not found.\nAttemping create another file. \n" +
                                        error);
@@ -159,7 +159,7 @@ FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const C
                 WriteRecord(path, codec); // the record is still the fresh one
                 break;
             case ReadOutcome::NotReadable:
-                state = FileState::NotReadable;
+                found = {FileState::NotReadable, "it could not be read (" + error + ")"};
                 if (const std::string aside = device.intact() ? Engine::SafeFile::KeepAside(path) : std::string();
                     !aside.empty()) {
                     Engine::Log::Error("Could not read " + path + " (" + error + "); kept it as " + aside +
@@ -174,9 +174,9 @@ FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const C
                 break;
             }
         } catch (const std::exception& failure) {
+            found = {FileState::NotReadable, std::string("it could not be opened (") + failure.what() + ")"};
             Engine::Log::Error("Could not open " + path + " (" + failure.what() +
                                "); this run plays on a fresh record, which is not saved.");
-            state = FileState::NotReadable;
             saveOverFile = false;
         }
         // A record whose fresh file could not be written keeps its path and is still saved at
@@ -191,7 +191,7 @@ FileState File::OpenRecord(const std::shared_ptr<ISerializable>& record, const C
             });
     });
     if (device.Logs(LogType::Info)) Engine::Log::Info("File Openned.\n" + path);
-    return state;
+    if (opening) *opening = std::move(found);
 }
 
 void File::SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec) {

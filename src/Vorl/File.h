@@ -35,10 +35,14 @@ concept SavedRecord = std::derived_from<T, ISerializable> && std::default_initia
     { T::fullName } -> std::convertible_to<std::string_view>;
 };
 
-// How File::Open found a record's file: read, not there (a fresh one was written), damaged
-// (replaced by a fresh one), not readable at all (kept aside or left in place), or written by
-// a newer build (left as it is).
+// How File::Open found a record's file, for records whose loss the player must hear of: read,
+// not there (a fresh one was written), damaged (replaced by a fresh one), not readable at all
+// (kept aside or left in place), or written by a newer build of the game (left as it is).
 enum class FileState { Read, Missing, Damaged, NotReadable, Newer };
+struct FileOpening {
+    FileState state = FileState::Read;
+    std::string problem; // why an existing file could not be used; empty when read or missing
+};
 
 class File {
 public:
@@ -54,10 +58,10 @@ public:
     // of the same path reads the file again into a new record, which is not registered again.
     // A record type that keeps a format version may say that what it read was written by a
     // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
-    // this run plays on a fresh record that is never saved over it. `state`, when given, says
-    // how the file was found.
+    // this run plays on a fresh record that is never saved over it (state Newer).
+    // `opening`, when given, receives how the file was found.
     template <SavedRecord T>
-    static std::shared_ptr<T> Open(const std::string& fileName = "", FileState* state = nullptr);
+    static std::shared_ptr<T> Open(const std::string& fileName = "", FileOpening* opening = nullptr);
 
     // Writes `file` to file.path() in the current format, replacing the file. False when the
     // write failed (logged); the old file is then untouched.
@@ -82,8 +86,8 @@ public:
     };
 
 private:
-    static FileState OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec,
-                                const std::string& path, FileDelegate& relay);
+    static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
+                           FileDelegate& relay, FileOpening* opening);
     static bool SaveRecord(const std::string& path, const Codec& codec);
     // The save that a pause or the quit runs for one record, with the event's label.
     static void SaveAtEvent(const char* label, const std::shared_ptr<ISerializable>& record, const Codec& codec);
@@ -95,7 +99,7 @@ inline void (*fileWriteHookForTests)() = nullptr;
 } // namespace detail
 
 template <SavedRecord T>
-std::shared_ptr<T> File::Open(const std::string& fileName, FileState* state) {
+std::shared_ptr<T> File::Open(const std::string& fileName, FileOpening* opening) {
     const std::string path = Device::filePath(FileName<T>(fileName)).string();
     auto record = std::make_shared<T>();
     auto newer = std::make_shared<bool>(false);
@@ -118,8 +122,7 @@ std::shared_ptr<T> File::Open(const std::string& fileName, FileState* state) {
         },
         [newer] { return *newer; },
     };
-    const FileState found = OpenRecord(record, codec, path, *FileDelegate::instance());
-    if (state) *state = found;
+    OpenRecord(record, codec, path, *FileDelegate::instance(), opening);
     return record;
 }
 
