@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
 
     std::printf("\nEngine figures (release build; CPU time of this machine)\n\n");
     std::printf("| %-58s | %18s | %-12s |\n", "figure", "measured", "goal");
-    std::printf("|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(20, '-').c_str(), std::string(14, '-').c_str());
-    row("headless play, 20x30, 16 walls, 6 enemies (x real time)", counter("PlayLevel", "x_realtime", "%.0f"), ">= 2000");
+    std::printf("|%s|%s|%s|\n", std::string(60, '-').c_str(), std::string(20, '-').c_str(),
+                std::string(14, '-').c_str());
+    row("headless play, 20x30, 16 walls, 6 enemies (x real time)", counter("PlayLevel", "x_realtime", "%.0f"),
+        ">= 2000");
     row("idle 20x30 board (x real time)", counter("IdleBoard", "x_realtime", "%.0f"), ">= 5000");
     row("warm board build, 20x30 (ms)", cpu("WarmBuild", 0.001, "%.3f"), "<= 0.2");
     row("warm board build (heap allocations)", counter("WarmBuild", "allocs", "%.0f"), "0");
@@ -91,9 +93,23 @@ int main(int argc, char** argv) {
         row(what.c_str(), figure, "<= x1.30");
     }
     row("frame CPU, update + draw lists, painted 20x30 (ms)", cpu("GatherOnly", 0.001, "%.3f"), "<= 0.1");
+    row("endless board, late plan 14x20, made and proven (ms)", cpu("EndlessLateBoard", 0.001, "%.1f"), "<= 50");
+    {
+        const Json* endless = find("EndlessLateBoard");
+        const Json* generator = find("GeneratorLate");
+        const std::string ratio =
+            endless && generator ? "x" + number(Micros(*generator, "cpu_time") / Micros(*endless, "cpu_time"), "%.1f")
+                                 : "-";
+        row("  the generator's own way to such a board, times slower", ratio, "");
+    }
+    row("slowest proof of a shipped level, 5 s budget (ms)", counter("ShippedProofs", "max_ms", "%.0f"), "<= 5000");
+    row("shipped levels not proven within the budget", counter("ShippedProofs", "unproven", "%.0f"), "0");
+    row("proving all 200 shipped levels (ms)", cpu("ShippedProofs", 0.001, "%.0f"), "");
+    row("longest Advance(0.004) over the shipped proofs (ms)", counter("SliceOverrun", "worst_ms", "%.2f"), "about 4");
     {
         const Json* start = find("StartToFirstFrame");
-        row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-", "");
+        row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-",
+            "");
     }
     std::printf("\n");
     return 0;

@@ -108,6 +108,15 @@ std::optional<Board> Board::FromLevel(const LevelModel& level, std::string& prob
                 !board.isCell[static_cast<size_t>(board.Position(nx, ny))])
                 board.touchesWall[static_cast<size_t>(p)] = 1;
     }
+    if (board.height <= 64) {
+        board.cellColumns.assign(static_cast<size_t>(board.width), 0);
+        board.wallColumns.assign(static_cast<size_t>(board.width), 0);
+        for (int p = 0; p < size; ++p) {
+            const uint64_t bit = uint64_t{1} << board.Y(p);
+            if (board.isCell[static_cast<size_t>(p)]) board.cellColumns[static_cast<size_t>(board.X(p))] |= bit;
+            if (board.touchesWall[static_cast<size_t>(p)]) board.wallColumns[static_cast<size_t>(board.X(p))] |= bit;
+        }
+    }
     auto cellAt = [&](const Engine::Vector3& at, int& position) {
         if (!Whole(at.x) || !Whole(at.y)) return false;
         const long x = std::lround(at.x), y = std::lround(at.y);
@@ -155,7 +164,10 @@ bool IsWon(const Board& board, const Bits& painted) {
 
 // [Capture] --------------------------------------------------------------------------------------
 
-std::vector<Bits> Capture(const Board& board, const Bits& painted) {
+namespace {
+
+// The capture cell by cell, for boards too tall for a column in one word.
+std::vector<Bits> CaptureByCells(const Board& board, const Bits& painted) {
     struct Region {
         int begin = 0;
         int count = 0;
@@ -215,6 +227,110 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
     return outcomes;
 }
 
+// Column x of a position set: bits x * height .. x * height + height - 1, as bit y.
+uint64_t ColumnOf(const std::vector<uint64_t>& words, int x, int height) {
+    const int start = x * height, bit = start & 63;
+    const size_t word = static_cast<size_t>(start >> 6);
+    uint64_t column = words[word] >> bit;
+    if (bit != 0 && bit + height > 64) column |= words[word + 1] << (64 - bit);
+    return height == 64 ? column : column & ((uint64_t{1} << height) - 1);
+}
+
+void AddColumn(std::vector<uint64_t>& words, int x, int height, uint64_t column) {
+    const int start = x * height, bit = start & 63;
+    const size_t word = static_cast<size_t>(start >> 6);
+    words[word] |= column << bit;
+    if (bit != 0 && bit + height > 64) words[word + 1] |= column >> (64 - bit);
+}
+
+// The runs of `open` that hold a bit of `seed` (seed within open), filled up and down.
+uint64_t FillColumn(uint64_t seed, uint64_t open) {
+    uint64_t up = seed, down = seed, upOpen = open, downOpen = open;
+    for (int shift = 1; shift < 64; shift *= 2) {
+        up |= upOpen & (up << shift);
+        upOpen &= upOpen << shift;
+        down |= downOpen & (down >> shift);
+        downOpen &= downOpen >> shift;
+    }
+    return up | down;
+}
+
+} // namespace
+
+// The same capture on whole columns: each region is flooded a column at a time, and regions
+// are found in the order of their first position, as the cell by cell flood finds them.
+std::vector<Bits> Capture(const Board& board, const Bits& painted) {
+    if (board.cellColumns.empty()) return CaptureByCells(board, painted);
+    const int width = board.width, height = board.height;
+    const size_t columns = static_cast<size_t>(width);
+    thread_local std::vector<uint64_t> open, regions;
+    thread_local std::vector<int> counts;
+    thread_local std::vector<uint8_t> walled;
+    open.resize(columns);
+    regions.clear();
+    counts.clear();
+    walled.clear();
+    for (int x = 0; x < width; ++x)
+        open[static_cast<size_t>(x)] =
+            board.cellColumns[static_cast<size_t>(x)] & ~ColumnOf(painted.Words(), x, height);
+    for (int first = 0; first < width;) {
+        if (open[static_cast<size_t>(first)] == 0) {
+            ++first;
+            continue;
+        }
+        const size_t base = regions.size();
+        regions.resize(base + columns, 0);
+        uint64_t* region = &regions[base];
+        region[first] = FillColumn(open[static_cast<size_t>(first)] & (~open[static_cast<size_t>(first)] + 1),
+                                   open[static_cast<size_t>(first)]);
+        int low = first, high = first;
+        for (bool grew = true; grew;) {
+            grew = false;
+            auto spread = [&](int x) {
+                uint64_t beside = 0;
+                if (x > 0) beside |= region[x - 1];
+                if (x + 1 < width) beside |= region[x + 1];
+                const uint64_t more = beside & open[static_cast<size_t>(x)] & ~region[x];
+                if (more == 0) return;
+                region[x] = FillColumn(region[x] | more, open[static_cast<size_t>(x)]);
+                low = std::min(low, x);
+                high = std::max(high, x);
+                grew = true;
+            };
+            for (int x = std::max(0, low - 1); x <= std::min(width - 1, high + 1); ++x) spread(x);
+            for (int x = std::min(width - 1, high + 1); x >= std::max(0, low - 1); --x) spread(x);
+        }
+        int count = 0;
+        bool wall = false;
+        for (int x = low; x <= high; ++x) {
+            count += std::popcount(region[x]);
+            wall |= (region[x] & board.wallColumns[static_cast<size_t>(x)]) != 0;
+            open[static_cast<size_t>(x)] &= ~region[x];
+        }
+        counts.push_back(count);
+        walled.push_back(wall);
+    }
+    if (counts.empty()) return {painted};
+    int largest = 0;
+    for (size_t r = 0; r < counts.size(); ++r)
+        if (walled[r]) largest = std::max(largest, counts[r]);
+    auto paintAllBut = [&](size_t kept) {
+        Bits result = painted;
+        for (size_t r = 0; r < counts.size(); ++r) {
+            if (r == kept) continue;
+            for (int x = 0; x < width; ++x)
+                if (const uint64_t column = regions[r * columns + static_cast<size_t>(x)])
+                    AddColumn(result.Words(), x, height, column);
+        }
+        return result;
+    };
+    std::vector<Bits> outcomes;
+    for (size_t r = 0; r < counts.size(); ++r)
+        if (walled[r] && counts[r] == largest) outcomes.push_back(paintAllBut(r));
+    if (outcomes.empty()) outcomes.push_back(paintAllBut(counts.size()));
+    return outcomes;
+}
+
 // [Swipe] ----------------------------------------------------------------------------------------
 
 namespace {
@@ -265,15 +381,15 @@ void Close(Slide& slide, Progress now, size_t next) {
 // contact with whatever ends the slide.
 void Continue(Slide& slide, Progress now, size_t next) {
     const Board& board = slide.board;
+    // Nothing is painted during the run of cells below, so the painted count holds for it.
+    const int filled = now.painted.Count() + AliveEnemies(board, now.painted);
     for (; next < slide.path.size(); ++next) {
         const int cell = slide.path[next];
         if (!now.painted.Test(cell)) {
             now.drawing = true;
             now.trail.push_back(cell);
             // The board may fill up with the trail still open: that wins at once.
-            const int moving =
-                now.painted.Count() + static_cast<int>(now.trail.size()) + AliveEnemies(board, now.painted);
-            if (moving >= board.cellCount) return Finish(slide, now, true, false);
+            if (filled + static_cast<int>(now.trail.size()) >= board.cellCount) return Finish(slide, now, true, false);
         } else if (now.drawing) {
             return Close(slide, std::move(now), next + 1);
         }

@@ -53,6 +53,9 @@ struct Board {
     std::vector<int> enemyCells;      // per enemy: its position
     int start = 0;                    // the piece's start position
     int cellCount = 0;
+    // Per column x (boards up to 64 cells tall): bit y set where (x, y) is a cell, and where
+    // that cell touches a wall; the capture floods whole columns at once with them.
+    std::vector<uint64_t> cellColumns, wallColumns;
 
     int Position(int x, int y) const { return x * height + y; }
     int X(int position) const { return position / height; }

@@ -5,6 +5,7 @@
 // current one is played and never holds a frame.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,19 +22,31 @@ namespace Levels {
 // ends.
 LevelPlan EndlessPlan(int step);
 
-// How hard a board is by the curve's measure (cells, walls, enemies, par, in that order); the
-// boards of a run never go down by it.
+// How hard a board is by the curve's measure: its area in cells (width x height), its wall
+// cells, its enemies and its par. One board is at least as hard as another when it is so in
+// every part; boards that trade one part for another (more cells but fewer walls) are not
+// ordered (a partial order: neither <= nor >= holds).
+//
+// The floor of a step (PlanHardness) is the plan's area, wall pieces, enemies and fewest
+// swipes asked; the floors never go down along the steps, and every board of a run is at least
+// as hard as the floor of its step (the maker accepts nothing else). So board k + 1 is harder
+// than or as hard as everything the curve asked of board k, while its own par may still fall
+// within its step's range below an earlier board's.
 struct Hardness {
     int cells = 0, walls = 0, enemies = 0, par = 0;
-    friend auto operator<=>(const Hardness&, const Hardness&) = default;
+    friend bool operator==(const Hardness&, const Hardness&) = default;
+    friend std::partial_ordering operator<=>(const Hardness& a, const Hardness& b);
 };
+Hardness PlanHardness(const LevelPlan& plan);
+Hardness BoardHardness(const LevelModel& level, int par);
 
 struct EndlessBoard {
     LevelModel level;
     int step = 0;
     int par = 0;
-    bool shortest = false;
-    std::string solution; // one letter per swipe (U, D, L, R)
+    bool shortest = false; // par is the fewest swipes (else some solution's swipes)
+    int attempts = 0;      // layouts drawn for it
+    std::string solution;  // one letter per swipe (U, D, L, R)
 };
 
 class EndlessMaker {

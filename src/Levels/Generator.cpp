@@ -387,12 +387,6 @@ std::optional<LevelModel> Populate(const LevelPlan& plan, const Grid& grid, Rand
     return level;
 }
 
-int Distance(const LevelPlan& plan, int swipes) {
-    if (swipes < plan.minSwipes) return plan.minSwipes - swipes;
-    if (swipes > plan.maxSwipes) return swipes - plan.maxSwipes;
-    return 0;
-}
-
 } // namespace
 
 bool TooAlike(const LevelModel& a, const LevelModel& b) {
@@ -415,32 +409,48 @@ bool TooAlike(const LevelModel& a, const LevelModel& b) {
     return all == 0 || shared * 10 >= all * 6;
 }
 
+Random LevelRandom(const LevelPlan& plan, uint64_t seed) {
+    return Random(seed ^ (0x51ed2701u + static_cast<uint64_t>(plan.id) * 0x9e3779b97f4a7c15ull));
+}
+
+std::optional<LevelModel> DrawCandidate(const LevelPlan& plan, Random& random,
+                                        const std::vector<LevelModel>& previous) {
+    const Grid grid = DrawLayout(plan, random);
+    const int walls = grid.WallCount();
+    if ((plan.layout != Layout::Open && walls == 0) || walls * 10 > plan.width * plan.height * 3 || !Connected(grid))
+        return std::nullopt;
+    std::optional<LevelModel> level = Populate(plan, grid, random);
+    if (!level) return std::nullopt;
+    if (std::any_of(previous.begin(), previous.end(), [&](const LevelModel& other) { return TooAlike(*level, other); }))
+        return std::nullopt;
+    std::string problem;
+    if (!Board::FromLevel(*level, problem)) return std::nullopt;
+    return level;
+}
+
+int SwipesOffPlan(const LevelPlan& plan, int swipes) {
+    if (swipes < plan.minSwipes) return plan.minSwipes - swipes;
+    if (swipes > plan.maxSwipes) return swipes - plan.maxSwipes;
+    return 0;
+}
+
 GeneratedLevel GenerateLevel(const LevelPlan& plan, uint64_t seed, const std::vector<LevelModel>& previous) {
-    Random random(seed ^ (0x51ed2701u + static_cast<uint64_t>(plan.id) * 0x9e3779b97f4a7c15ull));
+    Random random = LevelRandom(plan, seed);
     std::optional<Candidate> best;
     int bestDistance = 1 << 30;
     constexpr int Attempts = 600;
     int attempt = 0;
     for (; attempt < Attempts; ++attempt) {
-        const Grid grid = DrawLayout(plan, random);
-        const int walls = grid.WallCount();
-        if ((plan.layout != Layout::Open && walls == 0) || walls * 10 > plan.width * plan.height * 3 ||
-            !Connected(grid))
-            continue;
-        std::optional<LevelModel> level = Populate(plan, grid, random);
+        std::optional<LevelModel> level = DrawCandidate(plan, random, previous);
         if (!level) continue;
-        if (std::any_of(previous.begin(), previous.end(),
-                        [&](const LevelModel& other) { return TooAlike(*level, other); }))
-            continue;
         std::string problem;
         const std::optional<Board> board = Board::FromLevel(*level, problem);
-        if (!board) continue;
         // A quick look first: most layouts that are not winnable show it within a few
         // thousand states. The kept solution is the checker's own (default limits).
         if (!Solve(*board, {20000, 40000}).found) continue;
         Solution solution = Solve(*board);
         if (!solution.found) continue;
-        const int distance = Distance(plan, static_cast<int>(solution.swipes.size()));
+        const int distance = SwipesOffPlan(plan, static_cast<int>(solution.swipes.size()));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = Candidate{std::move(*level), std::move(solution)};

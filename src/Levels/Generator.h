@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ struct GeneratedLevel {
     int attempts = 0;
     bool withinPlan = true; // false: no layout met the swipe range, the closest one was kept
 };
+
+// The random numbers of level `plan.id` of the set with seed `seed`.
+Random LevelRandom(const LevelPlan& plan, uint64_t seed);
+
+// One attempt at a level for `plan`: a layout of its kind is drawn, the start and the enemies
+// placed, and the level kept when it passes the cheap tests (some walls where the layout has
+// walls, at most 30 % of the board walled, every cell reachable, not too alike any of
+// `previous`, a board the rules can stand for). Whether it is winnable is the caller's proof.
+std::optional<LevelModel> DrawCandidate(const LevelPlan& plan, Random& random, const std::vector<LevelModel>& previous);
+
+// How many swipes `swipes` lies outside the plan's range (0 within it).
+int SwipesOffPlan(const LevelPlan& plan, int swipes);
 
 // Draws layouts for `plan` until one is accepted; `previous` are the levels already made (no
 // two alike).

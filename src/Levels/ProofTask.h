@@ -34,6 +34,8 @@ public:
     // A task for the board the game builds from `level`. A level the board model cannot stand
     // for is done at once with verdict BadBoard and the model's problem as the reason.
     explicit ProofTask(const LevelModel& level, const ProofBudget& budget = {});
+    // A task for a board already built (the tools, the generator).
+    explicit ProofTask(const Board& board, const ProofBudget& budget = {});
     ~ProofTask();
     ProofTask(ProofTask&&) noexcept;
     ProofTask& operator=(ProofTask&&) noexcept;

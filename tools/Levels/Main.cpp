@@ -10,6 +10,12 @@
 //   slidepaint-levels soak [--resources DIR] [--minutes M | --levels N] [--from ID] [--to ID]
 //                          [--allow-kb KB]
 //       plays the levels in turn in one game and fails when its memory keeps growing (Soak.h)
+//   slidepaint-levels link N [--resources DIR]
+//       prints the link text of level N (Levels/LevelLink.h); exit status 1 with the reason when
+//       the level cannot be a link
+//   slidepaint-levels unlink TEXT [--out FILE]
+//       prints the board of a link text as a level file (or writes it to FILE); exit status 1
+//       with what is wrong when the text is not a sound link
 //
 // Paths default to the source tree this program was built from.
 #include <unistd.h>
@@ -22,9 +28,11 @@
 #include <vector>
 
 #include "Board/LevelFile.h"
+#include "Engine/Resources.h"
 #include "Levels/Checker.h"
 #include "Levels/ContactSheet.h"
 #include "Levels/Generator.h"
+#include "Levels/LevelLink.h"
 #include "Levels/Soak.h"
 
 #ifndef SLIDEPAINT_SOURCE_DIR
@@ -37,7 +45,9 @@ const char* Usage = "usage: slidepaint-levels generate [--seed N] [--count N] [-
                     "       slidepaint-levels check [--resources DIR] [--from ID] [--to ID] [--no-replay]\n"
                     "       slidepaint-levels sheet [--resources DIR] [--out FILE] [--from ID] [--to ID]\n"
                     "       slidepaint-levels soak [--resources DIR] [--minutes M | --levels N] [--from ID] [--to ID]\n"
-                    "                              [--allow-kb KB]\n";
+                    "                              [--allow-kb KB]\n"
+                    "       slidepaint-levels link N [--resources DIR]\n"
+                    "       slidepaint-levels unlink TEXT [--out FILE]\n";
 
 struct Arguments {
     std::vector<std::string> words;
@@ -173,6 +183,72 @@ int Soak(Arguments& args) {
     return Levels::RunSoak(options, std::cout);
 }
 
+int Link(Arguments& args) {
+    std::filesystem::path resources = Source / "Assets/Resources";
+    std::string id;
+    for (std::string word; args.Next(word);) {
+        if (word == "--resources") resources = args.Value(word);
+        else if (id.empty() && !word.empty() && word.find_first_not_of("0123456789") == std::string::npos)
+            id = word;
+        else
+            Unknown(word);
+    }
+    if (id.empty()) {
+        std::cerr << "slidepaint-levels: link needs a level id\n" << Usage;
+        return 2;
+    }
+    const std::filesystem::path previous = Engine::Resources::Root();
+    Engine::Resources::SetRoot(resources);
+    const LevelFile::ReadResult read = LevelFile::Read(id);
+    Engine::Resources::SetRoot(previous);
+    if (!read.level) {
+        std::cerr << "slidepaint-levels: level " << id << ": " << read.error << "\n";
+        return 1;
+    }
+    std::string error;
+    const std::optional<std::string> text = Levels::LevelLink::Encode(*read.level, &error);
+    if (!text) {
+        std::cerr << "slidepaint-levels: level " << id << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << *text << "\n";
+    return 0;
+}
+
+int Unlink(Arguments& args) {
+    std::optional<std::string> text;
+    std::filesystem::path out;
+    for (std::string word; args.Next(word);) {
+        if (word == "--out") out = args.Value(word);
+        else if (!text && (word.empty() || word[0] != '-' || word.size() == 1 || word[1] != '-'))
+            text = word; // a link may start with '-'; options start with "--"
+        else
+            Unknown(word);
+    }
+    if (!text) {
+        std::cerr << "slidepaint-levels: unlink needs the text of a link\n" << Usage;
+        return 2;
+    }
+    const Levels::LevelLink::Decoded decoded = Levels::LevelLink::Decode(*text);
+    if (!decoded.level) {
+        std::cerr << "slidepaint-levels: " << decoded.error << "\n";
+        return 1;
+    }
+    const std::string file = LevelFile::Write(*decoded.level);
+    if (out.empty()) {
+        std::cout << file << "\n";
+        return 0;
+    }
+    std::ofstream stream(out);
+    stream << file;
+    if (!stream.flush()) {
+        std::cerr << "slidepaint-levels: cannot write " << out.string() << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out.string() << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +262,8 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(args);
     if (command == "sheet") return Sheet(args);
     if (command == "soak") return Soak(args);
+    if (command == "link") return Link(args);
+    if (command == "unlink") return Unlink(args);
     if (command == "--help" || command == "help") {
         std::cout << Usage;
         return 0;
