@@ -19,13 +19,6 @@
 #include "Scenes/GameFixture.h"
 #include "Vorl/FileDelegate.h"
 
-namespace Levels {
-void PrintTo(const Hardness& hardness, std::ostream* out) {
-    *out << hardness.cells << " cells, " << hardness.walls << " walls, " << hardness.enemies << " enemies, par "
-         << hardness.par;
-}
-} // namespace Levels
-
 namespace {
 
 class EndlessRunTest : public GameTest {
@@ -94,12 +87,6 @@ protected:
         EXPECT_NE(director, nullptr) << "the game scene plays the endless run without its director";
         return *director;
     }
-    // The curve's measure of a board.
-    static Levels::Hardness HardnessOf(const Levels::EndlessBoard& board) {
-        return {board.level.Dimensions.x * board.level.Dimensions.y, static_cast<int>(board.level.WallModels.size()),
-                static_cast<int>(board.level.EnemyModels.size()), board.par};
-    }
-
     std::vector<nlohmann::json> states;
 };
 
@@ -109,6 +96,7 @@ TEST_F(EndlessRunTest, ThirtyBoardsAreEachProvenWonByTheirSolutionNeverEasierAnd
     const std::string campaign = GameData::instance() ? Engine::Json::Write(*GameData::instance()) : "";
     OpenRun();
     std::vector<Levels::EndlessBoard> played;
+    Levels::Hardness floorBefore;
     for (int step = 0; step < 30; ++step) {
         SCOPED_TRACE("board " + std::to_string(step));
         const nlohmann::json state = State();
@@ -122,9 +110,13 @@ TEST_F(EndlessRunTest, ThirtyBoardsAreEachProvenWonByTheirSolutionNeverEasierAnd
         EXPECT_EQ(static_cast<int>(board.solution.size()), board.par);
         EXPECT_EQ(Board()->Width(), board.level.Dimensions.x) << "the board built is not the board made";
         EXPECT_EQ(Board()->Height(), board.level.Dimensions.y);
-        if (!played.empty()) {
-            EXPECT_GE(HardnessOf(board), HardnessOf(played.back())) << "easier than the board before";
-        }
+        // The curve's measure: at least what its step asks, which is at least what the step
+        // before asked.
+        const Levels::Hardness floor = Levels::PlanHardness(Levels::EndlessPlan(step));
+        EXPECT_TRUE(Levels::BoardHardness(board.level, board.par) >= floor) << "easier than its step asks";
+        EXPECT_TRUE(Levels::BoardHardness(board.level, board.par) >= floorBefore) << "easier than the step before";
+        EXPECT_TRUE(floor >= floorBefore);
+        floorBefore = floor;
         for (const Levels::EndlessBoard& earlier : played)
             EXPECT_FALSE(Levels::TooAlike(board.level, earlier.level)) << "like board " << earlier.step;
         played.push_back(board);
