@@ -48,8 +48,8 @@ const std::string SavedProgress = R"({"currentLevel":7,"targetLevel":7,"levelCir
 const std::string SavedCounter = R"({"eyeOfFate":3})";
 // One frame after the board of level 7 (or its stand-in) is built; the prompt is up by then.
 const std::string PlayScript = "scene Game\nframes 40\ndump state\ndump board\nquit\n";
-// The menu's ENDLESS, until the run's board is built and its prompt is up.
-const std::string EndlessScript = "scene MHome\npress StartEndless\nframes 90\ndump state\ndump board\nquit\n";
+// The start scene hands over to the menu; its ENDLESS, until the run's board is built and its prompt is up.
+const std::string EndlessScript = "frames 150\npress StartEndless\nframes 90\ndump state\ndump board\nquit\n";
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
