@@ -18,7 +18,6 @@ struct Session {
     std::shared_ptr<EndlessRecord> record;
     std::vector<LevelModel> earlier; // record->boards decoded
     Levels::EndlessBoard current;
-    bool saved = true;
 };
 std::unique_ptr<Session> session;
 
@@ -84,8 +83,7 @@ Session& Run() {
     case Vorl::FileState::Newer:
         Engine::Log::Error("The endless run's record is from a newer version of the game; this session plays a new "
                            "run that is not saved, and the record is kept as it is.");
-        run.saved = false;
-        StartNewRun(run);
+        StartNewRun(run); // the record is not registered for saving: the file stays as it is
         break;
     }
     return run;
@@ -96,7 +94,6 @@ Session& Run() {
 uint64_t EndlessProgress::Seed() { return Run().record->seed; }
 int EndlessProgress::Step() { return Run().record->step; }
 const std::vector<LevelModel>& EndlessProgress::Earlier() { return Run().earlier; }
-bool EndlessProgress::Saved() { return Run().saved; }
 
 void EndlessProgress::Won(const LevelModel& board) {
     Session& run = Run();

@@ -22,8 +22,6 @@ public:
     static const std::vector<LevelModel>& Earlier();
     // Board Step() won: it joins the earlier boards and the step moves on.
     static void Won(const LevelModel& board);
-    // False when this session's run is not saved (the record is a newer version's).
-    static bool Saved();
 
     // The board being played and how it was made (its solution, its par), handed from the
     // menu that made it to the game scene.
