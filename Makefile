@@ -4,8 +4,9 @@
 #   make play [ARGS="--scene Game"]   release build, then the game window
 #   make test [SANITIZE=0]            debug build + tests, then the sanitizer build + tests
 #   make build                        debug build; the game is then build/slidepaint
-#   make bench                        release build, then every program in build/release/bench/
-#                                     and one table of the engine's figures
+#   make bench                        release build, then every program in build/release/bench/,
+#                                     one table of the engine's figures, then the browser's
+#                                     figures beside the native ones (make measure-web)
 #   make screenshots                  release build, then retakes docs/screenshots/ in the window
 #   make levels-check                 release build, then proves and plays every shipped level
 #   make levels [SEED=1]              release build, then regenerates the levels and docs/levels.png
@@ -54,6 +55,7 @@ bench: setup
 	done; \
 	[ $$found -eq 1 ] || { echo "bench: no programs in build/release/bench/ (add bench/<Name>.cpp)"; exit 0; }; \
 	build/release/bench/BenchTable "$$results"
+	@"$(MAKE)" --no-print-directory measure-web
 
 web: setup
 	@JOBS="$(JOBS)" "$(ROOT)/scripts/web"
@@ -63,7 +65,7 @@ serve-web:
 	@"$(ROOT)/scripts/web" serve "$(PORT)"
 
 measure-web: web
-	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench --target slidepaint_levels_tool
 	@cd "$(ROOT)/tests/Web" && npm ci --no-audit --no-fund --loglevel=error && node measure.js
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS; new inputs go

@@ -6,11 +6,12 @@
 //                     limits (the exact search and then the fallback), one board per iteration
 //   GeneratorLate     the generator's own way to a level of that plan (GenerateLevel: up to
 //                     600 layouts, each solved in full), one level per iteration
-//   ShippedProofs     proving each of the 200 shipped levels with ProofTask::Run and the 5 s
+//   ShippedProofs     proving each of the 200 shipped levels, opened from their links, with ProofTask::Run and the 5 s
 //                     budget; one iteration proves them all, `max_ms` is the slowest level and
 //                     `unproven` how many gave up (goal 0)
-//   SliceOverrun      every shipped level proven by Advance(0.004) calls, as a frame does;
-//                     `worst_ms` is the longest call over all of them (goal little over 4)
+//   SliceOverrun/N    every shipped level proven by Advance(N ms) calls, as a frame does, for
+//                     the slice of 4 ms and the 3 ms the game asks for to leave a margin;
+//                     `worst_ms` is the longest call over all of them (goal: at most 4)
 //   The ratios to read: PlainSolveLate / EndlessLateBoard and GeneratorLate / EndlessLateBoard.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 
 #include "Board/LevelFile.h"
 #include "Levels/EndlessRun.h"
+#include "Levels/LevelLink.h"
 #include "Levels/ProofTask.h"
 
 namespace {
@@ -31,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 // A step of the run well past the curve's end: the late plan, held.
 constexpr int LateStep = 60;
 
+// The 200 shipped levels as a player receives them: each file read, sent through its link and
+// opened from the link text (the board the proof sees is the link's).
 const std::vector<LevelModel>& ShippedLevels() {
     static const std::vector<LevelModel> levels = [] {
         std::vector<LevelModel> read;
@@ -39,8 +43,10 @@ const std::vector<LevelModel>& ShippedLevels() {
                              ".txt");
             std::stringstream text;
             text << in.rdbuf();
-            LevelFile::ReadResult result = LevelFile::Parse(text.str());
-            if (result.level) read.push_back(std::move(*result.level));
+            const LevelFile::ReadResult result = LevelFile::Parse(text.str());
+            const auto link = result.level ? LevelLink::Encode(*result.level) : std::nullopt;
+            LevelLink::Decoded opened = link ? LevelLink::Decode(*link) : LevelLink::Decoded{};
+            if (opened.level) read.push_back(std::move(*opened.level));
         }
         return read;
     }();
@@ -125,7 +131,7 @@ void SliceOverrun(benchmark::State& state) {
             ProofTask task(level);
             for (bool done = false; !done; ++calls) {
                 const Clock::time_point started = Clock::now();
-                done = task.Advance(0.004);
+                done = task.Advance(static_cast<double>(state.range(0)) * 1e-3);
                 worst = std::max(worst, std::chrono::duration<double>(Clock::now() - started).count());
             }
         }
@@ -140,5 +146,5 @@ BENCHMARK(EndlessLateBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(PlainSolveLate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(GeneratorLate)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ShippedProofs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(SliceOverrun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SliceOverrun)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(4)->Arg(3);
 BENCHMARK_MAIN();

@@ -24,6 +24,11 @@ enum class ProofVerdict { Running, Shortest, Found, Unwinnable, OutOfBudget, Bad
 // "running", "shortest", "found", "unwinnable", "out of budget", "bad board".
 const char* VerdictName(ProofVerdict verdict);
 
+// The slice a frame gives a proof (or the endless run's maker): 3 ms asked, so that a call,
+// which checks the clock only every few states, ends within 4 ms (bench/ProofBench's
+// SliceOverrun measures it over the shipped levels).
+inline constexpr double FrameSliceSeconds = 0.003;
+
 struct ProofBudget {
     double workSeconds = 5.0; // give up after this much work in all
     SolveLimits limits;       // the states the search may keep

@@ -2,6 +2,8 @@
 // - a board build ("scene Game" and the frame after it) and one game frame, timed in the page
 //   on the very lines that bench/RunnerCommandBench times natively, with drawing off as in
 //   the headless native build; then a drawn frame in the page, WebGL finished;
+// - one late board of the endless run made and proven, and the proof of a late shipped level
+//   from its link, on the same runner lines (`board endless`, `board prove`) on both sides;
 // - the .wasm's size;
 // - page load to the first drawn frame, from a cold browser profile each time.
 // `make measure-web` builds both and runs this; figures only, nothing passes or fails here.
@@ -12,6 +14,12 @@ const path = require('path');
 const h = require('./harness');
 
 const Bench = process.env.SLIDEPAINT_COMMAND_BENCH || path.join(h.Root, 'build', 'release', 'bench', 'RunnerCommandBench');
+const LevelTool = path.join(h.Root, 'build', 'release', 'tools', 'slidepaint-levels');
+
+// The lines bench/RunnerCommandBench times for the endless run and the proofs.
+const EndlessLines = Array.from({ length: 10 }, (_, i) => `board endless ${i + 1} 60`);
+const ProofLines = Array.from({ length: 20 }, (_, i) =>
+  `board prove ${execFileSync(LevelTool, ['link', String(180 + i)], { encoding: 'utf8' }).trim()}`);
 
 function nativeFigures() {
   // The best of five repetitions on both sides: the machine may be busy with other work.
@@ -19,13 +27,14 @@ function nativeFigures() {
     '--benchmark_repetitions=5'], { encoding: 'utf8' }));
   const figure = (name) => Math.min(...json.benchmarks.filter((entry) => entry.run_name === name && entry.run_type === 'iteration')
     .map((run) => run.real_time * { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit]));
-  return { boardBuildUs: figure('BoardBuild'), frameUs: figure('Frame') / 100 };
+  return { boardBuildUs: figure('BoardBuild'), frameUs: figure('Frame') / 100,
+    endlessUs: figure('EndlessBoard'), proofUs: figure('ProveLateLevel') };
 }
 
 async function browserFigures(browser, url) {
   const page = await h.open(browser, url + '?scene=Game');
   await h.ready(page);
-  const figures = await page.evaluate(() => {
+  const figures = await page.evaluate((endlessLines, proofLines) => {
     const run = (line) => Module.ccall('slidepaint_command', 'number', ['string'], [line]);
     const time = (count, body) => {
       const started = performance.now();
@@ -45,8 +54,14 @@ async function browserFigures(browser, url) {
     Module._slidepaint_set_drawing(1);
     const gl = document.getElementById('canvas').getContext('webgl2');
     const drawnUs = time(60, () => { run('frames 1'); gl.finish(); });
-    return { boardBuildUs, frameUs, drawnUs };
-  });
+    Module._slidepaint_set_drawing(0);
+    const each = (lines) => time(lines.length, (() => { let at = 0; return () => run(lines[at++]); })());
+    each(endlessLines.slice(0, 2)); // warm up
+    const endlessUs = best(3, () => each(endlessLines));
+    const proofUs = best(3, () => each(proofLines));
+    Module._slidepaint_set_drawing(1);
+    return { boardBuildUs, frameUs, drawnUs, endlessUs, proofUs };
+  }, EndlessLines, ProofLines);
   await page.close(); // a page behind another gets no animation frames
   return figures;
 }
@@ -73,9 +88,11 @@ async function loadTimes(browser, url, count) {
     const web = await browserFigures(browser, server.url);
     const loads = await loadTimes(browser, server.url, 5);
     const wasm = fs.statSync(path.join(h.WebRoot, 'slidepaint.wasm')).size;
-    const row = (name, n, w) => console.log(`${name.padEnd(12)} native ${n.toFixed(1).padStart(9)} us   browser ${w.toFixed(1).padStart(9)} us   ratio ${(w / n).toFixed(2)}`);
+    const row = (name, n, w) => console.log(`${name.padEnd(14)} native ${n.toFixed(1).padStart(9)} us   browser ${w.toFixed(1).padStart(9)} us   ratio ${(w / n).toFixed(2)}`);
     row('board build', native.boardBuildUs, web.boardBuildUs);
     row('frame', native.frameUs, web.frameUs);
+    row('endless board', native.endlessUs, web.endlessUs);
+    row('late proof', native.proofUs, web.proofUs);
     console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${h.Phone.width * 3}x${h.Phone.height * 3} pixels)`);
     console.log(`wasm size    ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MiB)`);
     console.log(`first frame  ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms after navigation (median ${loads[2].toFixed(0)} ms)`);

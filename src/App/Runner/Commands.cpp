@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Runner/BoardCommands.h"
 #include "App/Runner/EditorCommands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
@@ -314,6 +315,7 @@ const std::vector<Command>& CommandTable() {
         {"scene", "scene NAME", SceneCommand},
         {"debug", "debug [NAME]", DebugCommand},
         {"editor", EditorUsage, EditorCommand},
+        {"board", BoardUsage, BoardCommand},
         {"screenshot", "screenshot FILE.png|FILE.jpg", Screenshot},
         {"quit", "quit", Quit},
     };
