@@ -32,8 +32,9 @@ void BuildMenuScene() {
         ->Bind("StartEndless", [home] {
             if (home) home->StartEndless();
         });
-    // Says what the menu waits for while the endless board is made (empty otherwise).
-    home->endlessNote = MakeLabel(*canvas, "EndlessNote", "", 48, Centred({0, 150}, {1000, 90}));
+    // Says what the menu waits for while the endless board is made (empty otherwise), just above
+    // PLAY, clear of the notices under the title.
+    home->endlessNote = MakeLabel(*canvas, "EndlessNote", "", 48, Centred({0, 10}, {1000, 80}));
     MakeEventSystem();
 }
 
