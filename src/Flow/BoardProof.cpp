@@ -60,7 +60,12 @@ void BoardProof::Begin() {
         return;
     }
     _boardText = std::move(text);
-    _task = std::make_unique<Levels::ProofTask>(*board.CurrentLevel);
+    if (std::shared_ptr<Levels::ProofTask> given = BoardSession::TakeProof(); given && given->Done()) {
+        _task = std::move(given);
+        Finish();
+        return;
+    }
+    _task = std::make_shared<Levels::ProofTask>(*board.CurrentLevel);
     _startedAt = Engine::Time::ReadRealtime();
     BoardSession::SetProof(false, 0);
     if (parText) parText->text.clear();

@@ -4,7 +4,8 @@
 // held until proven: the start prompt takes no tap and hides its words, and a board that is
 // not proven is never played: a panel says why, with a way back to the menu. Campaign boards
 // (proven already by the levels check) and the designer's tests are proven alongside play and
-// never held. A rebuild of the same board (restart) keeps its proof.
+// never held. A rebuild of the same board (restart) keeps its proof, and a board that comes with
+// its proof done (BoardSession::GiveProof: the endless run's next board) is not proven again.
 //
 // "CHECKING THE LEVEL…" stands in the par's place once a proof has run NoteAfterSeconds of
 // real time. One per game scene; it follows LevelManager's builds and writes the verdict into
@@ -59,7 +60,7 @@ private:
     void Finish();
     void ShowGate();
 
-    std::unique_ptr<Levels::ProofTask> _task;
+    std::shared_ptr<Levels::ProofTask> _task;
     unsigned long long _build = 0; // the LevelManager build the task belongs to
     std::string _boardText;        // that board as a level file, so a rebuild of it keeps the proof
     double _startedAt = 0.0;       // real time the proof began

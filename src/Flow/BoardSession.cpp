@@ -18,6 +18,7 @@ struct Session {
     bool fewest = true;
     int step = -1;
     std::function<bool()> chooseNext;
+    std::shared_ptr<Levels::ProofTask> givenProof;
     std::string notice;
 };
 
@@ -48,6 +49,7 @@ void BoardSession::PlayCampaign() {
     session.fewest = true;
     session.step = -1;
     session.chooseNext = nullptr;
+    session.givenProof.reset();
 }
 
 void BoardSession::PlayBoard(BoardSource source, LevelModel level, std::string backScene) {
@@ -60,7 +62,11 @@ void BoardSession::PlayBoard(BoardSource source, LevelModel level, std::string b
     session.proven = false;
     session.par = 0;
     session.fewest = true;
+    session.givenProof.reset();
 }
+
+void BoardSession::GiveProof(std::shared_ptr<Levels::ProofTask> proof) { Current().givenProof = std::move(proof); }
+std::shared_ptr<Levels::ProofTask> BoardSession::TakeProof() { return std::exchange(Current().givenProof, nullptr); }
 
 BoardSource BoardSession::Source() { return Current().source; }
 std::shared_ptr<const LevelModel> BoardSession::Board() { return Current().board; }

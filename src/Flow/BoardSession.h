@@ -16,6 +16,10 @@
 
 #include "Board/LevelModel.h"
 
+namespace Levels {
+class ProofTask;
+} // namespace Levels
+
 enum class BoardSource { Campaign, Link, Endless, Designer };
 // "campaign", "link", "endless", "designer" (the runner's `dump state` words).
 const char* BoardSourceName(BoardSource source);
@@ -47,6 +51,13 @@ public:
     // In the endless run, the board's step (0 first); -1 elsewhere.
     static int Step();
     static void SetStep(int step);
+
+    // A proof made before the board is shown (the endless run proves its next board while the
+    // one before it is played): the Game scene's proof takes it instead of proving the board
+    // again, so the player does not wait. Given after PlayBoard, which drops an earlier one;
+    // taken once.
+    static void GiveProof(std::shared_ptr<Levels::ProofTask> proof);
+    static std::shared_ptr<Levels::ProofTask> TakeProof();
 
     // The level label of a board from outside ("SHARED LEVEL", "ENDLESS 12", "TEST PLAY"); empty
     // in the campaign, whose label is the level number.

@@ -43,10 +43,10 @@
 #include "Flow/UIContext.h"
 #include "Levels/LevelLink.h"
 #include "Vorl/Audio.h"
-#include "Vorl/Rounding.h"
 #include "Vorl/Corountine.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
+#include "Vorl/Rounding.h"
 
 namespace {
 

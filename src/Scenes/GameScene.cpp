@@ -38,8 +38,10 @@
 #include "Flow/AspectRaito.h"
 #include "Flow/BGFiller.h"
 #include "Flow/BoardProof.h"
+#include "Flow/BoardSession.h"
 #include "Flow/CameraAspect3D.h"
 #include "Flow/CameraController.h"
+#include "Flow/EndlessDirector.h"
 #include "Flow/GameManager.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/RewardBtn.h"
@@ -363,6 +365,9 @@ void BuildGameScene() {
     proof->promptWords = ui.promptWords;
     proof->refusedPanel = ui.refused;
     proof->refusedReason = ui.refusedReason;
+    // The endless run makes its next board while this one is played.
+    if (BoardSession::Source() == BoardSource::Endless)
+        Engine::SceneObject::Create("EndlessDirector")->AddComponent<EndlessDirector>();
 }
 
 } // namespace Scenes

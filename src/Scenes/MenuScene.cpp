@@ -26,17 +26,28 @@ void BuildMenuScene() {
         ->Bind("LoadLevel", [home] {
             if (home) home->LoadLevel();
         });
-    // The player's own boards: made, tested and shared in the designer.
-    MakeButton(*canvas, "CreateButton", "CREATE", Centred({0, -590}, {560, 150}), InterfaceColours::Secondary, 60)
-        ->Bind("OpenDesigner", [home] {
-            if (home) home->OpenDesigner();
-        });
     // News the player must see once: a level link that could not be opened.
     if (std::string notice = BoardSession::TakeNotice(); !notice.empty()) {
         Engine::SceneObject* backing = UiObject(*canvas, "NoticeBacking", Centred({0, 180}, {1000, 190}));
         backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
         MakeLabel(*backing, MenuNoticeName, notice, 40, Centred({0, 0}, {940, 170}));
     }
+    // The endless run, under PLAY with the same look; the space below it is kept for one more
+    // entry of the same size.
+    MakeButton(*canvas, "EndlessButton", "ENDLESS", Centred({0, -370}, {560, 180}), InterfaceColours::Primary, 72,
+               InterfaceColours::PrimaryCaption)
+        ->Bind("StartEndless", [home] {
+            if (home) home->StartEndless();
+        });
+    // The player's own boards, made, tested and shared in the designer: under ENDLESS, the same size.
+    MakeButton(*canvas, "CreateButton", "CREATE", Centred({0, -590}, {560, 180}), InterfaceColours::Primary, 72,
+               InterfaceColours::PrimaryCaption)
+        ->Bind("OpenDesigner", [home] {
+            if (home) home->OpenDesigner();
+        });
+    // Says what the menu waits for while the endless board is made (empty otherwise), just above
+    // PLAY, clear of the notices under the title.
+    home->endlessNote = MakeLabel(*canvas, "EndlessNote", "", 48, Centred({0, 10}, {1000, 80}));
     MakeEventSystem();
 }
 

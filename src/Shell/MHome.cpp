@@ -4,9 +4,13 @@
 #include "Engine/Log.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
+#include "Engine/UI/Text.h"
 #include "Flow/AdAssignment.h"
 #include "Flow/BoardSession.h"
+#include "Flow/EndlessDirector.h"
+#include "Flow/EndlessProgress.h"
 #include "Flow/GameManager.h"
+#include "Levels/EndlessRun.h"
 #include "Vorl/HapticsManager.h"
 #include "Vorl/Monetization.h"
 
@@ -56,6 +60,33 @@ void MHome::OpenDesigner() {
     TapHaptics();
     Engine::Time::timeScale = 1.0f;
     Engine::SceneManager::LoadScene("Designer");
+}
+
+void MHome::StartEndless() {
+    if (_makingEndless) return;
+    _makingEndless = true;
+    ShowBottomBanner();
+    TapHaptics();
+    AdAssignment::ShowAds();
+    StartRoutine(MakeEndlessBoard(this));
+}
+
+// The board of the run's step, made as the game scene makes the next one, so the menu keeps
+// drawing its frames meanwhile.
+Engine::Routine MHome::MakeEndlessBoard(Engine::Ref<MHome> home) {
+    const int step = EndlessProgress::Step();
+    Levels::EndlessMaker maker(EndlessProgress::Seed(), step, EndlessProgress::Earlier());
+    const double started = Engine::Time::ReadRealtime();
+    while (!maker.Advance(Levels::FrameSliceSeconds)) {
+        if (home && home->endlessNote && Engine::Time::ReadRealtime() - started >= NoteDelay)
+            home->endlessNote->text = "Checking the level\u2026";
+        co_await Engine::NextFrame();
+    }
+    EndlessProgress::SetCurrent(maker.Board());
+    BoardSession::PlayBoard(BoardSource::Endless, maker.Board().level, "MHome");
+    BoardSession::SetStep(step);
+    Engine::Time::timeScale = 1.0f;
+    Engine::SceneManager::LoadScene("Game");
 }
 
 void MHome::HideBannerAds() { StartRoutine(RemoveBannerAds()); }

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "Engine/Component.h"
+#include "Engine/Ref.h"
 #include "Engine/Routine.h"
+
+namespace Engine {
+class Text;
+} // namespace Engine
 
 class MHome : public Engine::Component {
 public:
@@ -28,9 +33,18 @@ public:
     // The player's level designer (CREATE): haptic tap, then "Designer"; no interstitial on
     // the way to making a board.
     void OpenDesigner();
+    // Endless: bottom banner, haptic tap, paced interstitial, then the board of the run's step
+    // is made in slices (a note shows once it takes longer than NoteDelay) and "Game" plays
+    // it. A second press while the board is being made does nothing.
+    void StartEndless();
+    // The menu's note under the title while the endless board is made (may be empty).
+    Engine::Ref<Engine::Text> endlessNote;
+    static constexpr double NoteDelay = 0.2; // seconds of real time
     // Starts the banner-hiding routine on this object; a second press runs a second routine.
     void HideBannerAds();
 
 private:
     static Engine::Routine RemoveBannerAds();
+    static Engine::Routine MakeEndlessBoard(Engine::Ref<MHome> home);
+    bool _makingEndless = false;
 };

@@ -137,7 +137,15 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
                 error = "the device settings that hold its format are missing or damaged; " + error;
             }
             switch (outcome) {
-            case ReadOutcome::Read: break;
+            case ReadOutcome::Read:
+                if (codec.fromNewerBuild()) {
+                    found = {FileState::Newer, "it was written by a newer version of the game"};
+                    Engine::Log::Error(path +
+                                       " was written by a newer version of the game; left it as it is. This run plays "
+                                       "on a fresh record, which is not saved over it.");
+                    saveOverFile = false;
+                }
+                break;
             case ReadOutcome::Missing:
                 found.state = FileState::Missing;
                 WriteRecord(path, codec);

@@ -56,6 +56,9 @@ public:
     // this run's record is not saved over it. Both are always logged. The record has its path
     // set and is saved at quit (and at each pause with the OnPause save event); a second open
     // of the same path reads the file again into a new record, which is not registered again.
+    // A record type that keeps a format version may say that what it read was written by a
+    // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
+    // this run plays on a fresh record that is never saved over it (state Newer).
     // `opening`, when given, receives how the file was found.
     template <SavedRecord T>
     static std::shared_ptr<T> Open(const std::string& fileName = "", FileOpening* opening = nullptr);
@@ -77,6 +80,9 @@ public:
     struct Codec {
         std::function<std::string()> write;                              // the record's JSON
         std::function<Engine::Json::Result(std::string_view json)> read; // replaces it by one read from JSON
+        // After a successful read: true when the content came from a newer build and the record
+        // was left fresh (see Open).
+        std::function<bool()> fromNewerBuild = [] { return false; };
     };
 
 private:
@@ -96,15 +102,25 @@ template <SavedRecord T>
 std::shared_ptr<T> File::Open(const std::string& fileName, FileOpening* opening) {
     const std::string path = Device::filePath(FileName<T>(fileName)).string();
     auto record = std::make_shared<T>();
+    auto newer = std::make_shared<bool>(false);
     Scripton<FileDelegate>::Init();
     Codec codec{
         [record] { return Engine::Json::Write(*record); },
-        [record](std::string_view json) {
+        [record, newer](std::string_view json) {
             T loaded;
             Engine::Json::Result result = Engine::Json::Read(json, loaded);
+            if constexpr (requires(const T& t) {
+                              { t.FromNewerBuild() } -> std::convertible_to<bool>;
+                          }) {
+                if (result && loaded.FromNewerBuild()) {
+                    *newer = true;
+                    return result;
+                }
+            }
             if (result) *record = std::move(loaded);
             return result;
         },
+        [newer] { return *newer; },
     };
     OpenRecord(record, codec, path, *FileDelegate::instance(), opening);
     return record;

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -44,11 +45,14 @@ namespace {
 const fs::path ShippedResources = fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets" / "Resources";
 const std::string ProgressFile = "(GameData).ea";
 const std::string CounterFile = "(EyeOfFate).ea"; // the other saved record of every run
+const std::string EndlessFile = "(EndlessRecord).ea";
 const std::string SavedProgress = R"({"currentLevel":7,"targetLevel":7,"levelCircle":1,"unlockedLevel":7,)"
                                   R"("repeatAmount":0,"isRequestRated":false,"isHaptic":false})";
 const std::string SavedCounter = R"({"eyeOfFate":3})";
 // One frame after the board of level 7 (or its stand-in) is built; the prompt is up by then.
 const std::string PlayScript = "scene Game\nframes 40\ndump state\ndump board\nquit\n";
+// The start scene hands over to the menu; its ENDLESS, until the run's board is built and its prompt is up.
+const std::string EndlessScript = "frames 150\npress StartEndless\nframes 90\ndump state\ndump board\nquit\n";
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
@@ -229,6 +233,18 @@ public:
     std::optional<std::string> Saved(const std::string& file) const {
         return ShippedDevice::Decode(ReadFile(data / file));
     }
+    // Notes the bytes of every saved file; BytesKept then says whether each is still the same
+    // (the endless run's record aside).
+    void KeepBytes() {
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename() != EndlessFile) kept[entry.path().filename()] = ReadFile(entry.path());
+    }
+    bool BytesKept() const {
+        for (const auto& [name, bytes] : kept)
+            if (ReadFile(data / name) != bytes) return false;
+        return !kept.empty();
+    }
+    std::map<fs::path, std::string> kept;
 
     fs::path root, resources, data, home;
 };
@@ -271,6 +287,12 @@ bool LevelSevensBoard(const GameRun& run) {
     const std::vector<std::string> board = run.Board();
     return board.size() > 1 && board != std::vector<std::string>(7, ".....") && run.State()["levelId"] == 7 &&
            run.State()["panels"]["startPrompt"] == true && run.State()["currentLevel"] == 7;
+}
+// The player sees a board of the endless run: its first, proven, with the start prompt.
+bool EndlessBoardShown(const GameRun& run) {
+    const nlohmann::json state = run.State();
+    return state["scene"] == "Game" && state["source"] == "endless" && state["step"] == 0 && state["proven"] == true &&
+           state["panels"]["startPrompt"] == true && run.Board().size() > 1;
 }
 bool PlaysFromLevel(const GameRun& run, int level) {
     return run.State()["scene"] == "Game" && run.State()["currentLevel"] == level && !run.Board().empty();
@@ -557,6 +579,56 @@ std::vector<Row> Rows() {
                          const auto aside = ShippedDevice::Decode(ReadFile(box.data / (ProgressFile + ".unreadable")));
                          return CounterKept(box) && aside == SavedProgress;
                      }}});
+
+    // --- The endless run's record ---------------------------------------------------------------
+    // Whatever the record holds, ENDLESS plays a board, and the other saved files stay as they
+    // were, byte for byte.
+    const auto endless = [](std::string json) {
+        return [json](Sandbox& box) {
+            WriteFile(box.data / EndlessFile,
+                      json.empty() ? std::string("\x93\x11\xfe\x00\x42") : ShippedDevice::Encode(json));
+            box.KeepBytes();
+        };
+    };
+    const auto newRun = [](const Sandbox& box) {
+        const auto run = box.Saved(EndlessFile);
+        return box.BytesKept() && run && run->find(R"("version":1,)") != std::string::npos &&
+               run->find(R"("step":0,"boards":[]})") != std::string::npos;
+    };
+    rows.push_back({"the endless run's record missing",
+                    [](Sandbox& box) { box.KeepBytes(); },
+                    EndlessScript,
+                    {},
+                    {0, "the run's first board", "", EndlessBoardShown, newRun}});
+    rows.push_back({"the endless run's record of random bytes",
+                    endless(""),
+                    EndlessScript,
+                    {},
+                    {0, "the run's first board", "The endless run's record could not be used: it was damaged",
+                     EndlessBoardShown, newRun}});
+    rows.push_back({"the endless run's record at a step it holds no boards for",
+                    endless(R"({"version":1,"seed":5,"step":3,"boards":[]})"),
+                    EndlessScript,
+                    {},
+                    {0, "the run's first board",
+                     "The endless run's record is damaged (it holds 0 boards won for step 3); a new run starts.",
+                     EndlessBoardShown, newRun}});
+    rows.push_back({"the endless run's record with a board that is not a link",
+                    endless(R"({"version":1,"seed":5,"step":1,"boards":["%%"]})"),
+                    EndlessScript,
+                    {},
+                    {0, "the run's first board",
+                     "The endless run's record is damaged (board 1 does not read:", EndlessBoardShown, newRun}});
+    rows.push_back(
+        {"the endless run's record from a newer version",
+         endless(R"({"version":2,"seed":5,"step":9,"boards":[],"streak":4})"),
+         EndlessScript,
+         {},
+         {0, "the first board of a run played in memory",
+          "The endless run's record is from a newer version of the game", EndlessBoardShown, [](const Sandbox& box) {
+              return box.BytesKept() &&
+                     box.Saved(EndlessFile) == R"({"version":2,"seed":5,"step":9,"boards":[],"streak":4})";
+          }}});
 
     // --- The data folder ------------------------------------------------------------------------
     rows.push_back(

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +44,19 @@ struct Outer {
             v("on", on);
         }
     };
+};
+
+// A record with a format version: content of a higher version is a newer build's.
+struct Versioned : Vorl::Serializable<Versioned> {
+    static constexpr const char* fullName = "Tests.Versioned";
+    int version = 1;
+    int count = 0;
+    bool FromNewerBuild() const { return version > 1; }
+    template <class V>
+    void Fields(V& v) {
+        v("version", version);
+        v("count", count);
+    }
 };
 
 const std::string ScoreFile = "(Tests.Score).ea";
@@ -218,6 +231,46 @@ TEST_F(FileTest, UnreadableFilesAreDeletedAndReplacedByAFreshRecord) {
             EXPECT_TRUE(lines[0].starts_with(UnreadableLine + c.reason)) << c.what << " logged: " << lines[0];
             EXPECT_GT(lines[0].size(), UnreadableLine.size()) << c.what << ": the failure's message follows";
         }
+    }
+}
+
+TEST_F(FileTest, ANewerBuildsFileIsLeftAsItIsAndThisRunPlaysOnAFreshRecord) {
+    struct Case {
+        const char* what;
+        bool encrypt;
+        std::string content;
+        Vorl::FileState state;
+        int count; // the record this run plays on
+    };
+    const std::string newer = R"({"version":2,"count":7,"more":[1,2]})";
+    const Case cases[] = {
+        {"this build's version", false, R"({"version":1,"count":7})", Vorl::FileState::Read, 7},
+        {"a newer version, plain", false, newer, Vorl::FileState::Newer, 0},
+        {"a newer version, encrypted", true, Framed(Vorl::Cryptography::Encrypt(newer).value_or("")),
+         Vorl::FileState::Newer, 0},
+    };
+    for (const Case& c : cases) {
+        NextRun();
+        UseDevice(LogType::Error, SaveEvent::OnPause, c.encrypt);
+        WriteData("(Tests.Versioned).ea", c.content);
+        Vorl::FileOpening opening;
+        const std::shared_ptr<Versioned> record = Vorl::File::Open<Versioned>("", &opening);
+        EXPECT_EQ(opening.state, c.state) << c.what;
+        EXPECT_EQ(record->count, c.count) << c.what;
+        EXPECT_EQ(record->version, 1) << c.what;
+        record->count = 9;
+        Engine::Application::SetPaused(true);
+        Engine::Application::SetPaused(false);
+        Engine::Application::Quit();
+        if (c.state == Vorl::FileState::Read) {
+            EXPECT_EQ(ReadData("(Tests.Versioned).ea"), R"({"version":1,"count":9})") << c.what;
+            continue;
+        }
+        EXPECT_EQ(ReadData("(Tests.Versioned).ea"), c.content) << c.what << ": the newer file was written over";
+        EXPECT_FALSE(opening.problem.empty()) << c.what;
+        EXPECT_EQ(LinesStartingWith(PathOf("(Tests.Versioned).ea").string() + " was written by a newer version").size(),
+                  1u)
+            << c.what;
     }
 }
 
@@ -453,7 +506,8 @@ TEST_F(FileTest, FilesThatCannotBeReadAreKeptAsideAndNeverDeleted) {
             const Score* score = nullptr;
             auto open = [&] { score = Score::instance(); };
             if (c.make != Make::NoPermission) open();
-            else if (!AsOrdinaryUser(dataFolder, open)) GTEST_SKIP() << "cannot switch to an ordinary user here";
+            else if (!AsOrdinaryUser(dataFolder, open))
+                GTEST_SKIP() << "cannot switch to an ordinary user here";
             const std::string label = std::string(c.what) + (encrypt ? ", encrypted" : ", plain");
             EXPECT_EQ(score->score, 0) << label;
             const std::string aside = ScoreFile + ".unreadable";
@@ -509,7 +563,8 @@ TEST_F(FileTest, WithoutTrustworthyDeviceSettingsFilesThatDoNotDecodeAreLeftInPl
         WriteData(ScoreFile, Framed(Score32Base64));
         const std::filesystem::path asset = Engine::Resources::Root() / "Device.json";
         if (c.asset) std::ofstream(asset) << c.asset;
-        else std::filesystem::remove(asset);
+        else
+            std::filesystem::remove(asset);
         Vorl::Device::Unload();
         EXPECT_FALSE(Vorl::Device::instance()->intact()) << c.what;
         EXPECT_EQ(Score::instance()->score, 0) << c.what;
@@ -553,7 +608,6 @@ TEST_F(FileTest, PreferenceSectionsWithUnevenListsAreDamagedContent) {
     EXPECT_EQ(Vorl::Prefs::GetInt("b", 4), 4);
     EXPECT_FALSE(Vorl::Prefs::HasKey("s")) << "a fresh record";
     ASSERT_EQ(LinesStartingWith("Can't deserialize").size(), 1u);
-    EXPECT_NE(LinesStartingWith("Can't deserialize")[0].find("Int: Keys has 2 entries but Values 1"),
-              std::string::npos)
+    EXPECT_NE(LinesStartingWith("Can't deserialize")[0].find("Int: Keys has 2 entries but Values 1"), std::string::npos)
         << LinesStartingWith("Can't deserialize")[0];
 }
