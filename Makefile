@@ -65,7 +65,7 @@ serve-web:
 	@"$(ROOT)/scripts/web" serve "$(PORT)"
 
 measure-web: web
-	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench --target slidepaint_levels_tool
+	@cd "$(ROOT)" && cmake --preset release && cmake --build --preset release -j "$(JOBS)" --target RunnerCommandBench --target ProofFrameBench --target slidepaint_levels_tool
 	@cd "$(ROOT)/tests/Web" && npm ci --no-audit --no-fund --loglevel=error && node measure.js
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS; new inputs go

@@ -44,7 +44,7 @@ void BoardProof::OnUpdate() {
     if (_task && !_task->Done()) {
         if (_task->Advance(std::min(sliceSeconds, SliceSeconds))) Finish();
         else if (parText && Engine::Time::ReadRealtime() - _startedAt >= NoteAfterSeconds)
-            parText->text = "CHECKING THE LEVEL\u2026";
+            parText->text = "Checking the level\u2026";
     }
     ShowGate();
 }

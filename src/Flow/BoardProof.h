@@ -7,7 +7,7 @@
 // never held. A rebuild of the same board (restart) keeps its proof, and a board that comes with
 // its proof done (BoardSession::GiveProof: the endless run's next board) is not proven again.
 //
-// "CHECKING THE LEVEL…" stands in the par's place once a proof has run NoteAfterSeconds of
+// "Checking the level…" stands in the par's place once a proof has run NoteAfterSeconds of
 // real time. One per game scene; it follows LevelManager's builds and writes the verdict into
 // BoardSession (Proven, Par).
 #pragma once

@@ -369,7 +369,10 @@ std::optional<std::string> Encode(const LevelModel& level, std::string* error) {
 Decoded Decode(std::string_view text) {
     ReadResult read = Read(text);
     if (!read.contents) return {std::nullopt, std::move(read.error)};
-    const Contents& contents = *read.contents;
+    return Open(*read.contents);
+}
+
+Decoded Open(const Contents& contents) {
     const int width = contents.width, height = contents.height;
     auto refuse = [](std::string error) { return Decoded{std::nullopt, std::move(error)}; };
     const std::string board = " the " + std::to_string(width) + " x " + std::to_string(height) + " board";

@@ -94,5 +94,10 @@ struct ReadResult {
 // board reads back as one past the board's last cell only while that number fits in them.
 std::string Write(const Contents& contents);
 ReadResult Read(std::string_view text);
+// The board of link contents under every rule Decode applies (Decode is Read, then Open): its
+// walls as few unturned blocks on cell borders, its enemies, the piece, the camera placed by
+// the framing code. The designer makes its boards' levels through it, so that a designed board
+// and its link are one board.
+Decoded Open(const Contents& contents);
 
 } // namespace Levels::LevelLink

@@ -71,6 +71,10 @@ struct ProofTask::Search {
         reason = std::move(why);
         phase = Phase::Done;
         solution.states = store.Count();
+        // A finished proof keeps only its verdict and solution: the game holds the proof of
+        // its board for the whole level, and the search's tables may be megabytes.
+        store = detail::StateStore(0);
+        decltype(open)().swap(open);
     }
 
     void Queue(size_t index) {

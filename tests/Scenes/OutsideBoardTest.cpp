@@ -97,7 +97,7 @@ TEST_F(OutsideBoardTest, ALinkBoardWaitsForItsProofThenItsWinMovesNothingOfTheCa
             << "the prompt takes no tap before the proof, frame " << frame;
         EXPECT_TRUE(Controller()->IsInputDisabled);
         if (Engine::Time::ReadRealtime() - started >= BoardProof::NoteAfterSeconds + 1.0 / 60) {
-            EXPECT_EQ(ParLabel(), "CHECKING THE LEVEL\u2026");
+            EXPECT_EQ(ParLabel(), "Checking the level\u2026");
             noteSeen = true;
         } else if (Engine::Time::ReadRealtime() - started < BoardProof::NoteAfterSeconds - 1.0 / 60) {
             EXPECT_EQ(ParLabel(), "") << "no note in the first 200 ms";
@@ -125,11 +125,14 @@ TEST_F(OutsideBoardTest, ALinkBoardWaitsForItsProofThenItsWinMovesNothingOfTheCa
     EXPECT_EQ(Manager()->LevelProgress, 0);
 
     // NEXT after a link's win: an ad occasion as in the campaign, then back to the menu.
+    // (an occasion either counts one more skipped or, its time being up, asks for an ad).
     const int occasions = GameManager::adsCount;
+    const double lastAsked = GameManager::lastShowAdsTime;
     ASSERT_TRUE(Engine::Button::PressBound("nextbutton"));
     RunFrames(2);
     EXPECT_EQ(Engine::SceneManager::ActiveScene().Name(), "MHome");
-    EXPECT_NE(GameManager::adsCount, occasions);
+    EXPECT_TRUE(GameManager::adsCount != occasions || GameManager::lastShowAdsTime != lastAsked)
+        << "NEXT was no ad occasion";
     EXPECT_EQ(GameData::instance()->currentLevel, 4);
 }
 

@@ -4,6 +4,10 @@
 //   the headless native build; then a drawn frame in the page, WebGL finished;
 // - one late board of the endless run made and proven, and the proof of a late shipped level
 //   from its link, on the same runner lines (`board endless`, `board prove`) on both sides;
+// - the game's frames while the proof of a shared level runs: level 198 (one of the longest
+//   proofs) opened as a link, every frame from the scene's load to the proven board timed with
+//   nothing drawn, as bench/ProofFrameBench does natively; the worst frame must stay under
+//   16.7 ms;
 // - the .wasm's size;
 // - page load to the first drawn frame, from a cold browser profile each time.
 // `make measure-web` builds both and runs this; figures only, nothing passes or fails here.
@@ -15,6 +19,14 @@ const h = require('./harness');
 
 const Bench = process.env.SLIDEPAINT_COMMAND_BENCH || path.join(h.Root, 'build', 'release', 'bench', 'RunnerCommandBench');
 const LevelTool = path.join(h.Root, 'build', 'release', 'tools', 'slidepaint-levels');
+const FrameBench = path.join(h.Root, 'build', 'release', 'bench', 'ProofFrameBench');
+
+// The native game's frames while a shared level is proven (bench/ProofFrameBench).
+function nativeProvingFrames() {
+  const json = JSON.parse(execFileSync(FrameBench, ['--benchmark_format=json'], { encoding: 'utf8' }));
+  const run = json.benchmarks.find((entry) => entry.run_type === 'iteration');
+  return { worstMs: run.worst_ms, medianMs: run.median_ms, level: run.level };
+}
 
 // The lines bench/RunnerCommandBench times for the endless run and the proofs.
 const EndlessLines = Array.from({ length: 10 }, (_, i) => `board endless ${i + 1} 60`);
@@ -66,6 +78,33 @@ async function browserFigures(browser, url) {
   return figures;
 }
 
+async function provingFrames(browser, url, link) {
+  const page = await h.open(browser, `${url}?scene=Game#level=${link}`);
+  await h.ready(page);
+  const figures = await page.evaluate(() => {
+    const run = (line) => {
+      Module.ccall('slidepaint_command', 'number', ['string'], [line]);
+      return UTF8ToString(Module._slidepaint_command_output());
+    };
+    Module._slidepaint_set_drawing(0);
+    const frames = [];
+    for (let attempt = 0; attempt < 3; attempt++) {
+      run('scene Game'); // the shared level again, and its proof from the start
+      for (let i = 0; i < 2000; i++) {
+        const started = performance.now();
+        run('frames 1');
+        frames.push(performance.now() - started);
+        if (JSON.parse(run('dump state')).proven) break;
+      }
+    }
+    Module._slidepaint_set_drawing(1);
+    frames.sort((a, b) => a - b);
+    return { worstMs: frames[frames.length - 1], medianMs: frames[Math.floor(frames.length / 2)], frames: frames.length / 3 };
+  });
+  await page.close();
+  return figures;
+}
+
 async function loadTimes(browser, url, count) {
   const times = [];
   for (let i = 0; i < count; i++) {
@@ -87,6 +126,9 @@ async function loadTimes(browser, url, count) {
   try {
     const web = await browserFigures(browser, server.url);
     const loads = await loadTimes(browser, server.url, 5);
+    const link = execFileSync(LevelTool, ['link', '198'], { encoding: 'utf8' }).trim();
+    const proving = await provingFrames(browser, server.url, link);
+    const nativeProving = nativeProvingFrames();
     const wasm = fs.statSync(path.join(h.WebRoot, 'slidepaint.wasm')).size;
     const row = (name, n, w) => console.log(`${name.padEnd(14)} native ${n.toFixed(1).padStart(9)} us   browser ${w.toFixed(1).padStart(9)} us   ratio ${(w / n).toFixed(2)}`);
     row('board build', native.boardBuildUs, web.boardBuildUs);
@@ -94,6 +136,8 @@ async function loadTimes(browser, url, count) {
     row('endless board', native.endlessUs, web.endlessUs);
     row('late proof', native.proofUs, web.proofUs);
     console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${h.Phone.width * 3}x${h.Phone.height * 3} pixels)`);
+    console.log(`proving      native worst frame ${nativeProving.worstMs.toFixed(1)} ms, median ${nativeProving.medianMs.toFixed(1)} ms (level ${nativeProving.level}'s proof)`);
+    console.log(`proving      browser worst frame ${proving.worstMs.toFixed(1)} ms, median ${proving.medianMs.toFixed(1)} ms over ${proving.frames.toFixed(0)} frames of level 198's proof (goal: worst under 16.7 ms)`);
     console.log(`wasm size    ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MiB)`);
     console.log(`first frame  ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms after navigation (median ${loads[2].toFixed(0)} ms)`);
   } finally {

@@ -5,11 +5,14 @@
 #include "Flow/Designer/BoardDesign.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
+#include "Board/LevelFile.h"
+#include "Engine/Log.h"
 #include "Levels/BoardRules.h"
-#include "Levels/Framing.h"
+#include "Levels/LevelLink.h"
 
 namespace {
 
@@ -276,43 +279,29 @@ void BoardDesign::Replace(DesignBoard board, bool keepHistory) {
 // [Level] ----------------------------------------------------------------------------------------
 
 LevelModel BoardDesign::ToLevel() const {
-    LevelModel level;
-    level.Dimensions = {_board.width, _board.height};
-    // Walls as few blocks: each run of wall cells along x, grown upward while the rows above
-    // repeat it, its edges on cell borders so that its footprint is exactly its cells.
-    std::vector<uint8_t> used(_board.cells.size(), 0);
-    auto open = [&](int x, int y) {
-        return _board.At(x, y) == DesignThing::Wall && !used[static_cast<size_t>(x * _board.height + y)];
-    };
-    for (int y = 0; y < _board.height; ++y) {
-        for (int x = 0; x < _board.width; ++x) {
-            if (!open(x, y)) continue;
-            int w = 1;
-            while (x + w < _board.width && open(x + w, y)) ++w;
-            int h = 1;
-            for (bool grows = true; grows && y + h < _board.height; h += grows)
-                for (int i = x; i < x + w && grows; ++i) grows = open(i, y + h);
-            for (int i = x; i < x + w; ++i)
-                for (int j = y; j < y + h; ++j) used[static_cast<size_t>(i * _board.height + j)] = 1;
-            WallModel wall;
-            wall.Position = {static_cast<float>(x) + static_cast<float>(w - 1) * 0.5f,
-                             static_cast<float>(y) + static_cast<float>(h - 1) * 0.5f, 0.0f};
-            wall.Scale = {static_cast<float>(w), static_cast<float>(h), 1.0f};
-            level.WallModels.push_back(wall);
-        }
-    }
+    // The board as a link carries it, opened as a link is: the designed board and its link
+    // are one board, walls as few blocks on cell borders and the camera framed as for the
+    // generator's levels.
+    Levels::LevelLink::Contents contents;
+    contents.width = _board.width;
+    contents.height = _board.height;
+    contents.piece = {_board.piece.x, _board.piece.y};
+    contents.wallsAsCells = true;
+    contents.wallCells.assign(_board.cells.size(), 0);
     for (int x = 0; x < _board.width; ++x)
         for (int y = 0; y < _board.height; ++y) {
-            if (_board.At(x, y) != DesignThing::Enemy) continue;
-            EnemyModel enemy;
-            enemy.IsSpheric = true;
-            enemy.Scale = {1.0f, 1.0f, 1.0f};
-            enemy.StartPosition = {static_cast<float>(x), static_cast<float>(y), -1.0f};
-            level.EnemyModels.push_back(enemy);
+            const DesignThing thing = _board.At(x, y);
+            if (thing == DesignThing::Wall) contents.wallCells[static_cast<size_t>(x * _board.height + y)] = 1;
+            if (thing == DesignThing::Enemy) contents.enemies.push_back({x, y});
         }
-    level.PlayerModel = PlayerModel({static_cast<float>(_board.piece.x), static_cast<float>(_board.piece.y), -1.0f});
-    level.CameraModel = Levels::FrameBoard(_board.width, _board.height);
-    return level;
+    Levels::LevelLink::Decoded opened = Levels::LevelLink::Open(contents);
+    // Every edit keeps the board sound, so the link's rules always pass.
+    assert(opened.level && "a designed board broke the link's rules");
+    if (!opened.level) {
+        Engine::Log::Error("The designed board cannot be played: " + opened.error);
+        return LevelFile::Fallback();
+    }
+    return std::move(*opened.level);
 }
 
 std::optional<DesignBoard> BoardDesign::FromLevel(const LevelModel& level, std::string& error) {
