@@ -2,8 +2,9 @@
 // the very same lines (tests/Web/measure.js runs both and prints them side by side):
 // - BoardBuild: "scene Game" and the frame after it, in which the level's board is built;
 // - Frame: the game scene with the board standing, run as "frames 100" (reported per frame);
-// - EndlessBoard: one late board of the endless run made and proven ("board endless SEED 60"
-//   over ten seeds, reported per board);
+// - EndlessBoard: one late board of the endless run made, proven and proven again for its
+//   fewest swipes, as the game makes its next board ("board endless SEED 60" over ten seeds,
+//   reported per board);
 // - ProveLateLevel: the proof of a late shipped level from its link ("board prove TEXT" over
 //   levels 180 to 199, reported per level).
 // The headless game draws nothing; the browser's frame also draws with WebGL.
@@ -16,8 +17,8 @@
 
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
-#include "Engine/Application.h"
 #include "Board/LevelFile.h"
+#include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Levels/LevelLink.h"
 

@@ -36,8 +36,7 @@ bool Prove(ScriptRunner& runner, const std::string& text) {
     Levels::ProofTask task(*decoded.level);
     task.Run();
     runner.Out() << "proof verdict=" << Levels::VerdictName(task.Verdict());
-    if (task.Proven())
-        runner.Out() << " par=" << task.Par() << " swipes=" << task.Result().Letters();
+    if (task.Proven()) runner.Out() << " par=" << task.Par() << " swipes=" << task.Result().Letters();
     else
         runner.Out() << " reason=\"" << task.Reason() << "\"";
     runner.Out() << "\n";
@@ -50,9 +49,14 @@ bool Endless(ScriptRunner& runner, const std::string& seedText, const std::strin
     Levels::EndlessMaker maker(seed, step);
     maker.Run();
     const Levels::EndlessBoard& board = maker.Board();
+    // Then its fewest swipes, as the game proves the next board while one is played.
+    Levels::ProofTask fewest(board.level);
+    fewest.Run();
+    const bool proven = fewest.Proven();
     const std::optional<std::string> link = Levels::LevelLink::Encode(board.level);
-    runner.Out() << "endless seed=" << seed << " step=" << step << " par=" << board.par
-                 << " shortest=" << (board.shortest ? 1 : 0) << " link=" << link.value_or("-") << "\n";
+    runner.Out() << "endless seed=" << seed << " step=" << step << " par=" << (proven ? fewest.Par() : board.par)
+                 << " shortest=" << (proven && fewest.Verdict() == Levels::ProofVerdict::Shortest ? 1 : 0)
+                 << " link=" << link.value_or("-") << "\n";
     return true;
 }
 

@@ -4,8 +4,10 @@
 //
 //   board prove TEXT        proves the board of a level link to the end (the game's budget);
 //                           prints "proof verdict=... par=N swipes=LETTERS" or the reason
-//   board endless SEED STEP makes board STEP of the endless run SEED (no earlier boards);
-//                           prints "endless seed=S step=N par=P shortest=0|1 link=TEXT"
+//   board endless SEED STEP makes board STEP of the endless run SEED (no earlier boards) and
+//                           proves its fewest swipes, as the game does while the board before
+//                           it is played; prints "endless seed=S step=N par=P shortest=0|1
+//                           link=TEXT"
 //
 // A link that does not decode is an error line and the script goes on; bad numbers are usage
 // errors. Listed in the command table (Commands.cpp).
