@@ -23,7 +23,11 @@ const FrameBench = path.join(h.Root, 'build', 'release', 'bench', 'ProofFrameBen
 
 // The native game's frames while a shared level is proven (bench/ProofFrameBench).
 function nativeProvingFrames() {
-  const json = JSON.parse(execFileSync(FrameBench, ['--benchmark_format=json'], { encoding: 'utf8' }));
+  // The program says which level it opens on standard output: the figures go to a file.
+  const out = path.join(require('os').tmpdir(), `slidepaint-proof-frames-${process.pid}.json`);
+  execFileSync(FrameBench, [`--benchmark_out=${out}`, '--benchmark_out_format=json'], { stdio: 'ignore' });
+  const json = JSON.parse(fs.readFileSync(out, 'utf8'));
+  fs.unlinkSync(out);
   const run = json.benchmarks.find((entry) => entry.run_type === 'iteration');
   return { worstMs: run.worst_ms, medianMs: run.median_ms, level: run.level };
 }
