@@ -181,9 +181,17 @@ bool ProofTask::Advance(double seconds) {
     Search& search = *_search;
     if (search.phase == Search::Phase::Done) return true;
     const Clock::time_point started = Clock::now();
-    for (;;) {
+    for (double before = 0.0;;) {
+        // A growth of the search's tables is left to the start of the next slice, which then
+        // has the whole slice for it: after half of this one, the pause could overrun it. (The
+        // first piece of a call is always done, so that every call moves the search on.)
+        if (before > 0.0 && before >= seconds * 0.5 && search.store.WouldGrow(ExpansionsPerLook * 4)) {
+            search.work += before;
+            return false;
+        }
         search.Work(ExpansionsPerLook);
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        before = elapsed;
         if (search.phase == Search::Phase::Done) {
             search.work += elapsed;
             return true;

@@ -32,6 +32,13 @@ public:
     Direction Move(size_t index) const { return _move[index]; }
     int Depth(size_t index) const { return _depth[index]; }
 
+    // Whether adding `states` more states may grow a table: the hash table is rebuilt or the
+    // arena moved, a pause that grows with the search (milliseconds on a large one).
+    bool WouldGrow(size_t states) const {
+        return (Count() + states + 1) * 2 > _slots.size() || _arena.size() + states * _stride > _arena.capacity() ||
+               _parent.size() + states > _parent.capacity();
+    }
+
     // Adds the state unless it was seen; returns whether it was new.
     bool Add(const State& state, size_t parent, Direction move, int depth) {
         if ((Count() + 1) * 2 > _slots.size()) Grow();
