@@ -105,10 +105,11 @@ int main(int argc, char** argv) {
     row("slowest proof of a shipped level, 5 s budget (ms)", counter("ShippedProofs", "max_ms", "%.0f"), "<= 5000");
     row("shipped levels not proven within the budget", counter("ShippedProofs", "unproven", "%.0f"), "0");
     row("proving all 200 shipped levels (ms)", cpu("ShippedProofs", 0.001, "%.0f"), "");
-    row("longest Advance(0.004) over the shipped proofs (ms)", counter("SliceOverrun", "worst_ms", "%.2f"), "about 4");
-    row("worst frame of the Game scene while a link's board is proven (ms)",
-        counter("ProvingFrames", "worst_ms", "%.2f"), "< 16.7");
+    row("longest proof slice asked for 3 ms, shipped levels (ms)", counter("SliceOverrun/3", "worst_ms", "%.2f"),
+        "<= 4");
+    row("worst frame while a link's board is proven (ms)", counter("ProvingFrames", "worst_ms", "%.2f"), "< 16.7");
     row("  its median frame meanwhile (ms)", counter("ProvingFrames", "median_ms", "%.2f"), "");
+    row("  the first frame, which builds the board (ms)", counter("ProvingFrames", "build_ms", "%.2f"), "< 16.7");
     {
         const Json* start = find("StartToFirstFrame");
         row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-",

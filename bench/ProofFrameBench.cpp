@@ -3,8 +3,10 @@
 // virtual clock with nothing drawn. Every frame from the scene's load until the board is proven
 // is timed on the wall clock.
 //   ProvingFrames  one iteration is one opening of the link; `worst_ms` is the longest frame
-//                  over all of them (goal under 16.7, a frame at 60 Hz), `median_ms` the median
-//                  frame, `frames` the frames one proof took, `level` the level opened
+//                  while the proof runs (goal under 16.7, a frame at 60 Hz), `median_ms` the
+//                  median one, `build_ms` the scene's first frame, which builds the board and
+//                  makes its objects before the proof begins, `frames` the frames one proof
+//                  took, `level` the level opened
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,6 +73,7 @@ void ProvingFrames(benchmark::State& state) {
         return;
     }
     std::vector<double> frames;
+    double build = 0.0; // the scene's first frame: the board built, its objects made; no proof yet
     long long perProof = 0;
     for (auto _ : state) {
         BoardSession::OpenLink(hardest.link);
@@ -79,7 +82,10 @@ void ProvingFrames(benchmark::State& state) {
         for (const BoardProof* proof = nullptr; count < 100000; ++count) {
             const Clock::time_point started = Clock::now();
             Engine::Application::Frame();
-            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            if (count == 0) build = std::max(build, took);
+            else
+                frames.push_back(took);
             if (!proof) proof = Engine::FindObjectOfType<BoardProof>();
             if (proof && proof->Done()) break;
         }
@@ -88,10 +94,13 @@ void ProvingFrames(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     state.counters["worst_ms"] = frames.empty() ? 0.0 : frames.back();
     state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["build_ms"] = build;
     state.counters["frames"] = static_cast<double>(perProof);
     state.counters["level"] = hardest.id;
-    std::printf("proving level %d as a link: %lld frames a proof, worst frame %.2f ms, median %.2f ms\n", hardest.id,
-                perProof, frames.empty() ? 0.0 : frames.back(), frames.empty() ? 0.0 : frames[frames.size() / 2]);
+    std::printf("proving level %d as a link: %lld frames a proof, worst frame %.2f ms, median %.2f ms; the scene's "
+                "first frame, which builds the board, %.2f ms\n",
+                hardest.id, perProof, frames.empty() ? 0.0 : frames.back(),
+                frames.empty() ? 0.0 : frames[frames.size() / 2], build);
     BoardSession::PlayCampaign();
     Engine::Application::ResetForTests();
     fs::remove_all(data);

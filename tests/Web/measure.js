@@ -29,7 +29,7 @@ function nativeProvingFrames() {
   const json = JSON.parse(fs.readFileSync(out, 'utf8'));
   fs.unlinkSync(out);
   const run = json.benchmarks.find((entry) => entry.run_type === 'iteration');
-  return { worstMs: run.worst_ms, medianMs: run.median_ms, level: run.level };
+  return { worstMs: run.worst_ms, medianMs: run.median_ms, buildMs: run.build_ms, level: run.level };
 }
 
 // The lines bench/RunnerCommandBench times for the endless run and the proofs.
@@ -140,7 +140,7 @@ async function loadTimes(browser, url, count) {
     row('endless board', native.endlessUs, web.endlessUs);
     row('late proof', native.proofUs, web.proofUs);
     console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${h.Phone.width * 3}x${h.Phone.height * 3} pixels)`);
-    console.log(`proving      native worst frame ${nativeProving.worstMs.toFixed(1)} ms, median ${nativeProving.medianMs.toFixed(1)} ms (level ${nativeProving.level}'s proof)`);
+    console.log(`proving      native worst frame ${nativeProving.worstMs.toFixed(1)} ms, median ${nativeProving.medianMs.toFixed(1)} ms (level ${nativeProving.level}'s proof; the scene's first frame, which builds the board, ${nativeProving.buildMs.toFixed(1)} ms)`);
     console.log(`proving      browser worst frame ${proving.worstMs.toFixed(1)} ms, median ${proving.medianMs.toFixed(1)} ms over ${proving.frames.toFixed(0)} frames of level 198's proof (goal: worst under 16.7 ms)`);
     console.log(`wasm size    ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MiB)`);
     console.log(`first frame  ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms after navigation (median ${loads[2].toFixed(0)} ms)`);
