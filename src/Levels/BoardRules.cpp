@@ -34,6 +34,18 @@ char SwipeLetter(Direction direction) {
     return '?';
 }
 
+std::vector<Direction> SwipesOfLetters(std::string_view letters) {
+    std::vector<Direction> swipes;
+    swipes.reserve(letters.size());
+    for (char letter : letters) {
+        Direction swipe = Direction::None;
+        for (Direction candidate : Swipes)
+            if (SwipeLetter(candidate) == letter) swipe = candidate;
+        swipes.push_back(swipe);
+    }
+    return swipes;
+}
+
 int Bits::Count() const {
     int count = 0;
     for (uint64_t word : _words) count += std::popcount(word);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Board/Direction.h"
@@ -25,6 +26,9 @@ inline constexpr Direction Swipes[4] = {Direction::Top, Direction::Bottom, Direc
 const char* SwipeWord(Direction direction);
 // One letter per swipe for compact solutions: U, D, L, R.
 char SwipeLetter(Direction direction);
+// The swipes of such letters (Solution::Letters, the runner's `proof` and `board` lines); a
+// letter that is none of the four reads as Direction::None.
+std::vector<Direction> SwipesOfLetters(std::string_view letters);
 
 // A set of board positions.
 class Bits {

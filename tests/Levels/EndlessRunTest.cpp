@@ -8,20 +8,6 @@
 
 using namespace Levels;
 
-namespace {
-
-std::vector<Direction> SwipesOf(const std::string& letters) {
-    std::vector<Direction> swipes;
-    for (char letter : letters)
-        swipes.push_back(letter == 'U'   ? Direction::Top
-                         : letter == 'D' ? Direction::Bottom
-                         : letter == 'L' ? Direction::Left
-                                         : Direction::Right);
-    return swipes;
-}
-
-} // namespace
-
 TEST(EndlessRun, ThirtyBoardsAreProvenHarderStepByStepAndUnalike) {
     std::vector<LevelModel> earlier;
     Hardness floorBefore;
@@ -36,7 +22,8 @@ TEST(EndlessRun, ThirtyBoardsAreProvenHarderStepByStepAndUnalike) {
         const auto board = Board::FromLevel(made.level, problem);
         ASSERT_TRUE(board) << problem;
         std::string why;
-        EXPECT_TRUE(Verify(*board, SwipesOf(made.solution), nullptr, &why)) << made.solution << ": " << why;
+        EXPECT_TRUE(Verify(*board, Levels::SwipesOfLetters(made.solution), nullptr, &why))
+            << made.solution << ": " << why;
         EXPECT_EQ(made.par, static_cast<int>(made.solution.size()));
 
         const LevelPlan plan = EndlessPlan(step);

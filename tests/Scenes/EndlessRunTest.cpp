@@ -15,6 +15,7 @@
 #include "Flow/EndlessDirector.h"
 #include "Flow/EndlessProgress.h"
 #include "Flow/EndlessRecord.h"
+#include "Levels/BoardRules.h"
 #include "Levels/Generator.h"
 #include "Scenes/GameFixture.h"
 #include "Vorl/FileDelegate.h"
@@ -79,14 +80,7 @@ protected:
             << "the solution " << Director().Current().solution << " did not win board " << Director().Current().step;
     }
 
-    static const char* Way(char letter) {
-        switch (letter) {
-        case 'U': return "up";
-        case 'D': return "down";
-        case 'L': return "left";
-        default: return "right";
-        }
-    }
+    static const char* Way(char letter) { return Levels::SwipeWord(Levels::SwipesOfLetters({&letter, 1}).front()); }
     static bool Shown(const Engine::Ref<Engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
     static EndlessDirector& Director() {
         EndlessDirector* director = EndlessDirector::instance.Get();

@@ -100,12 +100,7 @@ TEST_F(RunnerBoardTest, BoardCommandsProveLinksAndMakeEndlessBoards) {
     std::string problem;
     const std::optional<Levels::Board> board = Levels::Board::FromLevel(level, problem);
     ASSERT_TRUE(board) << problem;
-    std::vector<Direction> swipes;
-    for (char letter : letters)
-        swipes.push_back(letter == 'U'   ? Direction::Top
-                         : letter == 'D' ? Direction::Bottom
-                         : letter == 'L' ? Direction::Left
-                                         : Direction::Right);
+    const std::vector<Direction> swipes = Levels::SwipesOfLetters(letters);
     EXPECT_TRUE(Levels::Verify(*board, swipes)) << letters;
     EXPECT_NE(proof.find("par=" + std::to_string(swipes.size()) + " "), std::string::npos) << proof;
 

@@ -1,6 +1,5 @@
 #include "App/Runner/BoardCommands.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "App/Runner/Commands.h"
@@ -19,14 +18,6 @@ namespace {
 // The endless run's steps a script may ask for: far past where the plan stops growing.
 constexpr int MostStep = 100000;
 
-long long ParseWhole(const std::string& text, long long most) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most)
-        throw UsageError{Quoted(text) + " is not a whole number from 0 to " + std::to_string(most)};
-    return value;
-}
-
 bool Prove(ScriptRunner& runner, const std::string& text) {
     const Levels::LevelLink::Decoded decoded = Levels::LevelLink::Decode(text);
     if (!decoded.level) {
@@ -44,8 +35,8 @@ bool Prove(ScriptRunner& runner, const std::string& text) {
 }
 
 bool Endless(ScriptRunner& runner, const std::string& seedText, const std::string& stepText) {
-    const auto seed = static_cast<uint64_t>(ParseWhole(seedText, 0x7fffffffffffffffll));
-    const int step = static_cast<int>(ParseWhole(stepText, MostStep));
+    const auto seed = static_cast<uint64_t>(ParseWholeUpTo(seedText, 0x7fffffffffffffffll));
+    const int step = static_cast<int>(ParseWholeUpTo(stepText, MostStep));
     Levels::EndlessMaker maker(seed, step);
     maker.Run();
     const Levels::EndlessBoard& board = maker.Board();

@@ -22,7 +22,8 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     using namespace Engine;
     Application::InstallModules();
     if (virtualClock) Time::SetClock(std::make_shared<VirtualClock>());
-    else Time::SetClock(std::make_shared<MonotonicClock>());
+    else
+        Time::SetClock(std::make_shared<MonotonicClock>());
 
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
     if (!options.resources.empty()) Resources::SetRoot(options.resources);

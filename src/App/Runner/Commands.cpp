@@ -53,13 +53,7 @@ constexpr int MaxFrames = 216000;
 constexpr double MaxWaitSeconds = 3600.0;
 constexpr double MaxBackgroundSeconds = 31536000.0;
 
-int ParseCount(const std::string& text, int most) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most)
-        throw UsageError{Quoted(text) + " is not a whole number from 0 to " + std::to_string(most)};
-    return value;
-}
+int ParseCount(const std::string& text, int most) { return static_cast<int>(ParseWholeUpTo(text, most)); }
 
 double ParseSeconds(const std::string& text, double most) {
     double value = 0.0;
@@ -328,6 +322,22 @@ bool Quit(ScriptRunner&, const Args& args) {
 }
 
 } // namespace
+
+int ParseWhole(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        throw UsageError{Quoted(text) + " is not a whole number"};
+    return value;
+}
+
+long long ParseWholeUpTo(const std::string& text, long long most) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most)
+        throw UsageError{Quoted(text) + " is not a whole number from 0 to " + std::to_string(most)};
+    return value;
+}
 
 std::string Shortened(const std::string& text) {
     constexpr size_t shown = 60;

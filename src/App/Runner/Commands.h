@@ -21,6 +21,12 @@ struct Command {
     std::function<bool(ScriptRunner& runner, const std::vector<std::string>& args)> run;
 };
 
+// Readers of a command's numbers, for every command file: a bad one throws UsageError naming
+// the word. Any whole number ("... is not a whole number"), or one from 0 to `most` ("... is
+// not a whole number from 0 to N").
+int ParseWhole(const std::string& text);
+long long ParseWholeUpTo(const std::string& text, long long most);
+
 // A word of the script in quotes for a message, cut to its first 60 characters (and its length
 // named) when it is longer, so a huge line never reaches the log whole.
 std::string Quoted(const std::string& text);

@@ -2,7 +2,6 @@
 #include "App/Runner/DesignerCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -32,14 +31,6 @@ using Args = std::vector<std::string>;
 
 // The longest a proof may take in frames: its budget of work in slices, with room to spare.
 constexpr int ShareFrames = 4000;
-
-int Whole(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        throw UsageError{Quoted(text) + " is not a whole number"};
-    return value;
-}
 
 void Expect(const Args& args, size_t count) {
     if (args.size() != count)
@@ -82,7 +73,7 @@ void Run(ScriptRunner& runner, Designer& designer, const Args& args) {
     const DesignBoard& board = Designer::Design().Board();
     if (what == "size") {
         Expect(args, 3);
-        const int width = Whole(args[1]), height = Whole(args[2]);
+        const int width = ParseWhole(args[1]), height = ParseWhole(args[2]);
         for (int side : {width, height})
             if (side < BoardDesign::MinSide || side > BoardDesign::MaxSide)
                 throw UsageError{"a side is " + std::to_string(BoardDesign::MinSide) + " to " +
@@ -95,7 +86,7 @@ void Run(ScriptRunner& runner, Designer& designer, const Args& args) {
         designer.ChooseTool(*tool);
     } else if (what == "tap") {
         Expect(args, 3);
-        const int x = Whole(args[1]), y = Whole(args[2]);
+        const int x = ParseWhole(args[1]), y = ParseWhole(args[2]);
         if (!board.Inside(x, y)) {
             Refused(what, designer.Tap(x, y));
         } else {
@@ -105,7 +96,8 @@ void Run(ScriptRunner& runner, Designer& designer, const Args& args) {
         }
     } else if (what == "drag") {
         Expect(args, 5);
-        const int x1 = Whole(args[1]), y1 = Whole(args[2]), x2 = Whole(args[3]), y2 = Whole(args[4]);
+        const int x1 = ParseWhole(args[1]), y1 = ParseWhole(args[2]), x2 = ParseWhole(args[3]),
+                  y2 = ParseWhole(args[4]);
         if (!board.Inside(x1, y1)) {
             Refused(what, designer.Drag(x1, y1, x2, y2));
         } else {
@@ -148,14 +140,14 @@ void Run(ScriptRunner& runner, Designer& designer, const Args& args) {
         designer.NewBoard();
     } else if (what == "open" || what == "delete") {
         Expect(args, 2);
-        const int number = Whole(args[1]);
+        const int number = ParseWhole(args[1]);
         const bool done = what == "open" ? designer.OpenBoard(number - 1) : designer.DeleteBoard(number - 1, true);
         if (!done) Engine::Log::Error("designer " + what + ": there is no saved board " + args[1]);
     } else if (what == "rename") {
         if (args.size() < 3) throw UsageError{"designer rename takes a board number and a name"};
         std::string name;
         for (size_t i = 2; i < args.size(); ++i) name += (i > 2 ? " " : "") + args[i];
-        if (!designer.RenameBoard(Whole(args[1]) - 1, name)) Refused(what, designer.Message());
+        if (!designer.RenameBoard(ParseWhole(args[1]) - 1, name)) Refused(what, designer.Message());
     } else {
         throw UsageError{"unknown designer command " + Quoted(what)};
     }

@@ -31,14 +31,6 @@ float Number(const std::string& text) {
     return value;
 }
 
-int Whole(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        throw UsageError{Quoted(text) + " is not a whole number"};
-    return value;
-}
-
 void Expect(const Args& args, std::initializer_list<size_t> counts) {
     for (size_t count : counts)
         if (args.size() == count) return;
@@ -79,18 +71,18 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         if (!editor.AddEnemy({Number(args[1]), Number(args[2]), -1.0f})) return fail("the enemy pool lent no enemy");
     } else if (what == "remove") {
         Expect(args, {3});
-        if (editor.RemoveAt(Whole(args[1]), Whole(args[2])) == 0)
+        if (editor.RemoveAt(ParseWhole(args[1]), ParseWhole(args[2])) == 0)
             return fail("no wall or enemy of the level at " + args[1] + "," + args[2]);
     } else if (what == "move") {
         Expect(args, {5});
-        Engine::SceneObject* object = editor.ObjectAt(Whole(args[1]), Whole(args[2]));
+        Engine::SceneObject* object = editor.ObjectAt(ParseWhole(args[1]), ParseWhole(args[2]));
         if (!object) return fail("no wall or enemy of the level at " + args[1] + "," + args[2]);
         const Engine::Vector3 from = object->Transform().Position();
         editor.Place(*object, {Number(args[3]), Number(args[4]), from.z}, object->Transform().EulerAngles(),
                      object->Transform().LocalScale());
     } else if (what == "snap") {
         Expect(args, {3});
-        Engine::SceneObject* object = editor.ObjectAt(Whole(args[1]), Whole(args[2]));
+        Engine::SceneObject* object = editor.ObjectAt(ParseWhole(args[1]), ParseWhole(args[2]));
         if (!object || !editor.SnapToCells(*object)) return fail("no wall of the level at " + args[1] + "," + args[2]);
     } else if (what == "piece") {
         Expect(args, {3});
@@ -104,7 +96,7 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
     } else if (what == "paint") {
         Expect(args, {3, 4});
         if (args.size() == 4 && args[3] != "on" && args[3] != "off") throw UsageError{"paint takes on or off"};
-        if (!editor.PaintCell(Whole(args[1]), Whole(args[2]), args.size() == 3 || args[3] == "on"))
+        if (!editor.PaintCell(ParseWhole(args[1]), ParseWhole(args[2]), args.size() == 3 || args[3] == "on"))
             return fail("no cell at " + args[1] + "," + args[2]);
     } else if (what == "drag") {
         Expect(args, {3});
@@ -112,7 +104,7 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         return true; // the drag ran its own frames
     } else if (what == "level") {
         Expect(args, {2});
-        editor.EditLevel(Whole(args[1]));
+        editor.EditLevel(ParseWhole(args[1]));
     } else if (what == "next" || what == "previous") {
         Expect(args, {1});
         if (what == "next") editor.OnNextButton();
@@ -136,7 +128,7 @@ bool EditorCommand(ScriptRunner& runner, const Args& args) {
     LevelEditor* editor = LevelEditor::Current();
     if (!editor) {
         // Still check the line, so that a script's mistakes show up wherever it runs.
-        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "snap", "piece", "camera",
+        static const std::vector<std::string> known{"wall",  "enemy", "remove", "move", "snap",     "piece", "camera",
                                                     "paint", "drag",  "level",  "next", "previous", "save"};
         if (std::find(known.begin(), known.end(), args.front()) == known.end())
             throw UsageError{"unknown editor command " + Quoted(args.front())};

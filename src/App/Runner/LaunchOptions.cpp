@@ -35,21 +35,26 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             return true;
         };
         if (option == "--headless") options.headless = true;
-        else if (option == "--help" || option == "-h") options.help = true;
-        else if (option == "--simulated-ads") options.simulatedAds = true;
-        else if (option == "--scene") { if (!value(options.scene)) return std::nullopt; }
-        else if (option == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
-        else if (option == "--resources") { if (!value(options.resources)) return std::nullopt; }
-        else if (option == "--script") { if (!value(options.script)) return std::nullopt; }
-        else if (option == "--level") {
+        else if (option == "--help" || option == "-h")
+            options.help = true;
+        else if (option == "--simulated-ads")
+            options.simulatedAds = true;
+        else if (option == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
+        } else if (option == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (option == "--resources") {
+            if (!value(options.resources)) return std::nullopt;
+        } else if (option == "--script") {
+            if (!value(options.script)) return std::nullopt;
+        } else if (option == "--level") {
             // Any text is taken, even an empty one: the game refuses a bad link itself, on screen.
             if (i + 1 >= argc) {
                 error = "option --level needs a value";
                 return std::nullopt;
             }
             options.level = argv[++i];
-        }
-        else if (option == "--pref") {
+        } else if (option == "--pref") {
             std::string assignment;
             if (!value(assignment)) return std::nullopt;
             if (assignment.find('=') == std::string::npos || assignment.front() == '=') {

@@ -49,7 +49,8 @@ bool ReadLine(std::istream& script, std::string& line, bool& tooLong) {
         any = true;
         if (c == '\n') return true;
         if (line.size() < ScriptRunner::MaxLineLength) line += static_cast<char>(c);
-        else tooLong = true;
+        else
+            tooLong = true;
     }
 }
 } // namespace
