@@ -66,6 +66,8 @@ void CountedFrame() {
     counting.store(false, std::memory_order_relaxed);
 }
 
+bool Shown(const Engine::Ref<Engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
+
 // A player: once the piece is at rest during play, a stroke of 40 px (down, a move the next
 // frame, up the frame after), the next swipe of the board's solution; NEXT when the
 // level-complete panel shows (the same board again, played from the solution's start), the
@@ -81,12 +83,16 @@ struct Player {
 
     void Frame() {
         if (phase == 0) {
-            if (Engine::Button::PressBound("nextbutton")) {
+            // The panels are looked at first, as a player's eye would: the buttons are
+            // searched for only when one shows.
+            const GameManager* game = GameManager::Instance();
+            if (game && Shown(game->levelcomplteui) && Engine::Button::PressBound("nextbutton")) {
                 ++wins;
                 next = 0;
                 sinceBuild = 0;
-            } else if (!Engine::Button::PressBound("StartGame"))
+            } else if (!(game && Shown(game->touchStartUI) && Engine::Button::PressBound("StartGame"))) {
                 BeginStroke();
+            }
         } else if (phase == 1) {
             Engine::Input::QueueTouchMove(0, centre + delta);
             phase = 2;

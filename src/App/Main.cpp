@@ -1,4 +1,8 @@
-// Entry point: the desktop window by default, the headless runner with --headless.
+// Entry point. Two programs are built from this file:
+//   slidepaint         the headless runner and the launcher of the window: it links no window,
+//                      GL or audio library, so a headless run starts as fast as the game boots;
+//                      without --headless it replaces itself with slidepaint-window beside it.
+//   slidepaint-window  the desktop window (SDL2, OpenGL, SDL2_mixer); it runs --headless too.
 #include <iostream>
 
 #include "App/Runner/HeadlessMain.h"
@@ -6,6 +10,8 @@
 
 #ifdef SLIDEPAINT_DESKTOP
 #include "App/Desktop/DesktopApp.h"
+#elif defined(SLIDEPAINT_WINDOW_PROGRAM)
+#include "App/WindowLauncher.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -22,6 +28,8 @@ int main(int argc, char** argv) {
     if (options->headless) return App::RunHeadless(*options);
 #ifdef SLIDEPAINT_DESKTOP
     return App::RunDesktop(*options);
+#elif defined(SLIDEPAINT_WINDOW_PROGRAM)
+    return App::OpenWindowProgram(SLIDEPAINT_WINDOW_PROGRAM, argv);
 #else
     std::cerr << "slidepaint: this build has no desktop window; run it with --headless.\n";
     return 1;

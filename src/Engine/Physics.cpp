@@ -150,16 +150,27 @@ struct PairKey {
     bool trigger = false;
 };
 
-// A pair in contact, keyed by the colliders' addresses (lower first).
+// A pair in contact, keyed by the colliders' addresses (lower first). `order` is when this
+// step found it, so that sorting keeps the first report of a pair; `lowerFirst` and `trigger`
+// are how that report saw it (its key's a is `first` when lowerFirst). The key's handles are
+// made only for a pair new to the step or seen another way: a standing contact keeps its own.
 struct Pair {
     const BoxCollider* first = nullptr;
     const BoxCollider* second = nullptr;
+    unsigned order = 0;
+    bool lowerFirst = true;
+    bool trigger = false;
     PairKey key;
 };
 
 bool PairBefore(const Pair& a, const Pair& b) {
     return std::less<const BoxCollider*>()(a.first, b.first) ||
            (a.first == b.first && std::less<const BoxCollider*>()(a.second, b.second));
+}
+bool PairOrFoundBefore(const Pair& a, const Pair& b) {
+    if (PairBefore(a, b)) return true;
+    if (PairBefore(b, a)) return false;
+    return a.order < b.order;
 }
 bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
 
@@ -603,24 +614,46 @@ void GatherContacts() {
             if (other == mine || SameBodyOrObject(*mine, *other)) return;
             const bool trigger = mine->isTrigger || other->isTrigger;
             if (!Overlaps(footprint, theirs, trigger ? 0.0f : TouchSkin)) return;
-            const auto key = std::minmax<const BoxCollider*>(mine, other);
-            now.push_back({key.first, key.second, PairKey{Ref<BoxCollider>(mine), Ref<BoxCollider>(other), trigger}});
+            const bool lowerFirst = !std::less<const BoxCollider*>()(other, mine);
+            Pair pair;
+            pair.first = lowerFirst ? mine : other;
+            pair.second = lowerFirst ? other : mine;
+            pair.order = static_cast<unsigned>(now.size());
+            pair.lowerFirst = lowerFirst;
+            pair.trigger = trigger;
+            now.push_back(std::move(pair));
         };
         const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
         ForEachNear<false>(min, max, [&](BoxCollider* other) { meet(other, P::FootprintFor(*other)); });
         for (size_t j = 0; j < count; ++j)
             if (usable[j]) meet(state.bodyColliders[j], footprints[j]);
     }
-    // The first report of a pair is the one kept.
-    std::stable_sort(now.begin(), now.end(), PairBefore);
+    // The first report of a pair is the one kept (an unstable sort by pair and order, which
+    // needs no buffer, where a stable one would take one from the heap each step).
+    std::sort(now.begin(), now.end(), PairOrFoundBefore);
     now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
+    // Both lists are sorted by pair: one walk tells new pairs from standing ones, and a
+    // standing one seen the same way keeps the handles it already has.
     std::vector<ContactEvent>& events = state.events;
     events.clear();
+    size_t old = 0;
+    for (Pair& pair : now) {
+        while (old < state.pairs.size() && PairBefore(state.pairs[old], pair)) ++old;
+        const bool standing = old < state.pairs.size() && SamePair(state.pairs[old], pair);
+        const Pair* was = standing ? &state.pairs[old] : nullptr;
+        if (was && was->lowerFirst == pair.lowerFirst && was->trigger == pair.trigger && was->key.a && was->key.b) {
+            pair.key = std::move(state.pairs[old].key);
+        } else {
+            BoxCollider* lower = const_cast<BoxCollider*>(pair.first);
+            BoxCollider* higher = const_cast<BoxCollider*>(pair.second);
+            pair.key = PairKey{Ref<BoxCollider>(pair.lowerFirst ? lower : higher),
+                               Ref<BoxCollider>(pair.lowerFirst ? higher : lower), pair.trigger};
+        }
+        if (!standing) events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
+    }
     auto contains = [](const std::vector<Pair>& pairs, const Pair& pair) {
         return std::binary_search(pairs.begin(), pairs.end(), pair, PairBefore);
     };
-    for (const Pair& pair : now)
-        if (!contains(state.pairs, pair)) events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
     for (const Pair& pair : state.pairs)
         if (!contains(now, pair) && pair.key.trigger && pair.key.a && pair.key.b)
             events.push_back({pair.key.a, pair.key.b, true, true});
@@ -686,8 +719,10 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float 
         hit.collider = collider;
         hits.push_back(hit);
     });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Nearest first, equal distances in the order found: an insertion sort, stable and without
+    // the buffer a stable sort takes from the heap (a ray meets a handful of colliders).
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
     // A callback may cast again: it gets the next depth's list (the reference above may move).
     ++state.rayDepth;
     const int depth = state.rayDepth - 1;
@@ -709,10 +744,13 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3&
     return nearest;
 }
 
-std::vector<BoxCollider*> Physics::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
-                                                 TriggerQuery triggers) {
-    std::vector<BoxCollider*> found;
-    OverlapSphere(center, radius, found, layerMask, triggers);
+ColliderList Physics::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask, TriggerQuery triggers) {
+    ColliderList found;
+    const Vector2 c{center.x, center.y};
+    ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
+        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius))
+            found.push_back(collider);
+    });
     return found;
 }
 

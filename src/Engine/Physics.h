@@ -29,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+#include "Engine/ColliderList.h"
 #include "Engine/Component.h"
 #include "Engine/Math.h"
 
@@ -45,6 +46,7 @@ public:
     ShapeVector(const ShapeVector&) = default;
     ShapeVector& operator=(const ShapeVector& other) { return *this = other._value; }
     ShapeVector& operator=(const Vector3& value) {
+        if (value == _value) return *this; // the same again changes nothing to look for
         _value = value;
         ++edits;
         return *this;
@@ -55,7 +57,7 @@ public:
     float y() const { return _value.y; }
     float z() const { return _value.z; }
 
-    // Grows with every assignment to any collider's centre or size.
+    // Grows with every assignment that changes any collider's centre or size.
     static inline unsigned long long edits = 0;
 
 private:
@@ -140,8 +142,9 @@ public:
     static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                            const std::function<bool(const RaycastHit&)>& callback, LayerMask layerMask = AllLayers,
                            TriggerQuery triggers = TriggerQuery::Ignore);
-    // Colliders whose footprint meets the circle of that radius around the centre (x, y).
-    static std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask = AllLayers,
+    // Colliders whose footprint meets the circle of that radius around the centre (x, y), in a
+    // list that holds a few without the heap.
+    static ColliderList OverlapSphere(const Vector3& center, float radius, LayerMask layerMask = AllLayers,
                                                    TriggerQuery triggers = TriggerQuery::Ignore);
     // The same into a list the caller keeps (cleared first), so a query each step allocates
     // nothing once the list has grown.

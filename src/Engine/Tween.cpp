@@ -23,13 +23,21 @@ struct TweenState {
     bool realTime = false;
     bool finished = false;
     Ease ease = Ease::OutQuad;
-    std::function<void()> onStart;    // captures start values when the tween begins
-    std::function<void(float)> apply; // progress 0..1, already eased
-    std::function<void()> onComplete;
+    TweenCallback onStart; // captures start values when the tween begins
+    TweenSetter apply;     // progress 0..1, already eased
+    TweenCallback onComplete;
     // A built-in tween's start and end values, kept here so that its callbacks need capture
     // only this state (and so fit in the callbacks' own storage, with no allocation).
     Vector3 from{0.0f}, to{0.0f};
     int axis = 0; // the coordinate a MoveAxis tween moves
+    Ref<Image> image;   // a FillAmount tween's image
+    TweenSetter setter; // a Value tween's setter
+    // A ShakeScale tween's offsets, one a shake: the first ones in place, the rest beyond.
+    static constexpr int InlineShakes = 8;
+    Vector3 shakeInline[InlineShakes];
+    std::vector<Vector3> shakeMore;
+    int shakes = 0;
+    const Vector3& Shake(int i) const { return i < InlineShakes ? shakeInline[i] : shakeMore[i - InlineShakes]; }
 };
 
 namespace {
@@ -58,7 +66,7 @@ float Eased(Ease ease, float t) {
     return t;
 }
 
-Tween Make(SceneObject* owner, float duration, std::function<void()> onStart, std::function<void(float)> apply) {
+Tween Make(SceneObject* owner, float duration, TweenCallback onStart, TweenSetter apply) {
     auto state = std::allocate_shared<TweenState>(RecyclingAllocator<TweenState>());
     state->owner = owner;
     state->hasOwner = owner != nullptr;
@@ -98,7 +106,7 @@ Tween& Tween::SetUpdateRealTime(bool realTime) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
     if (_state) _state->onComplete = std::move(callback);
     return *this;
 }
@@ -139,54 +147,66 @@ Tween Tween::Scale(Transform& transform, float to, float duration) {
 
 Tween Tween::ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness,
                         bool fadeOut) {
-    Ref<SceneObject> owner(&transform.Object());
-    auto from = std::make_shared<Vector3>(1.0f);
+    Tween tween = Make(&transform.Object(), duration, nullptr, nullptr);
+    TweenState* state = tween._state.get();
+    state->from = Vector3(1.0f);
     // One random offset per shake; the direction turns by up to `randomness` degrees each time.
     const int shakes = std::max(1, static_cast<int>(std::round(vibrato * std::max(duration, 0.01f))));
-    auto offsets = std::make_shared<std::vector<Vector3>>();
+    state->shakes = shakes;
+    state->shakeMore.clear();
     float angle = Random::Range(0.0f, 360.0f);
     for (int i = 0; i < shakes; ++i) {
         angle += 180.0f + Random::Range(-randomness, randomness);
         const float amount = fadeOut ? strength * (1.0f - static_cast<float>(i) / shakes) : strength;
         const float radians = angle * Math::Deg2Rad;
-        offsets->push_back(Vector3(std::cos(radians), std::sin(radians), std::cos(radians * 0.5f)) * amount);
+        const Vector3 offset = Vector3(std::cos(radians), std::sin(radians), std::cos(radians * 0.5f)) * amount;
+        if (i < TweenState::InlineShakes) state->shakeInline[i] = offset;
+        else
+            state->shakeMore.push_back(offset);
     }
-    Tween tween = Make(
-        &transform.Object(), duration, [owner, from] { *from = owner->Transform().LocalScale(); },
-        [owner, from, offsets](float t) {
-            if (t >= 1.0f) {
-                owner->Transform().SetLocalScale(*from);
-                return;
-            }
-            const float at = t * static_cast<float>(offsets->size());
-            const size_t index = std::min(static_cast<size_t>(at), offsets->size() - 1);
-            const Vector3 previous = index == 0 ? Vector3(0.0f) : (*offsets)[index - 1];
-            const float within = at - static_cast<float>(index);
-            owner->Transform().SetLocalScale(*from + previous + ((*offsets)[index] - previous) * within);
-        });
+    state->onStart = [state] { state->from = state->owner->Transform().LocalScale(); };
+    state->apply = [state](float t) {
+        if (t >= 1.0f) {
+            state->owner->Transform().SetLocalScale(state->from);
+            return;
+        }
+        const float at = t * static_cast<float>(state->shakes);
+        const int index = std::min(static_cast<int>(at), state->shakes - 1);
+        const Vector3 previous = index == 0 ? Vector3(0.0f) : state->Shake(index - 1);
+        const float within = at - static_cast<float>(index);
+        state->owner->Transform().SetLocalScale(state->from + previous + (state->Shake(index) - previous) * within);
+    };
     tween.SetEase(Ease::Linear);
     return tween;
 }
 
 Tween Tween::FillAmount(Image& image, float to, float duration) {
-    Ref<Image> target(&image);
-    auto from = std::make_shared<float>(image.FillAmount());
-    return Make(
-        &image.Object(), duration, [target, from] { *from = target->FillAmount(); },
-        [target, from, to](float t) {
-            if (target) target->SetFillAmount(*from + (to - *from) * t);
-        });
+    Tween tween = Make(&image.Object(), duration, nullptr, nullptr);
+    TweenState* state = tween._state.get();
+    state->image = &image;
+    state->from.x = image.FillAmount();
+    state->to.x = to;
+    state->onStart = [state] { state->from.x = state->image->FillAmount(); };
+    state->apply = [state](float t) {
+        if (state->image) state->image->SetFillAmount(state->from.x + (state->to.x - state->from.x) * t);
+    };
+    return tween;
 }
 
-Tween Tween::DelayedCall(float delay, std::function<void()> callback) {
+Tween Tween::DelayedCall(float delay, TweenCallback callback) {
     Tween tween = Make(nullptr, 0.0f, nullptr, nullptr);
     tween.SetDelay(delay).OnComplete(std::move(callback));
     return tween;
 }
 
-Tween Tween::Value(SceneObject* owner, float from, float to, float duration, std::function<void(float)> setter) {
-    return Make(owner, duration, nullptr,
-                [from, to, setter = std::move(setter)](float t) { setter(from + (to - from) * t); });
+Tween Tween::Value(SceneObject* owner, float from, float to, float duration, TweenSetter setter) {
+    Tween tween = Make(owner, duration, nullptr, nullptr);
+    TweenState* state = tween._state.get();
+    state->from.x = from;
+    state->to.x = to;
+    state->setter = std::move(setter);
+    state->apply = [state](float t) { state->setter(state->from.x + (state->to.x - state->from.x) * t); };
+    return tween;
 }
 
 int Tween::KillAllOf(const SceneObject& owner, bool complete) {
@@ -216,8 +236,16 @@ int Tween::ActiveCount() {
 }
 
 void Tween::Update(float scaledDelta, float realDelta) {
-    // Tweens made by callbacks during this pass start on the next one.
-    const std::vector<std::shared_ptr<TweenState>> tweens = Active();
+    // Tweens made by callbacks during this pass start on the next one: the pass walks a copy
+    // of the list, kept from frame to frame so that it allocates nothing once grown (a pass
+    // within a pass, should a callback ask for one, copies into a list of its own).
+    static std::vector<std::shared_ptr<TweenState>> kept;
+    static bool updating = false;
+    std::vector<std::shared_ptr<TweenState>> nested;
+    std::vector<std::shared_ptr<TweenState>>& tweens = updating ? nested : kept;
+    const bool outer = !updating;
+    updating = true;
+    tweens.assign(Active().begin(), Active().end());
     for (const auto& state : tweens) {
         if (state->finished) continue;
         if (OwnerGone(*state)) {
@@ -243,6 +271,8 @@ void Tween::Update(float scaledDelta, float realDelta) {
             if (state->onComplete) state->onComplete();
         }
     }
+    tweens.clear();
+    if (outer) updating = false;
     std::erase_if(Active(), [](const auto& state) { return state->finished; });
 }
 

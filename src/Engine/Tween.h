@@ -4,9 +4,9 @@
 // Tweens advance once per frame, after the routines (see Application.h).
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "Engine/InlineFunction.h"
 #include "Engine/Math.h"
 #include "Engine/Ref.h"
 
@@ -22,6 +22,10 @@ enum class Axis { X, Y, Z };
 
 struct TweenState;
 
+// A tween's callbacks: held in the tween itself, so that starting one allocates nothing.
+using TweenCallback = InlineFunction<void()>;
+using TweenSetter = InlineFunction<void(float)>;
+
 // A handle to a tween; copies refer to the same tween.
 class Tween {
 public:
@@ -32,7 +36,7 @@ public:
     Tween& SetDelay(float seconds);
     // Real time: the time scale neither slows nor stops it.
     Tween& SetUpdateRealTime(bool realTime = true);
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(TweenCallback callback);
     // Stops the tween; with complete = true it jumps to its end and runs its callback.
     void Kill(bool complete = false);
     bool IsActive() const;
@@ -47,10 +51,10 @@ public:
     // Moves an image's fill amount.
     static Tween FillAmount(Image& image, float to, float duration);
     // Calls `callback` after `delay` seconds (scaled unless set to real time).
-    static Tween DelayedCall(float delay, std::function<void()> callback);
+    static Tween DelayedCall(float delay, TweenCallback callback);
     // A general tween of a value from `from` to `to`, applied by `setter`, owned by `owner`
     // (nullptr: owned by nobody, never dropped).
-    static Tween Value(SceneObject* owner, float from, float to, float duration, std::function<void(float)> setter);
+    static Tween Value(SceneObject* owner, float from, float to, float duration, TweenSetter setter);
 
     // Kills every tween of the object (optionally completing them) and returns how many.
     static int KillAllOf(const SceneObject& owner, bool complete = false);

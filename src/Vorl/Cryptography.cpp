@@ -2,7 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Vorl/Device.h"
@@ -27,6 +30,33 @@ std::string AsciiBytes(std::string_view text) {
     return bytes;
 }
 
+// The key of a password and salt. Deriving it is a thousand rounds of HMAC-SHA1, and every
+// saved file read or written asks for the same settings' key: the last one derived is kept
+// (the settings it comes from are in the game itself), so a start that reads all the records
+// derives it once. Files are read and written on a worker thread: the kept key is locked.
+bool DeriveKey(const std::string& password, const std::string& salt, unsigned char (&key)[KeySize]) {
+    struct Kept {
+        std::mutex lock;
+        bool set = false;
+        std::string password, salt;
+        unsigned char key[KeySize];
+    };
+    static Kept kept;
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    if (!kept.set || kept.password != password || kept.salt != salt) {
+        kept.set = false;
+        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                                   Iterations, KeySize, kept.key) != 1)
+            return false;
+        kept.password = password;
+        kept.salt = salt;
+        kept.set = true;
+    }
+    std::copy(std::begin(kept.key), std::end(kept.key), std::begin(key));
+    return true;
+}
+
 struct CipherDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -43,11 +73,7 @@ bool RunCipher(bool encrypting, std::string_view input, std::string& output, std
     if (iv.size() != BlockSize) return fail("the initialisation vector is not 16 bytes long");
     const std::string salt = AsciiBytes(device.saltKey);
     unsigned char key[KeySize];
-    if (PKCS5_PBKDF2_HMAC_SHA1(device.passwordHash.data(), static_cast<int>(device.passwordHash.size()),
-                               reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                               Iterations, KeySize, key) != 1) {
-        return fail("the key derivation failed");
-    }
+    if (!DeriveKey(device.passwordHash, salt, key)) return fail("the key derivation failed");
     std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> context(EVP_CIPHER_CTX_new());
     const bool ready = context &&
                        EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key,

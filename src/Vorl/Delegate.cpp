@@ -7,7 +7,7 @@
 
 namespace Vorl {
 
-void Delegate::Schedule(Engine::Component* behaviour, float time, std::function<void()> callback) {
+void Delegate::Schedule(Engine::Component* behaviour, float time, Engine::InlineFunction<void()> callback) {
     if (!behaviour) {
         Engine::Log::Error("Delegate.Schedule was given no owner; the call is dropped.");
         return;
@@ -15,7 +15,7 @@ void Delegate::Schedule(Engine::Component* behaviour, float time, std::function<
     behaviour->StartRoutine(ISchedule(time, std::move(callback)));
 }
 
-Engine::Routine Delegate::ISchedule(float t, std::function<void()> callback) {
+Engine::Routine Delegate::ISchedule(float t, Engine::InlineFunction<void()> callback) {
     co_await Engine::WaitRealSeconds(t);
     if (callback) callback();
 }

@@ -6,15 +6,17 @@
 #include <functional>
 
 #include "Engine/Component.h"
+#include "Engine/InlineFunction.h"
 
 namespace Vorl {
 
 struct Delegate {
     // Runs `callback` once after `time` seconds of real time (the time scale neither slows
-    // nor stops it). An empty callback is skipped.
-    static void Schedule(Engine::Component* behaviour, float time, std::function<void()> callback);
+    // nor stops it). An empty callback is skipped. The callback is held in place (a board
+    // schedules such calls at every slide's end), so scheduling allocates nothing.
+    static void Schedule(Engine::Component* behaviour, float time, Engine::InlineFunction<void()> callback);
     // The same routine, not started, for callers that start or chain it themselves.
-    static Engine::Routine ISchedule(float t, std::function<void()> callback);
+    static Engine::Routine ISchedule(float t, Engine::InlineFunction<void()> callback);
 
     // Waits while `predicate` answers true (asked once per frame), then calls `onQueue`, waits
     // `t` seconds of scaled time and calls `callback`. `predicate` must be set.

@@ -119,7 +119,13 @@ std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& file
         error = "cannot open " + file.string();
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    // One read of the whole file (the sounds are read at start-up, where a byte at a time
+    // through the stream's iterators cost more than the rest of the boot).
+    stream.seekg(0, std::ios::end);
+    const std::streamoff length = stream.tellg();
+    stream.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (length > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), length)) bytes.resize(static_cast<std::size_t>(stream.gcount()));
     return ReadAudioFileInfo(bytes, error);
 }
 

@@ -45,8 +45,13 @@ Canvas* Canvas::Of(const SceneObject& object) { return object.GetComponentInPare
 
 std::vector<Component*> Canvas::Elements() const {
     std::vector<Component*> elements;
-    if (Object().ActiveInHierarchy()) Collect(Object(), *this, elements);
+    Elements(elements);
     return elements;
+}
+
+void Canvas::Elements(std::vector<Component*>& elements) const {
+    elements.clear();
+    if (Object().ActiveInHierarchy()) Collect(Object(), *this, elements);
 }
 
 bool Canvas::IsGameInputBlocked() {

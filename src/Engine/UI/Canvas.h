@@ -40,6 +40,8 @@ public:
     // order: depth first through the hierarchy, an object's own elements before its children's,
     // later siblings over earlier ones. Inactive objects are left out.
     std::vector<Component*> Elements() const;
+    // The same into a list the caller keeps (cleared first), which allocates nothing once grown.
+    void Elements(std::vector<Component*>& elements) const;
 
     // Every existing canvas in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }

@@ -35,7 +35,10 @@ EventSystem* EventSystem::Current() {
 
 std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
     // Ready canvases from the top down: highest sorting order first, then the later created.
-    std::vector<std::pair<Canvas*, const GraphicRaycaster*>> canvases;
+    // The list is kept from one hit test to the next (they run at every touch and call no
+    // game code), so a touch that hits nothing allocates nothing.
+    static std::vector<std::pair<Canvas*, const GraphicRaycaster*>> canvases;
+    canvases.clear();
     for (const GraphicRaycaster* raycaster : GraphicRaycaster::All()) {
         if (!raycaster->IsReady()) continue;
         Canvas* canvas = raycaster->GetCanvas();

@@ -18,7 +18,10 @@ bool GraphicRaycaster::IsReady() const {
 void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<UIRaycastResult>& results) const {
     if (!IsReady()) return;
     Canvas* canvas = GetCanvas();
-    const std::vector<Component*> elements = canvas->Elements();
+    // A hit test runs at every touch: the list of elements is kept from one to the next (a hit
+    // test runs no game code, so none can begin inside another).
+    static std::vector<Component*> elements;
+    canvas->Elements(elements);
     for (int depth = static_cast<int>(elements.size()) - 1; depth >= 0; --depth) {
         Component* element = elements[static_cast<size_t>(depth)];
         bool hit = false;
@@ -28,6 +31,7 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<UIRaycast
             hit = button->IsActiveAndEnabled() && button->IsVisible() && button->ScreenRect().Contains(screenPoint);
         if (hit) results.push_back({element, &element->Object(), canvas, canvas->sortingOrder, depth});
     }
+    elements.clear();
 }
 
 } // namespace Engine

@@ -59,10 +59,30 @@ Rect RectTransform::LayoutRect() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    // The chain from this rectangle up to the top, laid out from the top down once.
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* at = this; at; at = at->ParentRect()) chain.push_back(at);
-    std::vector<Rect> layouts(chain.size());
+    // The chain from this rectangle up to the top, laid out from the top down once. Hit tests
+    // ask for rectangles at every touch: an interface a few levels deep needs no heap.
+    constexpr size_t InlineDepth = 16;
+    const RectTransform* inlineChain[InlineDepth];
+    Rect inlineLayouts[InlineDepth];
+    std::vector<const RectTransform*> deepChain;
+    std::vector<Rect> deepLayouts;
+    size_t depth = 0;
+    for (const RectTransform* at = this; at; at = at->ParentRect()) ++depth;
+    if (depth > InlineDepth) {
+        deepChain.resize(depth);
+        deepLayouts.resize(depth);
+    }
+    struct {
+        const RectTransform** items;
+        size_t count;
+        size_t size() const { return count; }
+        const RectTransform* operator[](size_t i) const { return items[i]; }
+    } chain{depth > InlineDepth ? deepChain.data() : inlineChain, depth};
+    Rect* layouts = depth > InlineDepth ? deepLayouts.data() : inlineLayouts;
+    {
+        size_t i = 0;
+        for (const RectTransform* at = this; at; at = at->ParentRect()) chain.items[i++] = at;
+    }
     Rect parent = ScreenInUnits();
     for (size_t i = chain.size(); i-- > 0;) {
         layouts[i] = IsRootCanvas(*chain[i]) ? ScreenInUnits() : Layout(*chain[i], parent);

@@ -1,0 +1,98 @@
+// Time from spawning the headless game to the answer of its first command, beside the start of
+// a trivial C++ program (bench/Helpers/TrivialProgram.cpp) measured in the same loop: each
+// iteration starts both, one after the other, and times each from the spawn to its first line
+// on standard output. The game runs `slidepaint --headless` on a script whose first line is
+// `dump state` (the saved files of an earlier run in its data folder, as a player's second
+// start would find them); what it does after that line is not timed. Counters: `game_ms`,
+// `trivial_ms` (means) and `ratio`, the game's start in trivial starts (goal at most 4).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Spawns the program; returns the seconds to its first line on standard output (negative when
+// it printed none), then waits for it to end.
+double SecondsToFirstLine(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1.0;
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    double seconds = -1.0;
+    if (!failed) {
+        pollfd wait{fds[0], POLLIN, 0};
+        for (char c; poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1;)
+            if (c == '\n') {
+                seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                break;
+            }
+        for (char c; read(fds[0], &c, 1) == 1;) {
+        }
+        waitpid(child, nullptr, 0);
+    }
+    close(fds[0]);
+    return seconds;
+}
+
+void HeadlessStart(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / ("slidepaint-headless-start-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "script.txt") << "dump state\nquit\n";
+    const std::vector<std::string> game{SLIDEPAINT_BINARY_DIR "/slidepaint", "--headless", "--data-dir",
+                                        (folder / "data").string(), "--script", (folder / "script.txt").string()};
+    const std::vector<std::string> trivial{SLIDEPAINT_BINARY_DIR "/bench-helpers/TrivialProgram"};
+    if (SecondsToFirstLine(game) < 0 || SecondsToFirstLine(trivial) < 0) { // the saved files written
+        state.SkipWithError("the game or the trivial program printed nothing");
+        fs::remove_all(folder);
+        return;
+    }
+    double gameTotal = 0.0, trivialTotal = 0.0;
+    for (auto _ : state) {
+        const double gameSeconds = SecondsToFirstLine(game);
+        const double trivialSeconds = SecondsToFirstLine(trivial);
+        if (gameSeconds < 0 || trivialSeconds < 0) {
+            state.SkipWithError("the game or the trivial program printed nothing");
+            break;
+        }
+        gameTotal += gameSeconds;
+        trivialTotal += trivialSeconds;
+        state.SetIterationTime(gameSeconds);
+    }
+    if (state.iterations() > 0 && trivialTotal > 0) {
+        const double runs = static_cast<double>(state.iterations());
+        state.counters["game_ms"] = gameTotal * 1000.0 / runs;
+        state.counters["trivial_ms"] = trivialTotal * 1000.0 / runs;
+        state.counters["ratio"] = gameTotal / trivialTotal;
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+BENCHMARK(HeadlessStart)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
