@@ -37,7 +37,8 @@ struct Board {
     std::vector<Cell> cells;
     std::vector<int> map; // x * height + y -> index in cells, -1 for a wall
 
-    Board(int w, int h, const std::vector<bool>& walls = {}) : width(w), height(h), map(static_cast<size_t>(w * h), -1) {
+    Board(int w, int h, const std::vector<bool>& walls = {})
+        : width(w), height(h), map(static_cast<size_t>(w * h), -1) {
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y) {
                 if (!walls.empty() && walls[static_cast<size_t>(x * h + y)]) continue;
@@ -141,7 +142,8 @@ struct LinearCapture {
     void Run(Board& board, std::vector<Cell*>& ground) {
         spots.assign(board.map.size(), Spot::None);
         for (size_t p = 0; p < board.map.size(); ++p)
-            if (board.map[p] >= 0) spots[p] = board.cells[static_cast<size_t>(board.map[p])].IsDrawn ? Spot::Painted : Spot::Unpainted;
+            if (board.map[p] >= 0)
+                spots[p] = board.cells[static_cast<size_t>(board.map[p])].IsDrawn ? Spot::Painted : Spot::Unpainted;
         candidates.clear();
         for (const Cell& cell : board.cells)
             if (!cell.IsDrawn) candidates.push_back(cell.position.x * board.height + cell.position.y);
@@ -254,7 +256,8 @@ struct PlainFloodFill {
         queue.resize(board.spots.size());
         int regions = 0;
         for (int start = 0; start < w * h; ++start) {
-            if (board.spots[static_cast<size_t>(start)] != Spot::Unpainted || label[static_cast<size_t>(start)] >= 0) continue;
+            if (board.spots[static_cast<size_t>(start)] != Spot::Unpainted || label[static_cast<size_t>(start)] >= 0)
+                continue;
             int head = 0, tail = 0;
             queue[tail++] = start;
             label[static_cast<size_t>(start)] = regions;
@@ -264,7 +267,8 @@ struct PlainFloodFill {
                 auto visit = [&](int nx, int ny) {
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
                     const int n = nx * h + ny;
-                    if (board.spots[static_cast<size_t>(n)] != Spot::Unpainted || label[static_cast<size_t>(n)] >= 0) return;
+                    if (board.spots[static_cast<size_t>(n)] != Spot::Unpainted || label[static_cast<size_t>(n)] >= 0)
+                        return;
                     label[static_cast<size_t>(n)] = regions;
                     queue[tail++] = n;
                 };

@@ -51,8 +51,7 @@ double SecondsToFirstLine(std::vector<std::string> args) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
                 break;
             }
-        for (char c; read(fds[0], &c, 1) == 1;) {
-        }
+        for (char c; read(fds[0], &c, 1) == 1;) {}
         waitpid(child, nullptr, 0);
     }
     close(fds[0]);
@@ -63,8 +62,9 @@ void HeadlessStart(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("slidepaint-headless-start-" + std::to_string(::getpid()));
     fs::create_directories(folder / "data");
     std::ofstream(folder / "script.txt") << "dump state\nquit\n";
-    const std::vector<std::string> game{SLIDEPAINT_BINARY_DIR "/slidepaint", "--headless", "--data-dir",
-                                        (folder / "data").string(), "--script", (folder / "script.txt").string()};
+    const std::vector<std::string> game{
+        SLIDEPAINT_BINARY_DIR "/slidepaint", "--headless", "--data-dir",
+        (folder / "data").string(),          "--script",   (folder / "script.txt").string()};
     const std::vector<std::string> trivial{SLIDEPAINT_BINARY_DIR "/bench-helpers/TrivialProgram"};
     if (SecondsToFirstLine(game) < 0 || SecondsToFirstLine(trivial) < 0) { // the saved files written
         state.SkipWithError("the game or the trivial program printed nothing");

@@ -83,7 +83,8 @@ struct Player {
 };
 
 void RealTimeCounter(benchmark::State& state) {
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 
 void PlayLevel(benchmark::State& state) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchBoard.h"
 #include "Board/CellActor.h"
 #include "Board/LevelManager.h"
 #include "Engine/Application.h"
@@ -28,7 +29,6 @@
 #include "Engine/Screen.h"
 #include "Engine/UI/UIDrawList.h"
 #include "Scenes/SceneCatalog.h"
-#include "BenchBoard.h"
 
 #ifdef SLIDEPAINT_DESKTOP
 #include <epoxy/gl.h>

@@ -13,8 +13,7 @@ namespace App {
 int OpenWindowProgram(const char* name, char** argv) {
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    const std::filesystem::path folder =
-        failed ? std::filesystem::path(argv[0]).parent_path() : self.parent_path();
+    const std::filesystem::path folder = failed ? std::filesystem::path(argv[0]).parent_path() : self.parent_path();
     const std::string program = (folder / name).string();
     // The window program finds Assets/ beside its executable as this one would: it is given
     // its own path as argv[0].

@@ -47,7 +47,8 @@ void AreaCapture::Run(int width, int height, std::span<const Spot> spots, std::s
     auto visit = [&](int n, bool& hasWall) {
         const int s = slot[n];
         if (s >= 0) take(n);
-        else if (s == NoCell) hasWall = true;
+        else if (s == NoCell)
+            hasWall = true;
     };
 
     while (left > 0) {
@@ -60,13 +61,17 @@ void AreaCapture::Run(int width, int height, std::span<const Spot> spots, std::s
             const int c = order[head];
             const int x = c / height, y = c - x * height;
             if (y + 1 < height) visit(c + 1, area.hasWall);
-            else area.hasWall = true;
+            else
+                area.hasWall = true;
             if (y > 0) visit(c - 1, area.hasWall);
-            else area.hasWall = true;
+            else
+                area.hasWall = true;
             if (x > 0) visit(c - height, area.hasWall);
-            else area.hasWall = true;
+            else
+                area.hasWall = true;
             if (x + 1 < width) visit(c + height, area.hasWall);
-            else area.hasWall = true;
+            else
+                area.hasWall = true;
         }
         area.count = reached - area.begin;
         _found.push_back(area);
@@ -84,8 +89,12 @@ void AreaCapture::SortFound(int cellCount) {
         _sorted.push_back({std::span<const int>(_order).subspan(area.begin, area.count), area.hasWall});
     };
     if (_found.size() < CountingSortFrom) {
+        // A few areas: an insertion sort, stable without the buffer a stable sort takes from
+        // the heap at every capture.
         _ordered.assign(_found.begin(), _found.end());
-        std::stable_sort(_ordered.begin(), _ordered.end(), [&](const Found& a, const Found& b) { return key(a) < key(b); });
+        for (size_t i = 1; i < _ordered.size(); ++i)
+            for (size_t j = i; j > 0 && key(_ordered[j]) < key(_ordered[j - 1]); --j)
+                std::swap(_ordered[j], _ordered[j - 1]);
         for (const Found& area : _ordered) emit(area);
         return;
     }

@@ -19,6 +19,7 @@
 #include "Board/AreaCapture.h"
 #include "Board/Direction.h"
 #include "Board/GridPosition.h"
+#include "Engine/Recycler.h"
 #include "Engine/Ref.h"
 #include "Vorl/Singleton.h"
 
@@ -41,8 +42,8 @@ public:
     GridPosition CurrentGrid{-1, -1};                // the cell last reported
     bool IsMoving = false;                           // a slide is under way
     Direction MovingDirection = Direction::None;
-    bool IsDrawing = false;                          // a trail is open
-    float MovingSpeed = 15.0f;                       // world units per second; set by the template
+    bool IsDrawing = false;                               // a trail is open
+    float MovingSpeed = 15.0f;                            // world units per second; set by the template
     Direction DirectionAfterGridChange = Direction::None; // taken over at the next cell centre
     Engine::Ref<Engine::Rigidbody> Body;
     float TimeSpentOutside = 0.0f; // seconds spent with a trail open
@@ -108,7 +109,11 @@ private:
     bool _blocked = false; // ... and the physics took it away: see IsBlocked
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::TrailRenderer> _trail;
-    std::unordered_set<GridPosition> _ground; // coordinates of PlayerCells, for constant-time tests
+    // Coordinates of PlayerCells, for constant-time tests; its entries come from kept blocks,
+    // so painting a board again after a restart allocates nothing.
+    std::unordered_set<GridPosition, std::hash<GridPosition>, std::equal_to<GridPosition>,
+                       Engine::RecyclingAllocator<GridPosition>>
+        _ground;
     AreaCapture _capture;
     std::vector<Spot> _spots;
     std::vector<int> _candidates;

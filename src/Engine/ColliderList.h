@@ -44,7 +44,7 @@ public:
     Iterator end() const { return {this, _count}; }
 
 private:
-    std::array<BoxCollider*, InlineCount> _inline{};
+    std::array<BoxCollider*, InlineCount> _inline {};
     std::vector<BoxCollider*> _more;
     size_t _count = 0;
 };

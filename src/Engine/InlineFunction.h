@@ -65,26 +65,24 @@ private:
         void (*destroy)(unsigned char*);
     };
     template <class Stored>
-    static constexpr Ops InlineOps{
-        [](const unsigned char* at, Args&&... args) -> R {
-            return (*std::launder(reinterpret_cast<Stored*>(const_cast<unsigned char*>(at))))(
-                std::forward<Args>(args)...);
-        },
-        [](unsigned char* to, unsigned char* from) {
-            Stored* source = std::launder(reinterpret_cast<Stored*>(from));
-            ::new (static_cast<void*>(to)) Stored(std::move(*source));
-            source->~Stored();
-        },
-        [](unsigned char* at) { std::launder(reinterpret_cast<Stored*>(at))->~Stored(); }};
+    static constexpr Ops InlineOps{[](const unsigned char* at, Args&&... args) -> R {
+                                       return (*std::launder(reinterpret_cast<Stored*>(
+                                           const_cast<unsigned char*>(at))))(std::forward<Args>(args)...);
+                                   },
+                                   [](unsigned char* to, unsigned char* from) {
+                                       Stored* source = std::launder(reinterpret_cast<Stored*>(from));
+                                       ::new (static_cast<void*>(to)) Stored(std::move(*source));
+                                       source->~Stored();
+                                   },
+                                   [](unsigned char* at) { std::launder(reinterpret_cast<Stored*>(at))->~Stored(); }};
     template <class Stored>
-    static constexpr Ops HeapOps{
-        [](const unsigned char* at, Args&&... args) -> R {
-            return (**reinterpret_cast<Stored* const*>(at))(std::forward<Args>(args)...);
-        },
-        [](unsigned char* to, unsigned char* from) {
-            *reinterpret_cast<Stored**>(to) = *reinterpret_cast<Stored**>(from);
-        },
-        [](unsigned char* at) { delete *reinterpret_cast<Stored**>(at); }};
+    static constexpr Ops HeapOps{[](const unsigned char* at, Args&&... args) -> R {
+                                     return (**reinterpret_cast<Stored* const*>(at))(std::forward<Args>(args)...);
+                                 },
+                                 [](unsigned char* to, unsigned char* from) {
+                                     *reinterpret_cast<Stored**>(to) = *reinterpret_cast<Stored**>(from);
+                                 },
+                                 [](unsigned char* at) { delete *reinterpret_cast<Stored**>(at); }};
 
     void MoveFrom(InlineFunction& other) {
         if (!other._ops) return;

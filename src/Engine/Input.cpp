@@ -19,6 +19,7 @@ struct Event {
 
 struct InputState {
     std::vector<Event> queue;
+    std::vector<Event> applying; // the events of the frame being begun (see BeginFrame)
     std::vector<Touch> touches;
     std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
     Vector2 mousePosition{0.0f};
@@ -32,10 +33,22 @@ InputState& State() {
 }
 
 constexpr std::array<std::pair<KeyCode, const char*>, 16> KeyNames{{
-    {KeyCode::Left, "Left"}, {KeyCode::Right, "Right"}, {KeyCode::Up, "Up"}, {KeyCode::Down, "Down"},
-    {KeyCode::W, "W"}, {KeyCode::A, "A"}, {KeyCode::S, "S"}, {KeyCode::D, "D"}, {KeyCode::I, "I"},
-    {KeyCode::Escape, "Escape"}, {KeyCode::Space, "Space"}, {KeyCode::Return, "Return"},
-    {KeyCode::F1, "F1"}, {KeyCode::F11, "F11"}, {KeyCode::F12, "F12"}, {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Left, "Left"},
+    {KeyCode::Right, "Right"},
+    {KeyCode::Up, "Up"},
+    {KeyCode::Down, "Down"},
+    {KeyCode::W, "W"},
+    {KeyCode::A, "A"},
+    {KeyCode::S, "S"},
+    {KeyCode::D, "D"},
+    {KeyCode::I, "I"},
+    {KeyCode::Escape, "Escape"},
+    {KeyCode::Space, "Space"},
+    {KeyCode::Return, "Return"},
+    {KeyCode::F1, "F1"},
+    {KeyCode::F11, "F11"},
+    {KeyCode::F12, "F12"},
+    {KeyCode::Backspace, "Backspace"},
 }};
 
 std::string Lower(std::string text) {
@@ -111,7 +124,8 @@ void Apply(const Event& event) {
         if (event.down && !state.keys.contains(event.key)) state.keysDown.insert(event.key);
         if (!event.down && state.keys.contains(event.key)) state.keysUp.insert(event.key);
         if (event.down) state.keys.insert(event.key);
-        else state.keys.erase(event.key);
+        else
+            state.keys.erase(event.key);
         break;
     case Event::Kind::Text: state.typed += event.text; break;
     }
@@ -157,9 +171,7 @@ void Input::QueueTouchUp(int fingerId, Vector2 position) {
 void Input::QueueMouseButton(int button, bool down) {
     State().queue.push_back({Event::Kind::MouseButton, button, Vector2(0.0f), down});
 }
-void Input::QueueMousePosition(Vector2 position) {
-    State().queue.push_back({Event::Kind::MousePosition, 0, position});
-}
+void Input::QueueMousePosition(Vector2 position) { State().queue.push_back({Event::Kind::MousePosition, 0, position}); }
 void Input::QueueKey(KeyCode key, bool down) {
     State().queue.push_back({Event::Kind::Key, 0, Vector2(0.0f), down, key});
 }
@@ -188,7 +200,10 @@ void Input::BeginFrame() {
     state.keysUp.clear();
     // A finger's events that do not fit this frame wait, with every later event of that
     // finger, for the next one; other fingers, the mouse and the keys go on.
-    auto events = std::move(state.queue);
+    // The events are taken into a list kept from frame to frame, so queueing allocates
+    // nothing once both lists have grown.
+    std::vector<Event>& events = state.applying;
+    events.swap(state.queue);
     state.queue.clear();
     std::set<int> waiting;
     for (const Event& event : events) {
@@ -199,6 +214,7 @@ void Input::BeginFrame() {
         }
         Apply(event);
     }
+    events.clear();
 }
 
 void Input::Reset() { State() = InputState{}; }

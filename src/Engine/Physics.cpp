@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -204,6 +205,8 @@ struct PhysicsState {
     unsigned long long visitStamp = 0;
     unsigned long long structureStamp = ~0ull; // SceneObject::structureChanges last seen
     unsigned long long shapeEditsSeen = ~0ull; // ShapeVector::edits at the last look for resized colliders
+    // Grows whenever the colliders without a body change: filed, taken out, gridded again.
+    unsigned long long staticsVersion = 0;
 
     // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
     std::vector<Pair> pairs, now;
@@ -258,6 +261,49 @@ struct PhysicsInternal {
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
 
+    // A body's collider's footprint, worked out again only when it moved or some centre or
+    // size changed since (the same arithmetic on the same values gives the same footprint).
+    static Footprint BodyFootprint(BoxCollider& collider) {
+        float* f = collider._bodyFootprint;
+        if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
+            const Footprint footprint = FootprintOf(collider);
+            const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
+                                     footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
+            std::copy(std::begin(values), std::end(values), f);
+            collider._moved = false;
+            collider._footprintEdits = ShapeVector::edits;
+            return footprint;
+        }
+        Footprint footprint;
+        footprint.center = {f[0], f[1]};
+        footprint.axisX = {f[2], f[3]};
+        footprint.axisY = {f[4], f[5]};
+        footprint.half = {f[6], f[7]};
+        return footprint;
+    }
+
+    // The colliders without a body that a body's collider met in the last gathering, and
+    // whether they still are what it would meet: the same footprint, bit for bit, in a world
+    // of colliders without a body that has not changed since.
+    static std::vector<std::pair<BoxCollider*, bool>>& Near(BoxCollider& collider) { return collider._near; }
+    static void FootprintBits(const Footprint& footprint, float (&bits)[8]) {
+        const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
+                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
+        std::copy(std::begin(values), std::end(values), bits);
+    }
+    static bool NearKnown(const BoxCollider& collider, const unsigned long long (&world)[5],
+                          const Footprint& footprint) {
+        if (!collider._nearKnown || !std::equal(std::begin(world), std::end(world), collider._nearWorld)) return false;
+        float bits[8];
+        FootprintBits(footprint, bits);
+        return std::memcmp(bits, collider._nearFootprint, sizeof bits) == 0;
+    }
+    static void KeepNear(BoxCollider& collider, const unsigned long long (&world)[5], const Footprint& footprint) {
+        std::copy(std::begin(world), std::end(world), collider._nearWorld);
+        FootprintBits(footprint, collider._nearFootprint);
+        collider._nearKnown = true;
+    }
+
     // The footprint of a collider: a gridded one's is the one it was gridded with (it is
     // gridded again whenever it moves), unless its centre or size was changed in place since.
     static Footprint FootprintFor(const BoxCollider& collider) {
@@ -283,6 +329,7 @@ struct PhysicsInternal {
     // a board's worth of cells off and on costs no shifting; it is closed up when half holes.
     static void AddStatic(BoxCollider& collider) {
         PhysicsState& state = State();
+        ++state.staticsVersion;
         if (!state.statics.empty() && state.statics.back() && !SerialBefore(state.statics.back(), &collider)) {
             Compact(true, &collider);
             return;
@@ -292,6 +339,7 @@ struct PhysicsInternal {
     }
     static void RemoveStatic(BoxCollider& collider) {
         PhysicsState& state = State();
+        ++state.staticsVersion;
         if (collider._slot < state.statics.size() && state.statics[collider._slot] == &collider) {
             state.statics[collider._slot] = nullptr;
             if (++state.staticHoles * 2 > state.statics.size()) Compact(false, nullptr);
@@ -309,6 +357,7 @@ struct PhysicsInternal {
 
     static void Ungrid(BoxCollider& collider) {
         PhysicsState& state = State();
+        ++state.staticsVersion;
         if (collider._gridded) {
             const long long cells = (static_cast<long long>(collider._x1) - collider._x0 + 1) *
                                     (static_cast<long long>(collider._y1) - collider._y0 + 1);
@@ -330,6 +379,7 @@ struct PhysicsInternal {
 
     static void Grid(BoxCollider& collider) {
         PhysicsState& state = State();
+        ++state.staticsVersion;
         const Footprint footprint = FootprintOf(collider);
         const Vector2 min = footprint.Min(), max = footprint.Max();
         const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
@@ -363,6 +413,7 @@ struct PhysicsInternal {
     }
 
     static void MarkStale(BoxCollider& collider) {
+        if (collider._registered && collider._body) collider._moved = true; // its footprint is to be worked out again
         if (collider._stale || !collider._registered || collider._body) return;
         collider._stale = true;
         State().stale.push_back(&collider);
@@ -372,11 +423,12 @@ struct PhysicsInternal {
     static void File(BoxCollider& collider) {
         PhysicsState& state = State();
         collider._body = collider.Object().GetComponentInParent<Rigidbody>();
+        collider.Transform().ListenMoves(true);
         if (collider._body) {
             InsertInOrder(state.bodyColliders, &collider);
+            collider._moved = true;
         } else {
             AddStatic(collider);
-            collider.Transform().ListenMoves(true);
             MarkStale(collider);
         }
     }
@@ -392,8 +444,8 @@ struct PhysicsInternal {
                 std::erase(state.stale, &collider);
                 collider._stale = false;
             }
-            collider.Transform().ListenMoves(false);
         }
+        collider.Transform().ListenMoves(false);
         collider._body = nullptr;
     }
 
@@ -596,24 +648,27 @@ void GatherContacts() {
     std::vector<Pair>& now = state.now;
     now.clear();
     // Nothing below adds, removes or moves colliders, so the body list is walked as it is and
-    // each body's footprint is worked out once (every other body meets it).
+    // each body's footprint is worked out once (every other body meets it), and only when its
+    // transform moved or some centre or size changed since the last time.
     const size_t count = state.bodyColliders.size();
     std::vector<Footprint>& footprints = state.bodyFootprints;
     std::vector<char>& usable = state.bodyUsable;
     footprints.resize(count);
     usable.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        usable[i] = Usable(state.bodyColliders[i]);
-        if (usable[i]) footprints[i] = FootprintOf(*state.bodyColliders[i]);
+        BoxCollider& collider = *state.bodyColliders[i];
+        usable[i] = Usable(&collider);
+        if (usable[i]) footprints[i] = P::BodyFootprint(collider);
     }
+    // What the meetings with colliders without a body depend on besides the body's footprint:
+    // while none of it changes and the footprint is the same, they are the ones found before.
+    const unsigned long long world[5] = {state.staticsVersion, ShapeVector::edits, TriggerFlag::edits,
+                                         SceneObject::structureChanges, SceneObject::destroyMarks};
     for (size_t i = 0; i < count; ++i) {
         if (!usable[i]) continue;
         BoxCollider* mine = state.bodyColliders[i];
         const Footprint& footprint = footprints[i];
-        auto meet = [&](BoxCollider* other, const Footprint& theirs) {
-            if (other == mine || SameBodyOrObject(*mine, *other)) return;
-            const bool trigger = mine->isTrigger || other->isTrigger;
-            if (!Overlaps(footprint, theirs, trigger ? 0.0f : TouchSkin)) return;
+        auto report = [&](BoxCollider* other, bool trigger) {
             const bool lowerFirst = !std::less<const BoxCollider*>()(other, mine);
             Pair pair;
             pair.first = lowerFirst ? mine : other;
@@ -623,10 +678,32 @@ void GatherContacts() {
             pair.trigger = trigger;
             now.push_back(std::move(pair));
         };
-        const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
-        ForEachNear<false>(min, max, [&](BoxCollider* other) { meet(other, P::FootprintFor(*other)); });
-        for (size_t j = 0; j < count; ++j)
-            if (usable[j]) meet(state.bodyColliders[j], footprints[j]);
+        auto meets = [&](BoxCollider* other, const Footprint& theirs, bool& trigger) {
+            if (other == mine || SameBodyOrObject(*mine, *other)) return false;
+            trigger = mine->isTrigger || other->isTrigger;
+            return Overlaps(footprint, theirs, trigger ? 0.0f : TouchSkin);
+        };
+        if (P::NearKnown(*mine, world, footprint)) {
+            for (const auto& [other, trigger] : P::Near(*mine)) report(other, trigger);
+        } else {
+            std::vector<std::pair<BoxCollider*, bool>>& found = P::Near(*mine);
+            found.clear();
+            const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
+            ForEachNear<false>(min, max, [&](BoxCollider* other) {
+                bool trigger = false;
+                if (!meets(other, P::FootprintFor(*other), trigger)) return;
+                found.emplace_back(other, trigger);
+                report(other, trigger);
+            });
+            P::KeepNear(*mine, world, footprint);
+        }
+        // A pair of bodies met before in the walk (j < i) was reported then, and the first
+        // report is the one kept: only the later bodies are tried.
+        for (size_t j = i + 1; j < count; ++j) {
+            bool trigger = false;
+            if (usable[j] && meets(state.bodyColliders[j], footprints[j], trigger))
+                report(state.bodyColliders[j], trigger);
+        }
     }
     // The first report of a pair is the one kept (an unstable sort by pair and order, which
     // needs no buffer, where a stable one would take one from the heap each step).
@@ -814,6 +891,7 @@ void Physics::Reset() {
         state.staticHoles = 0;
         state.grid.clear();
         state.anyGridded = false;
+        ++state.staticsVersion;
     }
 }
 

@@ -64,11 +64,34 @@ private:
     Vector3 _value;
 };
 
+// A collider's trigger flag. It reads as a bool; assignments that change it are counted, as
+// ShapeVector's are, so that contacts found in an earlier step can be trusted while no
+// collider's flag has changed.
+class TriggerFlag {
+public:
+    TriggerFlag(bool value) : _value(value) {}
+    TriggerFlag(const TriggerFlag&) = default;
+    TriggerFlag& operator=(const TriggerFlag& other) { return *this = other._value; }
+    TriggerFlag& operator=(bool value) {
+        if (value == _value) return *this;
+        _value = value;
+        ++edits;
+        return *this;
+    }
+    operator bool() const { return _value; }
+
+    // Grows with every assignment that changes any collider's trigger flag.
+    static inline unsigned long long edits = 0;
+
+private:
+    bool _value;
+};
+
 class BoxCollider final : public Component {
 public:
     ShapeVector center{Vector3(0.0f)};
     ShapeVector size{Vector3(1.0f)};
-    bool isTrigger = false;
+    TriggerFlag isTrigger = false;
 
     // The attached body (on this object or a parent), if any.
     Rigidbody* AttachedBody() const;
@@ -92,6 +115,16 @@ private:
     // The grid's lists of its cells, when it covers at most four (taking it out then needs no
     // lookups; the grid's lists stay where they are while any collider is gridded).
     std::vector<BoxCollider*>* _cellLists[4] = {};
+    // A body's collider: its footprint as last worked out, good until its transform (or a
+    // parent's) moves or some centre or size changes; and the colliders without a body it met
+    // in the last contact gathering, with what that gathering depended on (see Physics.cpp).
+    bool _moved = true;
+    unsigned long long _footprintEdits = ~0ull;
+    float _bodyFootprint[8] = {};
+    bool _nearKnown = false;
+    unsigned long long _nearWorld[5] = {};
+    float _nearFootprint[8] = {};
+    std::vector<std::pair<BoxCollider*, bool>> _near; // met, and whether the pair is a trigger pair
 };
 
 class Rigidbody final : public Component {
@@ -145,7 +178,7 @@ public:
     // Colliders whose footprint meets the circle of that radius around the centre (x, y), in a
     // list that holds a few without the heap.
     static ColliderList OverlapSphere(const Vector3& center, float radius, LayerMask layerMask = AllLayers,
-                                                   TriggerQuery triggers = TriggerQuery::Ignore);
+                                      TriggerQuery triggers = TriggerQuery::Ignore);
     // The same into a list the caller keeps (cleared first), so a query each step allocates
     // nothing once the list has grown.
     static void OverlapSphere(const Vector3& center, float radius, std::vector<BoxCollider*>& found,

@@ -58,6 +58,8 @@ public:
     // Grows whenever any object gains or loses a component or a parent; caches of what is
     // attached where (the physics' bodies of colliders) compare it to know when they are stale.
     static inline unsigned long long structureChanges = 0;
+    // Grows whenever objects are marked for destruction (IsBeingDestroyed turns true).
+    static inline unsigned long long destroyMarks = 0;
 
     ~SceneObject() override;
 

@@ -29,7 +29,7 @@ struct TweenState {
     // A built-in tween's start and end values, kept here so that its callbacks need capture
     // only this state (and so fit in the callbacks' own storage, with no allocation).
     Vector3 from{0.0f}, to{0.0f};
-    int axis = 0; // the coordinate a MoveAxis tween moves
+    int axis = 0;       // the coordinate a MoveAxis tween moves
     Ref<Image> image;   // a FillAmount tween's image
     TweenSetter setter; // a Value tween's setter
     // A ShakeScale tween's offsets, one a shake: the first ones in place, the rest beyond.

@@ -49,7 +49,10 @@ bool Monetization::Show(std::span<const AdType> types) {
 void Monetization::Hide(std::span<const AdType> types) {
     for (AdNetwork network : networks) {
         if (network == AdNetwork::Quill && Quill::Hide(types)) {
-            LogInfo("Call [Hide(params AdType[] types)] successful with network: " + ToString(network));
+            // The game hides its banners every few seconds for a minute: the line is made once.
+            static const std::string hidden =
+                "Call [Hide(params AdType[] types)] successful with network: " + ToString(AdNetwork::Quill);
+            LogInfo(hidden);
             return;
         }
     }

@@ -246,7 +246,10 @@ bool Quill::HideBanner(std::shared_ptr<Engine::Ads::IBannerView>& banner) {
         return false;
     }
     banner->Hide();
-    Logged(String::color(String::format("HIDE BANNER_{0}", &banner == &bannerTopHandle ? "TOP" : "BOTTOM"), "FF0000"));
+    // The game hides its banners every few seconds for a minute: the two lines are made once.
+    static const std::string hiddenTop = String::color(String::format("HIDE BANNER_{0}", "TOP"), "FF0000");
+    static const std::string hiddenBottom = String::color(String::format("HIDE BANNER_{0}", "BOTTOM"), "FF0000");
+    Logged(&banner == &bannerTopHandle ? hiddenTop : hiddenBottom);
     return true;
 }
 

@@ -125,7 +125,8 @@ std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& file
     const std::streamoff length = stream.tellg();
     stream.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (length > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), length)) bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    if (length > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), length))
+        bytes.resize(static_cast<std::size_t>(stream.gcount()));
     return ReadAudioFileInfo(bytes, error);
 }
 

@@ -20,7 +20,9 @@ void RecordingHaptics::Play(HapticPattern pattern) {
         ++_ignoredCount;
         return;
     }
-    // Dropping the older half at once keeps each play cheap on average.
+    // Room for all that is kept, taken at the first play, so that playing allocates nothing
+    // later; dropping the older half at once keeps each play cheap on average.
+    if (_played.capacity() < KeptPatterns) _played.reserve(KeptPatterns);
     if (_played.size() >= KeptPatterns)
         _played.erase(_played.begin(), _played.begin() + static_cast<std::ptrdiff_t>(KeptPatterns / 2));
     _played.push_back(pattern);
