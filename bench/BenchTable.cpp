@@ -110,6 +110,24 @@ int main(int argc, char** argv) {
     row("worst frame while a link's board is proven (ms)", counter("ProvingFrames", "worst_ms", "%.2f"), "< 16.7");
     row("  its median frame meanwhile (ms)", counter("ProvingFrames", "median_ms", "%.2f"), "");
     row("  the first frame, which builds the board (ms)", counter("ProvingFrames", "build_ms", "%.2f"), "< 16.7");
+    row("steady play, a won 20x30 board, 16 walls, 6 enemies (x real time)", counter("SteadyPlay", "x_realtime", "%.0f"),
+        ">= 10000");
+    {
+        const Json* play = find("SteadyPlay");
+        std::string figure = "-";
+        if (play && play->contains("allocs_per_frame") && play->contains("swipes") && play->contains("wins"))
+            figure = number((*play)["allocs_per_frame"].get<double>(), "%.2f") + " / " +
+                     number((*play)["swipes"].get<double>(), "%.0f") + " / " +
+                     number((*play)["wins"].get<double>(), "%.0f");
+        row("  heap allocations a frame / swipes / wins meanwhile", figure, "0 / >0 / >0");
+    }
+    row("idle 20x30 board, heap allocations a frame", counter("SteadyIdle", "allocs_per_frame", "%.2f"), "0");
+    row("idle board of the runner's own start (x real time)", counter("RunnerIdle/walls:0", "x_realtime", "%.0f"),
+        ">= 30000");
+    row("  the same on 20x30 with 16 walls and 6 enemies", counter("RunnerIdle/walls:1", "x_realtime", "%.0f"), "");
+    row("headless start to the first command's answer (ms)", counter("HeadlessStart", "game_ms", "%.1f"), "");
+    row("  a trivial C++ program's start in the same loop (ms)", counter("HeadlessStart", "trivial_ms", "%.1f"), "");
+    row("  the first in starts of the second (times)", counter("HeadlessStart", "ratio", "%.2f"), "<= 4");
     {
         const Json* start = find("StartToFirstFrame");
         row("start to first frame, window (ms)", start ? number(Micros(*start, "real_time") / 1000.0, "%.0f") : "-",

@@ -4,7 +4,9 @@
 // on standard output. The game runs `slidepaint --headless` on a script whose first line is
 // `dump state` (the saved files of an earlier run in its data folder, as a player's second
 // start would find them); what it does after that line is not timed. Counters: `game_ms`,
-// `trivial_ms` (means) and `ratio`, the game's start in trivial starts (goal at most 4).
+// `trivial_ms` (means) and `ratio`, the game's start in trivial starts (goal at most 4), and
+// `window_program_ms`, the same headless run by the window's program (slidepaint-window, which
+// loads the window, GL and audio libraries), for what the split saves.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -66,12 +69,15 @@ void HeadlessStart(benchmark::State& state) {
         SLIDEPAINT_BINARY_DIR "/slidepaint", "--headless", "--data-dir",
         (folder / "data").string(),          "--script",   (folder / "script.txt").string()};
     const std::vector<std::string> trivial{SLIDEPAINT_BINARY_DIR "/bench-helpers/TrivialProgram"};
+    std::vector<std::string> window = game;
+    window[0] = SLIDEPAINT_BINARY_DIR "/slidepaint-window";
+    const bool withWindow = fs::exists(window[0]);
     if (SecondsToFirstLine(game) < 0 || SecondsToFirstLine(trivial) < 0) { // the saved files written
         state.SkipWithError("the game or the trivial program printed nothing");
         fs::remove_all(folder);
         return;
     }
-    double gameTotal = 0.0, trivialTotal = 0.0;
+    double gameTotal = 0.0, trivialTotal = 0.0, windowTotal = 0.0;
     for (auto _ : state) {
         const double gameSeconds = SecondsToFirstLine(game);
         const double trivialSeconds = SecondsToFirstLine(trivial);
@@ -82,12 +88,18 @@ void HeadlessStart(benchmark::State& state) {
         gameTotal += gameSeconds;
         trivialTotal += trivialSeconds;
         state.SetIterationTime(gameSeconds);
+        if (withWindow) {
+            state.PauseTiming();
+            windowTotal += std::max(SecondsToFirstLine(window), 0.0);
+            state.ResumeTiming();
+        }
     }
     if (state.iterations() > 0 && trivialTotal > 0) {
         const double runs = static_cast<double>(state.iterations());
         state.counters["game_ms"] = gameTotal * 1000.0 / runs;
         state.counters["trivial_ms"] = trivialTotal * 1000.0 / runs;
         state.counters["ratio"] = gameTotal / trivialTotal;
+        if (withWindow) state.counters["window_program_ms"] = windowTotal * 1000.0 / runs;
     }
     fs::remove_all(folder);
 }
