@@ -589,13 +589,14 @@ const Cases = {
       }
 
       // A drifting tap on SETTINGS opens the panel and leaves the piece; while it shows, a swipe
-      // on it and a drifting tap on its haptics switch leave the piece too; CLOSE gives the board
-      // back.
+      // on it, an arrow key and a drifting tap on its haptics switch leave the piece too; CLOSE
+      // gives the board back.
       await playTouches(page, fingerPath(0, await control('OpenSetting'), [[2.5, -2]]));
       let now = await h.state(page);
       assert.equal(now.panels.settings, true, 'the tap opened the settings');
       assert.equal(way(now.piece), 'none', 'the tap on SETTINGS left the piece');
       await playTouches(page, drawn(15, 3));
+      await page.keyboard.press('ArrowUp'); // nor do the keys
       const haptics = now.isHaptic;
       await playTouches(page, fingerPath(0, await control('ToggleHaptic'), [[1.5, -2.5]]));
       now = await h.state(page);
