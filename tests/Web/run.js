@@ -560,9 +560,9 @@ const Cases = {
         : piece.y === start.y && piece.x > start.x ? 'right' : piece.x === start.x && piece.y > start.y ? 'up' : 'elsewhere');
       const cases = [
         { name: 'a tap that drifts half a pixel', steps: () => fingerPath(0, board, [[0.5, 0.3]]), way: 'none' },
-        { name: 'a tap that drifts two pixels in one frame', steps: () => fingerPath(0, board, [[2, -1.2]]), way: 'none' },
-        // One pixel of the glass right and two up, then clearly right.
-        { name: 'a curved swipe', steps: () => fingerPath(0, board, [[1 / 3, -2 / 3], [12, -1], [24, -1], [36, -1]]), way: 'right' },
+        { name: 'a tap that drifts two pixels in one frame', steps: () => fingerPath(0, board, [[2.4, -0.4]]), way: 'none' },
+        // A pixel right and two up (the page gives fingers in whole CSS pixels), then clearly right.
+        { name: 'a curved swipe', steps: () => fingerPath(0, board, [[1, -2], [12, -3], [24, -3], [36, -3]]), way: 'right' },
         { name: 'a slow swipe of 4 px a frame', steps: () => drawn(4, 10), way: 'right' },
         { name: 'a crawl of 1.5 px a frame', steps: () => drawn(1.5, 16), way: 'none' },
         { name: 'a second thumb swipes while the first rests',
@@ -625,16 +625,14 @@ const Cases = {
       await page.goto(url + '?scene=Game&simulated-ads', { waitUntil: 'load' });
       await h.ready(page);
       await startPlaying(page);
-      // The overlay shows, and from the next frame the game is paused under it.
-      const overlayOf = async (kind) => {
-        const now = await h.until(page, (s) => s.ads.overlay && s.ads.overlay.kind === kind && s.ads.paused,
-          `the ${kind} overlay over the paused game`, 120);
-        return now.ads.overlay;
-      };
-      // The countdown moves on in the page's own frames while the game is paused.
+      // The overlay shows, and from the next frame the game is paused under it; yet the page's
+      // own frames go on (the drawn countdown, the close control and the ad's end live in them),
+      // and the countdown runs.
       const countsDown = async (kind) => {
-        const before = (await overlayOf(kind)).secondsLeft;
-        await h.until(page, (s) => s.ads.overlay && s.ads.overlay.secondsLeft < before - 0.2, `the ${kind}'s countdown to run`, 60);
+        const shown = await h.until(page, (s) => s.ads.overlay && s.ads.overlay.kind === kind && s.ads.paused,
+          `the ${kind} overlay over the paused game`, 120);
+        await h.until(page, (s) => s.ads.overlay && s.frame >= shown.frame + 10 &&
+          s.ads.overlay.secondsLeft < shown.ads.overlay.secondsLeft - 0.2, `frames under the ${kind}`, 60);
       };
       const closeByTouch = async (kind) => {
         await tapControl(page, 'CloseAd');
