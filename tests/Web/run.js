@@ -672,11 +672,15 @@ const Cases = {
   // and nothing left in the saved data.
   async 'screenshot-notice-says-shared-or-downloaded'() {
     await withBrowser(async (browser, url) => {
-      const page = await h.open(browser, url + '?scene=Game');
+      // A level won at once: the rewarded skip, watched to its end.
+      const page = await h.open(browser, url + '?scene=Game&simulated-ads');
       await h.ready(page);
       await startPlaying(page);
-      for (const letter of solution(0)) await swipeAndSettle(page, Directions[letter]);
-      await h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+      await h.command(page, 'ads video ready');
+      await h.command(page, 'press SkipLevel');
+      await h.command(page, 'ads finish');
+      const won = await h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+      await h.until(page, (s) => s.realtime > won.realtime + 0.6, 'the panel to settle under the finger');
       // Each line differs from the one before, so each is seen as it comes.
       const cases = [
         { sheet: 'none', says: /^Screenshot downloaded$/ },
