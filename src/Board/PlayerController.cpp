@@ -10,8 +10,8 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
-#include "Engine/UI/Canvas.h"
 #include "Engine/Tween.h"
+#include "Engine/UI/Canvas.h"
 #include "Flow/GameManager.h"
 #include "Vorl/Audio.h"
 #include "Vorl/Delegate.h"
@@ -20,8 +20,9 @@
 void PlayerController::OnCreate() {
     Vorl::Singleton<PlayerController>::OnCreate();
     const Engine::Vector3 start =
-        LevelManager::model ? LevelManager::model->PlayerModel.Position : Engine::Vector3(-50.0f, -50.0f, -1.0f);
-    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start)) Player = piece->GetComponent<PlayerActor>();
+        LevelManager::model ? LevelManager::model->PlayerModel.Start() : PlayerModel().Start();
+    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start))
+        Player = piece->GetComponent<PlayerActor>();
     InputSens = 0.04f;
     IsInputDisabled = true;
 }
@@ -58,6 +59,7 @@ void PlayerController::Arrive() {
         // enemy captured on the way), nothing else would hold it on its cell until the
         // stop below, and it would run on past it.
         self->Player->IsMoving = false;
+        self->Player->EndSlide();
         // The shake is for the eye: it moves the visible piece, not its collider, which
         // must not grow into the wall it rests against.
         Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();

@@ -111,7 +111,8 @@ bool LevelEditor::SaveLevel() {
     const int levelId = EditedLevel();
     // The board on show stands in for a file the reader refused: saving it would replace the
     // designer's level (perhaps one typo away from good) with level 0.
-    if (const LevelManager* board = Board(); board && board->CurrentLevelRead.standIn && !board->CurrentLevelRead.missing) {
+    if (const LevelManager* board = Board();
+        board && board->CurrentLevelRead.standIn && !board->CurrentLevelRead.missing) {
         Engine::Log::Error("Level " + std::to_string(levelId) + " cannot be read (" + board->CurrentLevelRead.problem +
                            "); saving over it is refused. Mend the file by hand, or remove it to make the level anew.");
         return false;
@@ -188,7 +189,7 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
         EnemyModel& record = *enemy->Model;
         record.Scale = enemy->Transform().LocalScale();
         record.StartPosition = enemy->Transform().Position();
-        record.StartRotation = CleanAngles(enemy->Transform().EulerAngles());
+        record.StartRotation = CleanAngles(enemy->TurnAngles());
         level.EnemyModels.push_back(record);
     }
     for (Engine::SceneObject* wall : Engine::FindObjectsWithTag(WallTag))
@@ -318,7 +319,9 @@ bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& posi
     const bool wall = object.CompareTag(WallTag) && !IsBorderWall(object);
     if (!enemy && !wall) return false;
     object.Transform().SetPosition(position);
-    object.Transform().SetEulerAngles(euler);
+    if (EnemyActor* turned = object.GetComponent<EnemyActor>()) turned->SetTurn(euler);
+    else
+        object.Transform().SetEulerAngles(euler);
     if (wall) {
         object.Transform().SetLocalScale(scale);
         SyncCells();
@@ -340,6 +343,11 @@ bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
         position[axis] = static_cast<float>(first - 0.5 + static_cast<double>(scale[axis]) / 2.0);
     }
     return Place(wall, position, wall.Transform().EulerAngles(), scale);
+}
+
+Engine::Vector3 LevelEditor::TurnOf(const Engine::SceneObject& object) {
+    if (const EnemyActor* enemy = object.GetComponent<EnemyActor>()) return enemy->TurnAngles();
+    return object.Transform().EulerAngles();
 }
 
 Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {

@@ -43,7 +43,7 @@ public:
     static constexpr const char* SceneName = "EditorScene";
 
     // The level-file field (shows the level id being edited); read by OnLoadLevelButton.
-    Engine::Ref<IntInputField> levelField;    // Shows Notice(), when set.
+    Engine::Ref<IntInputField> levelField; // Shows Notice(), when set.
     Engine::Ref<Engine::Text> noticeText;
 
     // The editor in the loaded scenes, or nullptr outside the editor scene.
@@ -58,15 +58,16 @@ public:
     void OnUpdate() override;
 
     // [Saving] ----------------------------------------------------------------------------------
-    // Writes the board as the file of the level edited; true when the file was written. A refusal, a missing board or a failed write is logged and leaves any existing
-    // file as it was.
+    // Writes the board as the file of the level edited; true when the file was written. A refusal, a missing board or a
+    // failed write is logged and leaves any existing file as it was.
     bool SaveLevel();
     // The level the scene holds now, as SaveLevel writes it (enemy records are updated in
     // place, as the save does). Nothing when the board, camera rig, camera or piece is missing;
     // `error` says which.
     std::optional<LevelModel> ReadBoard(std::string* error = nullptr);
     // "Assets/Resources/Levels/<levelId>.txt" with the platform's separator, relative.
-    static std::string LevelPath(int levelId);    // What the designer must know about the level file being edited, or empty: that it cannot
+    static std::string
+    LevelPath(int levelId); // What the designer must know about the level file being edited, or empty: that it cannot
     // be read (and will not be saved over), or that it does not exist yet.
     std::string Notice() const;
 
@@ -103,6 +104,9 @@ public:
     // a whole size, while the piece now stops on a cell centre beside it. False for anything
     // but a level wall.
     bool SnapToCells(Engine::SceneObject& wall);
+    // The turn Place takes for a level wall or an enemy (an enemy's is its look's: the enemy
+    // itself always stands square on its cell).
+    static Engine::Vector3 TurnOf(const Engine::SceneObject& object);
     // The level wall or enemy nearest to cell (x, y) within half a cell, else nullptr.
     Engine::SceneObject* ObjectAt(int x, int y);
     void PlacePiece(const Engine::Vector3& position);
