@@ -70,8 +70,7 @@ TEST_F(SlideEndTest, ASlideEndsOnAWholeCellAndTheNextSwipeIsTakenWhateverStopsIt
         SCOPED_TRACE(c.name);
         LevelModel level = Open(7, c.start);
         c.furnish(level);
-        WriteLevel(0, level);
-        Play(0);
+        PlayAsItStands(level); // walls off the cell borders: the level reader refuses them
         Start();
         RunFrames(40); // enemies have grown in
         Swipe(c.swipe);
@@ -147,8 +146,7 @@ TEST_F(SlideEndTest, ASlideAgainstAFaceOnACellCentreEndsOnTheCellBeforeItWithIts
         SCOPED_TRACE(c.name);
         LevelModel level = Open(7, {c.startX, 0});
         c.furnish(level);
-        WriteLevel(0, level);
-        Play(0);
+        PlayAsItStands(level); // the level reader refuses such boards; the editor's test play meets them
         Start();
         RunFrames(40); // enemies have grown in
         Swipe(c.swipe);
