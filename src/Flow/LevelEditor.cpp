@@ -24,6 +24,8 @@
 #include "Engine/ObjectPool.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Resources.h"
+#include "Engine/SafeFile.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
@@ -91,10 +93,7 @@ void LevelEditor::OnStart() {
 void LevelEditor::OnUpdate() {
     NoteBuild();
     if (Engine::Text* notice = noticeText.Get()) notice->text = Notice();
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) {
-        Engine::Log::Error("Saved!");
-        SaveLevel();
-    }
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) SaveLevel();
     // Steering by mouse, one slide at a time: a drag during a slide would turn the piece
     // half-way, which the touch steering of the game never does either.
     PlayerController* controller = PlayerController::instance.Get();
@@ -129,34 +128,15 @@ bool LevelEditor::SaveLevel() {
         Engine::Log::Error("The level is not saved, the game could not play it: " + problem + ".");
         return false;
     }
-    const std::filesystem::path path(LevelPath(levelId));
-    // The text goes to a file beside the level first and replaces it only once it is whole, so
-    // a failed write never leaves the level file cut short.
-    std::filesystem::path partial = path;
-    partial += ".saving";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (out) out << LevelFile::Write(*level);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            Engine::Log::Error("Level " + std::to_string(levelId) + " could not be written to " + path.string() +
-                               " (is there an Assets/Resources/Levels folder in the working directory " +
-                               std::filesystem::current_path(ignored).string() + "?)");
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(partial, path, renameError);
-    if (renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        Engine::Log::Error("Level " + std::to_string(levelId) + " could not replace " + path.string() + " (" +
-                           renameError.message() + ")");
+    // Replaced whole and flushed to disk (a temporary file beside it, renamed over it): a failed
+    // write never leaves the level file cut short, and a saved level survives a power cut.
+    const std::string path = LevelPath(levelId);
+    if (std::string why; !Engine::SafeFile::Replace(path, LevelFile::Write(*level), why)) {
+        Engine::Log::Error("Level " + std::to_string(levelId) + " could not be written to " + path + " (" + why + ")");
         return false;
     }
     Engine::Log::Info("Save level " + std::to_string(levelId) + " successful!");
+    Engine::Log::Error("Saved!");
     return true;
 }
 
@@ -200,9 +180,11 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
 }
 
 std::string LevelEditor::LevelPath(int levelId) {
-    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    return std::string("Assets") + separator + "Resources" + separator + "Levels" + separator +
-           std::to_string(levelId) + ".txt";
+    // Where the game reads its levels (--resources, else the folder found at start); before any
+    // was found, the shipped folder under the working directory.
+    const std::filesystem::path& root = Engine::Resources::Root();
+    const std::filesystem::path resources = root.empty() ? std::filesystem::path("Assets") / "Resources" : root;
+    return (resources / "Levels" / (std::to_string(levelId) + ".txt")).string();
 }
 
 std::string LevelEditor::Notice() const {
@@ -334,6 +316,10 @@ bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
     if (!wall.ActiveInHierarchy() || !wall.CompareTag(WallTag) || IsBorderWall(wall)) return false;
     Engine::Vector3 position = wall.Transform().Position();
     Engine::Vector3 scale = wall.Transform().LocalScale();
+    // Squared first: unturned, so the block is the cells it takes. A block turned nearer a
+    // quarter than square keeps where it stands, its width and height trading places.
+    const long long quarters = std::llround(CleanAngles(wall.Transform().EulerAngles()).z / 90.0f);
+    if (quarters % 2 != 0) std::swap(scale.x, scale.y);
     for (int axis = 0; axis < 2; ++axis) {
         // The first covered cell, as the cover test sees it: the centre at or past the lower
         // edge + 0.4.
@@ -342,7 +328,7 @@ bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
         scale[axis] = std::max(1.0f, std::round(std::fabs(scale[axis])));
         position[axis] = static_cast<float>(first - 0.5 + static_cast<double>(scale[axis]) / 2.0);
     }
-    return Place(wall, position, wall.Transform().EulerAngles(), scale);
+    return Place(wall, position, Engine::Vector3(0.0f), scale);
 }
 
 Engine::Vector3 LevelEditor::TurnOf(const Engine::SceneObject& object) {

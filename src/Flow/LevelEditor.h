@@ -43,7 +43,8 @@ public:
     static constexpr const char* SceneName = "EditorScene";
 
     // The level-file field (shows the level id being edited); read by OnLoadLevelButton.
-    Engine::Ref<IntInputField> levelField; // Shows Notice(), when set.
+    Engine::Ref<IntInputField> levelField;
+    // Shows Notice(), when set.
     Engine::Ref<Engine::Text> noticeText;
 
     // The editor in the loaded scenes, or nullptr outside the editor scene.
@@ -53,21 +54,24 @@ public:
     // scene designs boards.
     void OnCreate() override;
     void OnStart() override;
-    // I: "Saved!" in the log (error level), then SaveLevel. Mouse drags steer the piece
-    // (PlayerController::EditorMove) while it is at rest.
+    // I: SaveLevel. Mouse drags steer the piece (PlayerController::EditorMove) while it is at
+    // rest.
     void OnUpdate() override;
 
     // [Saving] ----------------------------------------------------------------------------------
-    // Writes the board as the file of the level edited; true when the file was written. A refusal, a missing board or a
-    // failed write is logged and leaves any existing file as it was.
+    // Writes the board as the file of the level edited, LevelPath, replaced whole and flushed
+    // to disk; "Saved!" in the log (error level) once it is written. True when it was. A
+    // refusal (a board the level reader would refuse, by the board rules), a missing board or
+    // a failed write is logged and leaves any existing file as it was.
     bool SaveLevel();
     // The level the scene holds now, as SaveLevel writes it (enemy records are updated in
     // place, as the save does). Nothing when the board, camera rig, camera or piece is missing;
     // `error` says which.
     std::optional<LevelModel> ReadBoard(std::string* error = nullptr);
-    // "Assets/Resources/Levels/<levelId>.txt" with the platform's separator, relative.
-    static std::string
-    LevelPath(int levelId); // What the designer must know about the level file being edited, or empty: that it cannot
+    // The file of level <levelId> in the resources the game reads its levels from
+    // (Engine::Resources::Root(), which --resources sets): "<root>/Levels/<levelId>.txt".
+    static std::string LevelPath(int levelId);
+    // What the designer must know about the level file being edited, or empty: that it cannot
     // be read (and will not be saved over), or that it does not exist yet.
     std::string Notice() const;
 
@@ -99,10 +103,12 @@ public:
     // and is left alone). False for anything else.
     bool Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
                const Engine::Vector3& scale);
-    // Puts a level wall's edges on cell borders: its size along x and y becomes whole (at
-    // least 1) and it keeps the first cell it covered, so the cells it takes stay the same for
-    // a whole size, while the piece now stops on a cell centre beside it. False for anything
-    // but a level wall.
+    // Squares a level wall and puts its edges on cell borders: it is turned back square (a
+    // block turned nearer a quarter keeps where it stands, its width and height trading
+    // places), its size along x and y becomes whole (at least 1) and it keeps the first cell
+    // it covered, so the cells it takes stay the same for a whole size, while the piece now
+    // stops on a cell centre beside it. The wall then keeps the board rules. False for
+    // anything but a level wall.
     bool SnapToCells(Engine::SceneObject& wall);
     // The turn Place takes for a level wall or an enemy (an enemy's is its look's: the enemy
     // itself always stands square on its cell).

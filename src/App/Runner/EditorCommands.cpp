@@ -112,7 +112,6 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
             editor.OnPreviousButton();
     } else if (what == "save") {
         Expect(args, {1});
-        Engine::Log::Error("Saved!");
         editor.SaveLevel();
     } else {
         throw UsageError{"unknown editor command " + Quoted(what)};
