@@ -146,6 +146,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
         destination = Vorl::Vec3::round(hit->point - 0.5f * u);
     }
     if (d == Direction::None) return;
+    if (BeforeSlide) BeforeSlide();
     ++Swipes;
     piece->TakeAction(d);
     if (!piece->IsMoving) piece->StartMove();

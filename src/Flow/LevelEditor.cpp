@@ -3,6 +3,7 @@
 //   [Saving]   SaveLevel, the board as a level record, the file
 //   [Buttons]  next, previous, load
 //   [Editing]  walls, enemies, piece, camera, paint, and keeping the cells in step
+//   [Test steering]  the design kept at the first slide, and put back
 //   [Reading]  the board's walls and enemies, the border walls
 #include "Flow/LevelEditor.h"
 
@@ -22,6 +23,7 @@
 #include "Engine/Input.h"
 #include "Engine/Log.h"
 #include "Engine/ObjectPool.h"
+#include "Engine/Physics.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Resources.h"
@@ -83,6 +85,12 @@ void LevelEditor::OnCreate() {
 
 void LevelEditor::OnStart() {
     NoteBuild();
+    if (PlayerController* controller = PlayerController::instance.Get()) {
+        Engine::Ref<LevelEditor> self(this);
+        controller->BeforeSlide = [self] {
+            if (self) self->KeepDesign();
+        };
+    }
     IntInputField* field = levelField.Get();
     if (!field) return;
     field->minValue = 0;
@@ -116,8 +124,12 @@ bool LevelEditor::SaveLevel() {
                            "); saving over it is refused. Mend the file by hand, or remove it to make the level anew.");
         return false;
     }
+    // The board as designed, not as test steering left it: the design kept at the first slide
+    // (read while it stood whole), and the board on show goes back to it.
+    NoteBuild();
     std::string error;
-    const std::optional<LevelModel> level = ReadBoard(&error);
+    const std::optional<LevelModel> level = _design ? _design : ReadBoard(&error);
+    RestoreDesign();
     if (!level) {
         Engine::Log::Error("The level cannot be saved: " + error + ".");
         return false;
@@ -161,8 +173,8 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
     Engine::Log::Info(ShortNumber(camera->fieldOfView));
     level.CameraModel = CameraModel(rig->Transform().Position(), camera->fieldOfView);
     // On its nearest cell, in the piece's plane whatever its depth now.
-    Engine::Vector3 start = Vorl::Vec3::round(piece->Transform().Position());
-    start.z = -1.0f;
+    Engine::Vector3 start = Vorl::Vec3::round(piece->Transform().Position()) + Engine::Vector3(0.0f); // no -0
+    start.z = PlayerModel::Plane;
     level.PlayerModel = PlayerModel(start);
     for (EnemyActor* enemy : Engine::FindObjectsOfType<EnemyActor>()) {
         if (!enemy->Model) enemy->Model = std::make_shared<EnemyModel>();
@@ -230,6 +242,7 @@ void LevelEditor::EditLevel(int levelId) {
 
 Engine::SceneObject* LevelEditor::AddWall(const Engine::Vector3& position, const Engine::Vector3& euler,
                                           const Engine::Vector3& scale) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -245,6 +258,7 @@ Engine::SceneObject* LevelEditor::AddWall(const Engine::Vector3& position, const
 }
 
 EnemyActor* LevelEditor::AddEnemy(const Engine::Vector3& position) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -262,6 +276,7 @@ EnemyActor* LevelEditor::AddEnemy(const Engine::Vector3& position) {
 }
 
 int LevelEditor::RemoveAt(int x, int y) {
+    RestoreDesign();
     NoteBuild();
     std::vector<Engine::SceneObject*> doomed;
     for (EnemyActor* enemy : Enemies()) {
@@ -279,6 +294,7 @@ int LevelEditor::RemoveAt(int x, int y) {
 }
 
 bool LevelEditor::Remove(Engine::SceneObject& object) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -295,6 +311,7 @@ bool LevelEditor::Remove(Engine::SceneObject& object) {
 
 bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
                         const Engine::Vector3& scale) {
+    RestoreDesign();
     NoteBuild();
     if (!object.ActiveInHierarchy()) return false;
     const bool enemy = object.GetComponent<EnemyActor>() != nullptr;
@@ -312,6 +329,7 @@ bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& posi
 }
 
 bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
+    RestoreDesign();
     NoteBuild();
     if (!wall.ActiveInHierarchy() || !wall.CompareTag(WallTag) || IsBorderWall(wall)) return false;
     Engine::Vector3 position = wall.Transform().Position();
@@ -353,6 +371,7 @@ Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {
 }
 
 void LevelEditor::PlacePiece(const Engine::Vector3& position) {
+    RestoreDesign();
     if (PlayerActor* piece = PlayerActor::instance.Get()) {
         piece->Transform().SetPosition(position);
         piece->CurrentGrid = {-1, -1};
@@ -360,12 +379,14 @@ void LevelEditor::PlacePiece(const Engine::Vector3& position) {
 }
 
 void LevelEditor::PlaceCamera(const Engine::Vector3& position, float fieldOfView) {
+    RestoreDesign();
     if (CameraController* rig = CameraController::instance.Get()) rig->Transform().SetPosition(position);
     if (Engine::Camera* camera = Engine::Camera::Main(); camera && fieldOfView > 0.0f && fieldOfView < 180.0f)
         camera->fieldOfView = fieldOfView;
 }
 
 bool LevelEditor::PaintCell(int x, int y, bool painted) {
+    RestoreDesign();
     const LevelManager* board = Board();
     CellActor* cell = board ? board->CellAt(x, y) : nullptr;
     if (!cell) return false;
@@ -410,6 +431,61 @@ void LevelEditor::SyncCells() {
         if (cell) board->CellActors.push_back(cell);
 }
 
+// [Test steering] --------------------------------------------------------------------------------
+
+void LevelEditor::KeepDesign() {
+    if (_design) return;
+    std::optional<LevelModel> design = ReadBoard();
+    if (!design) return;
+    // ReadBoard lists the enemies in this order; their records hold the design's placement.
+    _designEnemies.clear();
+    for (const EnemyActor* enemy : Enemies()) _designEnemies.push_back(enemy->Model);
+    _design = std::move(design);
+}
+
+void LevelEditor::RestoreDesign() {
+    NoteBuild();
+    if (!_design) return;
+    const LevelModel design = std::move(*_design);
+    _design.reset();
+    const std::vector<std::shared_ptr<EnemyModel>> records = std::move(_designEnemies);
+    _designEnemies.clear();
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !pool) return;
+    // Explosions under way stop where they are: their routines run on the pool's host.
+    pool->StopHostRoutines();
+    if (PlayerActor* piece = PlayerActor::instance.Get()) {
+        piece->ResetActor(); // at rest, trail and ground forgotten, a pending snap dropped
+        piece->Transform().SetPosition(design.PlayerModel.Start());
+        piece->CurrentGrid = {-1, -1};
+        if (piece->Body) piece->Body->velocity = Engine::Vector3(0.0f);
+    }
+    // Each enemy of the design stands again: the one still on the board, or one borrowed anew
+    // for a record whose enemy went back to its pool.
+    const std::vector<EnemyActor*> standing = Enemies();
+    board->EnemyActors.clear();
+    for (const std::shared_ptr<EnemyModel>& record : records) {
+        if (!record) continue;
+        const auto kept = std::find_if(standing.begin(), standing.end(),
+                                       [&record](const EnemyActor* enemy) { return enemy->Model == record; });
+        EnemyActor* enemy = kept != standing.end() ? *kept : nullptr;
+        if (!enemy) {
+            Engine::SceneObject* object = pool->Borrow("EnemyActor", record->StartPosition, Engine::Math::Identity());
+            enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
+            if (!enemy) continue;
+            board->PooledActors.emplace_back(object);
+        }
+        enemy->Transform().SetPosition(record->StartPosition);
+        enemy->ApplyModel(record);
+        board->EnemyActors.emplace_back(enemy);
+    }
+    for (const Engine::Ref<CellActor>& cell : board->CellActors)
+        if (cell) cell->ResetActor();
+    for (const GridPosition& at : design.PaintedCoordinates)
+        if (CellActor* cell = board->CellAt(at.x, at.y)) cell->DrawCell(true);
+}
+
 // [Reading] --------------------------------------------------------------------------------------
 
 LevelManager* LevelEditor::Board() const {
@@ -445,6 +521,8 @@ void LevelEditor::NoteBuild() {
     if (_builtFrom.lock() == board->CurrentLevel && _builtNumber == board->Builds) return;
     _builtFrom = board->CurrentLevel;
     _builtNumber = board->Builds;
+    _design.reset(); // a new board is shown as built
+    _designEnemies.clear();
     // A build borrows the level's walls, then the cells, then the four border walls, then the
     // enemies: the border walls are the last four walls it borrowed.
     _border.clear();

@@ -1,7 +1,10 @@
 // The level editor of the scene "EditorScene": the game's board and managers, changed by a
-// designer and saved as a level file. Pressing I (or SaveLevel) writes what the scene holds at
-// that moment to Assets/Resources/Levels/<id>.txt under the working directory, where the game
-// finds it as level <id>: the level edited, at first the one the saved progress names. The
+// designer and saved as a level file. Pressing I (or SaveLevel) writes the board as designed to
+// Levels/<id>.txt of the resources the game reads (--resources), where the game finds it as
+// level <id>: the level edited, at first the one the saved progress names. Steering the piece
+// to try the board out plays it (captures, exploding enemies, the piece where it stops); the
+// design is kept at the first slide, and saving or any edit puts the board back as designed
+// first. A board the level reader would refuse by the board rules is not saved. The
 // editing operations below are what the desktop inspector and the runner's `editor` commands
 // call; each keeps the board as the game would build it from the saved file (a wall takes the
 // cells under it away, removing it brings them back), so what the designer sees is what the
@@ -127,12 +130,23 @@ public:
     std::vector<EnemyActor*> Enemies() const;
     bool IsBorderWall(const Engine::SceneObject& object);
 
+    // [Test steering] -----------------------------------------------------------------------
+    // Whether the board on show has been steered since it was last as designed.
+    bool IsTestSteered() const { return _design.has_value(); }
+    // Puts the board back as designed, if test steering changed it: the piece on its start,
+    // the enemies standing (those that exploded come back), the cells painted as designed.
+    void RestoreDesign();
+
 private:
+    // Before the first slide of test steering: the board as designed.
+    void KeepDesign();
     // After each board build: remembers its border walls, the last four walls it borrowed.
     void NoteBuild();
     // Takes away the cells under level walls and brings back uncovered ones.
     void SyncCells();
 
+    std::optional<LevelModel> _design;                       // set while test steering has changed the board
+    std::vector<std::shared_ptr<EnemyModel>> _designEnemies; // the design's enemy records, in its order
     std::weak_ptr<LevelModel> _builtFrom;
     unsigned long long _builtNumber = 0; // the board's LevelManager::Builds when noted
     std::vector<Engine::Ref<Engine::SceneObject>> _border;
