@@ -121,6 +121,7 @@ std::string Check(const LevelModel& level) {
 
 std::string BoardProblem(const LevelModel& level) {
     const int width = level.Dimensions.x, height = level.Dimensions.y;
+    if (width < 1 || height < 1) return "the board has no cells";
     // A block that lies wholly outside the board's outline, however turned, never meets the
     // piece and takes no cell: it is left to stand as it is.
     auto offTheBoard = [&](const WallModel& wall) {

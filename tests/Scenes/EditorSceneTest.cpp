@@ -145,7 +145,7 @@ TEST_F(EditorSceneTest, ABoardPaintedFullIsNoWinAndSavesAsTheLevelEditedWithTheP
     const auto saved = Saved(1);
     ASSERT_TRUE(saved) << LevelText(1);
     EXPECT_EQ(saved->PlayerModel.Position, Engine::Vector3(1, 0, -1));
-    EXPECT_EQ(saved->PaintedCoordinates.size(), 3u);
+    EXPECT_TRUE(saved->PaintedCoordinates.empty()) << "the cells the test steering painted are not the design's";
     EXPECT_EQ(LevelText(2), next) << "the next level's file is untouched";
 }
 
