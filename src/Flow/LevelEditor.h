@@ -62,7 +62,8 @@ public:
     void OnUpdate() override;
 
     // [Saving] ----------------------------------------------------------------------------------
-    // Writes the board as the file of the level edited, LevelPath, replaced whole and flushed
+    // Writes the board as designed (test steering undone, see RestoreDesign, and shown again)
+    // as the file of the level edited, LevelPath, replaced whole and flushed
     // to disk; "Saved!" in the log (error level) once it is written. True when it was. A
     // refusal (a board the level reader would refuse, by the board rules), a missing board or
     // a failed write is logged and leaves any existing file as it was.
