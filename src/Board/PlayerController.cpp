@@ -22,7 +22,7 @@
 void PlayerController::OnCreate() {
     Vorl::Singleton<PlayerController>::OnCreate();
     const Engine::Vector3 start =
-        LevelManager::model ? LevelManager::model->PlayerModel.Position : Engine::Vector3(-50.0f, -50.0f, -1.0f);
+        LevelManager::model ? LevelManager::model->PlayerModel.Start() : PlayerModel().Start();
     if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start))
         Player = piece->GetComponent<PlayerActor>();
     InputSens = 0.04f;
@@ -61,6 +61,7 @@ void PlayerController::Arrive() {
         // enemy captured on the way), nothing else would hold it on its cell until the
         // stop below, and it would run on past it.
         self->Player->IsMoving = false;
+        self->Player->EndSlide();
         // The shake is for the eye: it moves the visible piece, not its collider, which
         // must not grow into the wall it rests against.
         Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
@@ -152,6 +153,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
         destination = Vorl::Vec3::round(hit->point - 0.5f * u);
     }
     if (d == Direction::None) return;
+    if (BeforeSlide) BeforeSlide();
     ++Swipes;
     piece->TakeAction(d);
     if (!piece->IsMoving) piece->StartMove();

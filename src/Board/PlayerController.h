@@ -6,6 +6,7 @@
 // One per game scene (Vorl::Singleton); it creates the piece when it is created.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Board/Direction.h"
@@ -34,6 +35,9 @@ public:
     // to the piece moves nothing and is not counted); every build starts again from 0, as a
     // board's par counts its swipes.
     int Swipes = 0;
+    // Called just before a swipe sets the piece sliding, while the board is still as it was
+    // (the level editor keeps its design then). May be empty.
+    std::function<void()> BeforeSlide;
 
     // Makes the piece at the last loaded level's start (or far off the board before any).
     void OnCreate() override;
