@@ -6,6 +6,7 @@
 #include "Engine/Screen.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
+#include "Engine/UI/ModalPanel.h"
 
 namespace Engine {
 namespace {
@@ -57,7 +58,7 @@ void Canvas::Elements(std::vector<Component*>& elements) const {
 bool Canvas::IsGameInputBlocked() {
     for (const Canvas* canvas : All())
         if (canvas->blocksGameInput && canvas->IsShown()) return true;
-    return false;
+    return ModalPanel::AnyShown();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
