@@ -47,6 +47,12 @@ std::vector<std::shared_ptr<TweenState>>& Active() {
     return tweens;
 }
 
+// Update passes under way (a callback could run one within another).
+int& Passes() {
+    static int passes = 0;
+    return passes;
+}
+
 float Eased(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear: return t;
@@ -226,7 +232,7 @@ int Tween::KillAll(bool complete) {
             Finish(*state, complete && !OwnerGone(*state));
             ++killed;
         }
-    Active().clear();
+    if (Passes() == 0) Active().clear(); // else every one is finished: the pass removes them
     return killed;
 }
 
@@ -236,17 +242,15 @@ int Tween::ActiveCount() {
 }
 
 void Tween::Update(float scaledDelta, float realDelta) {
-    // Tweens made by callbacks during this pass start on the next one: the pass walks a copy
-    // of the list, kept from frame to frame so that it allocates nothing once grown (a pass
-    // within a pass, should a callback ask for one, copies into a list of its own).
-    static std::vector<std::shared_ptr<TweenState>> kept;
-    static bool updating = false;
-    std::vector<std::shared_ptr<TweenState>> nested;
-    std::vector<std::shared_ptr<TweenState>>& tweens = updating ? nested : kept;
-    const bool outer = !updating;
-    updating = true;
-    tweens.assign(Active().begin(), Active().end());
-    for (const auto& state : tweens) {
+    // Tweens made by callbacks during this pass start on the next one: the pass walks the
+    // tweens there were when it began, by place (a callback's new tween may move the list,
+    // never a tween). Nothing leaves the list while a pass is under way (KillAll and a pass
+    // within a pass leave the removal to the outermost pass), so each state stays alive
+    // through its callbacks without a copy of the list.
+    ++Passes();
+    const size_t count = Active().size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenState* state = Active()[i].get();
         if (state->finished) continue;
         if (OwnerGone(*state)) {
             state->finished = true;
@@ -271,9 +275,7 @@ void Tween::Update(float scaledDelta, float realDelta) {
             if (state->onComplete) state->onComplete();
         }
     }
-    tweens.clear();
-    if (outer) updating = false;
-    std::erase_if(Active(), [](const auto& state) { return state->finished; });
+    if (--Passes() == 0) std::erase_if(Active(), [](const auto& state) { return state->finished; });
 }
 
 void Tween::Install() {

@@ -356,8 +356,8 @@ private:
     std::shared_ptr<State> _state;
 };
 
-template <class T>
-void ForEachLive(std::vector<std::weak_ptr<T>>& list, const std::function<void(T&)>& visit) {
+template <class T, class Visit>
+void ForEachLive(std::vector<std::weak_ptr<T>>& list, Visit visit) {
     std::erase_if(list, [](const std::weak_ptr<T>& weak) {
         auto ad = weak.lock();
         return !ad || ad->destroyed;
