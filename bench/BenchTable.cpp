@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     row("worst frame while a link's board is proven (ms)", counter("ProvingFrames", "worst_ms", "%.2f"), "< 16.7");
     row("  its median frame meanwhile (ms)", counter("ProvingFrames", "median_ms", "%.2f"), "");
     row("  the first frame, which builds the board (ms)", counter("ProvingFrames", "build_ms", "%.2f"), "< 16.7");
-    row("steady play, 20x30, 16 walls, 6 enemies, won (x real time)", counter("SteadyPlay", "x_realtime", "%.0f"),
+    row("steady play, 20x30, 16 walls, 6 enemies, won (x realtime)", counter("SteadyPlay", "x_realtime", "%.0f"),
         ">= 10000");
     {
         const Json* play = find("SteadyPlay");
