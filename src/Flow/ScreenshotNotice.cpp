@@ -6,6 +6,7 @@
 #include "Engine/Time.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
+#include "Vorl/File.h"
 
 std::string ScreenshotNotice::LineFor(const std::filesystem::path& file, bool saved) {
     return saved ? "Screenshot saved to " + file.string() : "No screenshot: nothing is drawn in this run";
@@ -24,9 +25,17 @@ void ScreenshotNotice::ShowLine(const std::string& text) {
     _pending = true;
 }
 
+std::string ScreenshotNotice::ShownLine() const {
+    return line && lineBacking && lineBacking->ActiveSelf() ? line->text : std::string();
+}
+
 void ScreenshotNotice::OnCreate() { ShowParts(false, false); }
 
 void ScreenshotNotice::OnUpdate() {
+    // News that a saved record could not be read (and was kept aside) takes the line once,
+    // when nothing else is on it.
+    if (!_pending && _age < 0.0f)
+        if (const std::string news = Vorl::File::TakeNotice(); !news.empty()) ShowLine(news);
     if (_pending) {
         // The capture is written from the frame in which it was asked for: show from this one.
         _pending = false;

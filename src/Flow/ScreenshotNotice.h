@@ -1,8 +1,9 @@
 // What the player sees when a screenshot is saved: a brief white flash over the screen and, for
 // a few seconds, one line of text naming the file. Both start the frame after the capture was
 // asked for, so the picture itself never shows them. Other short news of the panel's buttons
-// (the SHARE button's "Link copied") takes the same line, without the flash. One per game
-// scene, on the panels' canvas.
+// (the SHARE button's "Link copied") takes the same line, without the flash, and so does the
+// news that a saved record could not be read (Vorl::File::TakeNotice). One per game scene, on
+// the panels' canvas.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +31,8 @@ public:
     void Announce(const std::filesystem::path& file, bool saved);
     // Shows `text` on the line for a few seconds, without the flash.
     void ShowLine(const std::string& text);
+    // The text on the line while it shows; empty otherwise.
+    std::string ShownLine() const;
     // The line shown for a capture.
     static std::string LineFor(const std::filesystem::path& file, bool saved);
 

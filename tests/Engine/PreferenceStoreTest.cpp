@@ -61,7 +61,8 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsReportedAndGivesDefaults) {
 }
 
 // Numbers beyond what a preference holds are kept at the nearest end of the range, never
-// wrapped around or turned into null; other kinds of value are left out. Each is named.
+// wrapped around or turned into null; other kinds of value are left out. Each is named by its
+// key and what is wrong, never by the value read; the other values are read.
 TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut) {
     struct Case {
         const char* json;     // the value of key "k"
@@ -69,11 +70,14 @@ TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut)
         const char* line;     // part of the logged line; nullptr: nothing logged
     };
     const Case cases[] = {
-        {"99999999999", "2147483647", "\"k\" is 99999999999, beyond the range of a whole-number preference"},
-        {"-99999999999", "-2147483648", "\"k\" is -99999999999, beyond"},
+        {"99999999999", "2147483647", "\"k\" is beyond the range of a whole-number preference; using 2147483647."},
+        {"-99999999999", "-2147483648", "\"k\" is beyond the range of a whole-number preference; using -2147483648."},
         {"18446744073709551615", "2147483647", "beyond the range of a whole-number preference"},
-        {"1e39", "3.4028234663852886e+38", "\"k\" is 1e+39, beyond the range of a number preference"},
+        {"1e39", "3.4028234663852886e+38", "\"k\" is beyond the range of a number preference"},
         {"-1e39", "-3.4028234663852886e+38", "beyond the range of a number preference"},
+        {"1e400", "3.4028234663852886e+38", "\"k\" is beyond the range of a number preference"},
+        {"-1e400", "-3.4028234663852886e+38", "beyond the range of a number preference"},
+        {"1e-400", "0.0", nullptr},
         {"2147483647", "2147483647", nullptr},
         {"0.5", "0.5", nullptr},
         {"true", nullptr, "\"k\" holds boolean, which is not a number or a text"},
@@ -89,6 +93,9 @@ TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut)
         if (c.line) EXPECT_TRUE(LogContains(c.line)) << c.json << ": " << (logLines.empty() ? "" : logLines[0]);
         else
             EXPECT_TRUE(logLines.empty()) << c.json << ": " << logLines[0];
+        // The digits read (after any sign) stay out of the log.
+        const std::string digits = c.expected ? std::string(c.json).substr(1) : "\n";
+        for (const std::string& line : logLines) EXPECT_EQ(line.find(digits), std::string::npos) << line;
         PreferenceStore::Save();
         std::ifstream saved(folder / "prefs.json");
         const std::string text((std::istreambuf_iterator<char>(saved)), {});

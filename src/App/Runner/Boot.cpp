@@ -1,7 +1,10 @@
 #include "App/Runner/Boot.h"
 
 #include "Engine/Ads/AdServices.h"
+#include <csignal>
+
 #include "Engine/Application.h"
+#include "Engine/DataFolderLock.h"
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
 #include "Engine/PreferenceStore.h"
@@ -17,6 +20,11 @@
 #endif
 
 namespace App {
+namespace {
+bool g_dataFolderInUse = false;
+} // namespace
+
+bool DataFolderInUse() { return g_dataFolderInUse; }
 
 bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     using namespace Engine;
@@ -26,6 +34,22 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
         Time::SetClock(std::make_shared<MonotonicClock>());
 
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
+    // One copy of the game per data folder, before anything in it is read or cleared.
+    std::string lockMessage;
+    switch (DataFolderLock::Acquire(Paths::PersistentDataPath(), lockMessage)) {
+    case DataFolderLock::Outcome::Held: break;
+    case DataFolderLock::Outcome::InUse:
+        error = lockMessage;
+        g_dataFolderInUse = true;
+        return false;
+    case DataFolderLock::Outcome::NotLocked: Log::Warning(lockMessage); break;
+    }
+#ifdef SIGXFSZ
+    // A file-size limit must not kill the game in the middle of its saves: a write past it then
+    // fails like a full disk, and each save takes its failed-write path (logged, the old file
+    // kept, the temporary file removed).
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (!options.resources.empty()) Resources::SetRoot(options.resources);
     else if (!Resources::FindRoot(options.executable, SLIDEPAINT_SOURCE_DIR))
         Log::Error("Assets/Resources was not found near the working directory or the executable; "

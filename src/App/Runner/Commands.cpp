@@ -33,6 +33,7 @@
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/RewardBtn.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Scenes/MenuScene.h"
 
 namespace App {
@@ -420,6 +421,11 @@ std::string DescribeState() {
     const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
     const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
     state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
+    // The game scene's line of short news (a screenshot, a link copied, saves that could not be
+    // read) while it shows.
+    const ScreenshotNotice* news = Engine::FindObjectOfType<ScreenshotNotice>();
+    const std::string newsLine = news ? news->ShownLine() : std::string();
+    state["newsLine"] = newsLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(newsLine);
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;
