@@ -20,8 +20,8 @@ void Device::KeepInRange(std::vector<std::string>& notes) {
     // An extension is a part of a file name: with a separator in it ("/../x") the record files
     // would lie outside the data folder.
     if (fileType.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
-        notes.push_back("fileType is not a plain part of a file name; using \".ea\". Saved records are left as "
-                        "they are and nothing is saved this run.");
+        notes.push_back("fileType is not a plain part of a file name; using \".ea\"; no record file is made this "
+                        "run.");
         fileType = ".ea";
     }
     if (!encrypt) return;
@@ -29,7 +29,7 @@ void Device::KeepInRange(std::vector<std::string>& notes) {
         if (!sound)
             notes.push_back(std::string(name) + " does not have " + length +
                             " characters, so saved records cannot be read or written with it; they are left as they "
-                            "are and nothing is saved this run.");
+                            "are and no record is saved this run.");
     };
     check("passwordHash", PasswordHashVal(passwordHash), "20");
     check("saltKey", SaltKeyVal(saltKey), "18");

@@ -3,8 +3,8 @@
 // from the settings asset "Device" (Assets/Resources/Device.json) and read-only at run time.
 // The cipher strings are secrets of the save format: never put them in a log line.
 // Settings that cannot work (cipher strings of the wrong length while `encrypt` is set, an
-// extension that is not a plain name part) make the asset damaged (intact() false): records are
-// then left as they are and nothing is saved in that run (Vorl/File.h).
+// extension that is not a plain name part) make the asset damaged (intact() false): records that
+// do not read with it are then left as they are and no record file is made (Vorl/File.h).
 #pragma once
 
 #include <filesystem>

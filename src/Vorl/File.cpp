@@ -231,15 +231,15 @@ void File::OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec&
             ReadOutcome outcome = ReadRecord(path, codec, error);
             // Without sound device settings the format and the key are guesses: content that
             // does not decode may well be whole, and a file written now might not read once the
-            // settings are mended. Nothing is written this run.
+            // settings are mended. Only a record that read well (so the settings fit it) is saved.
             if (!device.intact()) {
                 if (outcome == ReadOutcome::Damaged) {
                     outcome = ReadOutcome::NotReadable;
                     error = "the device settings that hold its format are missing or damaged; " + error;
                 }
                 if (!std::exchange(relay.savingOffLogged, true))
-                    Engine::Log::Error("The device settings are missing or damaged (see above): every saved record "
-                                       "is left as it is and nothing is saved this run.");
+                    Engine::Log::Error("The device settings are missing or damaged (see above): saved records that do "
+                                       "not read with them are left as they are, and no record file is made this run.");
                 if (outcome == ReadOutcome::Missing) found.state = FileState::Missing;
                 if (outcome != ReadOutcome::Read) saveOverFile = false;
             }

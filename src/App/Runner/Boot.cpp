@@ -33,6 +33,13 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     else
         Time::SetClock(std::make_shared<MonotonicClock>());
 
+    // Before the first write (the lock file).
+#ifdef SIGXFSZ
+    // A file-size limit must not kill the game in the middle of its saves: a write past it then
+    // fails like a full disk, and each save takes its failed-write path (logged, the old file
+    // kept, the temporary file removed).
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
     // One copy of the game per data folder, before anything in it is read or cleared.
     std::string lockMessage;
@@ -44,12 +51,6 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
         return false;
     case DataFolderLock::Outcome::NotLocked: Log::Warning(lockMessage); break;
     }
-#ifdef SIGXFSZ
-    // A file-size limit must not kill the game in the middle of its saves: a write past it then
-    // fails like a full disk, and each save takes its failed-write path (logged, the old file
-    // kept, the temporary file removed).
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     if (!options.resources.empty()) Resources::SetRoot(options.resources);
     else if (!Resources::FindRoot(options.executable, SLIDEPAINT_SOURCE_DIR))
         Log::Error("Assets/Resources was not found near the working directory or the executable; "
