@@ -1,8 +1,11 @@
 // The engine's key-value store: typed reads, command-line overrides and its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "Engine/Paths.h"
 #include "Engine/PreferenceStore.h"
@@ -141,4 +144,27 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAside) {
     PreferenceStore::Save();
     PreferenceStore::Load();
     EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+}
+
+// What the store accepts comes back from its file as it was set; a NaN or infinite number, or a
+// key or text that is not UTF-8, is refused when it is set (and would otherwise break the save).
+TEST_F(PreferenceStoreTest, EveryValueSetComesBackAfterASaveOrIsRefusedWhenSet) {
+    PreferenceStore::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    PreferenceStore::SetFloat("third", 1.0f / 3.0f);
+    PreferenceStore::SetString("text", "caf\xc3\xa9");
+    PreferenceStore::SetInt("low", INT_MIN);
+    PreferenceStore::SetFloat("third", std::numeric_limits<float>::quiet_NaN());
+    PreferenceStore::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PreferenceStore::SetString("broken", "\xc0\xaf");
+    PreferenceStore::SetInt("\xed\xa0\x80", 1);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) { return line.find("was not set") != std::string::npos; }),
+              4);
+    PreferenceStore::Save();
+    PreferenceStore::Load();
+    EXPECT_EQ(PreferenceStore::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(PreferenceStore::GetFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(PreferenceStore::GetString("text"), "caf\xc3\xa9");
+    EXPECT_EQ(PreferenceStore::GetInt("low"), INT_MIN);
+    for (const char* refused : {"inf", "broken", "\xed\xa0\x80"}) EXPECT_FALSE(PreferenceStore::HasKey(refused));
 }
