@@ -30,9 +30,8 @@ void ReadRecord(benchmark::State& state) {
         if (!result || record.currentLevel != 7) state.SkipWithError("the record did not read");
     }
     state.counters["members"] = members;
-    state.counters["per_member"] =
-        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_member"] = benchmark::Counter(
+        static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void LibraryOrderedParse(benchmark::State& state) {
@@ -43,9 +42,8 @@ void LibraryOrderedParse(benchmark::State& state) {
         benchmark::DoNotOptimize(document.size());
     }
     state.counters["members"] = members;
-    state.counters["per_member"] =
-        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_member"] = benchmark::Counter(
+        static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

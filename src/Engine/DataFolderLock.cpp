@@ -16,7 +16,7 @@ Outcome Acquire(const std::filesystem::path&, std::string&) { return Outcome::He
 #else
 namespace {
 int g_held = -1; // the open lock file, kept open (and so locked) until the process ends
-}
+} // namespace
 
 Outcome Acquire(const std::filesystem::path& folder, std::string& message) {
     if (g_held >= 0) return Outcome::Held;
@@ -46,7 +46,8 @@ Outcome Acquire(const std::filesystem::path& folder, std::string& message) {
     }
     // The holder's process id, for the message of a second copy.
     const std::string id = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) [[maybe_unused]] const ssize_t written = ::pwrite(fd, id.data(), id.size(), 0);
+    if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const ssize_t written = ::pwrite(fd, id.data(), id.size(), 0);
     g_held = fd;
     return Outcome::Held;
 }

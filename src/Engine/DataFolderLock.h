@@ -11,9 +11,9 @@
 namespace Engine::DataFolderLock {
 
 enum class Outcome {
-    Held,       // this process holds the folder
-    InUse,      // another process holds it; `message` says which
-    NotLocked,  // the lock file could not be made (a read-only folder, no folder): play goes on
+    Held,      // this process holds the folder
+    InUse,     // another process holds it; `message` says which
+    NotLocked, // the lock file could not be made (a read-only folder, no folder): play goes on
 };
 
 // Takes the lock on `folder` for the rest of the process. `message` is the line for the player

@@ -402,8 +402,9 @@ public:
     Result Failure() const {
         std::string message = WithoutExceptionId(_failure.c_str());
         if (_overflow) // "number overflow parsing '1e400'"
-            return Result::Failure("a number at byte " + std::to_string(_position) + " is beyond the range of a double" +
-                                   std::string(1, ValueBegins) + " (" + message + ")" + ValueEnds);
+            return Result::Failure("a number at byte " + std::to_string(_position) +
+                                   " is beyond the range of a double" + std::string(1, ValueBegins) + " (" + message +
+                                   ")" + ValueEnds);
         // "...; last read: '<text>'" and perhaps "; expected <token>" after it.
         if (const std::size_t quote = message.find("; last read: '"); quote != std::string::npos) {
             std::size_t end = message.rfind("'; expected ");
@@ -534,7 +535,11 @@ Result Parse(std::string_view text, Document& document, HugeNumbers huge) {
 bool IsUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        const int length = byte < 0x80           ? 1
+                           : (byte >> 5) == 0x6  ? 2
+                           : (byte >> 4) == 0xE  ? 3
+                           : (byte >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + static_cast<size_t>(length) > text.size()) return false;
         char32_t point = length == 1 ? byte : byte & (0x7F >> length);
         for (int k = 1; k < length; ++k) {

@@ -136,8 +136,9 @@ std::string KeepAside(const std::string& path) {
         const std::string aside = nameOf(copy);
         struct stat taken {};
         if (::lstat(aside.c_str(), &taken) == 0) {
-            const bool older = oldest.empty() || taken.st_mtim.tv_sec < oldestTime.tv_sec ||
-                               (taken.st_mtim.tv_sec == oldestTime.tv_sec && taken.st_mtim.tv_nsec < oldestTime.tv_nsec);
+            const bool older =
+                oldest.empty() || taken.st_mtim.tv_sec < oldestTime.tv_sec ||
+                (taken.st_mtim.tv_sec == oldestTime.tv_sec && taken.st_mtim.tv_nsec < oldestTime.tv_nsec);
             if (S_ISREG(taken.st_mode) && older) {
                 oldest = aside;
                 oldestTime = taken.st_mtim;

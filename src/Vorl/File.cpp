@@ -144,7 +144,8 @@ std::filesystem::path JournalPath(const std::string& recordPath) {
 
 // A file name that stays in its folder.
 bool IsPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // Finishes the save a journal in `folder` stands for, if there is one; on the calling thread.
@@ -177,7 +178,8 @@ void FinishJournal(const std::filesystem::path& folder) {
     if (!result) {
         const std::string aside = Engine::SafeFile::KeepAside(path);
         Engine::Log::Error("The journal of an unfinished save, " + path + ", is damaged (" + result.Damage() + "); " +
-                           (aside.empty() ? "left it in place" : "kept it as " + aside) + ", and no record was changed.");
+                           (aside.empty() ? "left it in place" : "kept it as " + aside) +
+                           ", and no record was changed.");
         return;
     }
     std::string names;
@@ -340,7 +342,8 @@ bool File::SaveTogether(const std::vector<Pending>& records) {
         if (files.size() > 1) {
             Journal journal;
             for (const auto& [path, content] : files)
-                journal.files.push_back({std::filesystem::path(path).filename().string(), Cryptography::ToBase64(content)});
+                journal.files.push_back(
+                    {std::filesystem::path(path).filename().string(), Cryptography::ToBase64(content)});
             journalPath = JournalPath(files.front().first).string();
             if (!Engine::SafeFile::Replace(journalPath, Engine::Json::Write(journal), error)) {
                 // Without the journal the records are not written one by one: they could disagree.

@@ -60,9 +60,10 @@ public:
     // saved over it. Either way the player is told once (TakeNotice), unless the caller asks
     // for `opening` and tells the player itself. When the device settings are missing or
     // damaged, the format and the key are guesses: a record file that does not read is left as
-    // it is and not saved over, and no missing one is created this run. The record has its path set and is saved at quit
-    // (and at each pause with the OnPause save event); a second open of the same path reads
-    // the file again into a new record, which is not registered again.
+    // it is and not saved over, and no missing one is created this run. The record has its
+    // path set and is saved at quit (and at each pause with the OnPause save event); a second
+    // open of the same path reads the file again into a new record, which is not registered
+    // again.
     // A record type that keeps a format version may say that what it read was written by a
     // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
     // this run plays on a fresh record that is never saved over it (state Newer).

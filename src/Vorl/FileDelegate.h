@@ -48,7 +48,9 @@ public:
     }
 
     // The notice, handed out once (empty when there is none or no relay was made).
-    static std::string TakeNotice() { return _instance ? std::exchange(_instance->notice, std::string()) : std::string(); }
+    static std::string TakeNotice() {
+        return _instance ? std::exchange(_instance->notice, std::string()) : std::string();
+    }
 
     void OnApplicationPause(bool paused) override { onPause.Invoke(paused); }
     void OnApplicationQuit() override { onQuit.Invoke(); }

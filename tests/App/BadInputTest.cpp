@@ -301,7 +301,8 @@ bool EndlessBoardShown(const GameRun& run) {
 // The game's line of news says, while the board is up, that the saved progress could not be read.
 bool SavedProgressNewsShown(const GameRun& run) {
     for (const nlohmann::json& state : run.States())
-        if (state.contains("newsLine") && state["newsLine"] == "Your saved progress could not be read; a copy was kept.")
+        if (state.contains("newsLine") &&
+            state["newsLine"] == "Your saved progress could not be read; a copy was kept.")
             return true;
     return false;
 }
@@ -516,13 +517,16 @@ std::vector<Row> Rows() {
                     prefs(R"({"LevelProgress":99999999999})"),
                     PlayScript,
                     {},
-                    {0, "level 7 as saved", "\"LevelProgress\" is beyond the range of a whole-number preference; using 2147483647.", LevelSevensBoard,
+                    {0, "level 7 as saved",
+                     "\"LevelProgress\" is beyond the range of a whole-number preference; using 2147483647.",
+                     LevelSevensBoard,
                      prefsHold(R"({"LevelProgress":2147483647})")}});
     rows.push_back({"prefs.json with 1e39",
                     prefs(R"({"player_speed":1e39})"),
                     PlayScript,
                     {},
-                    {0, "level 7 as saved", "\"player_speed\" is beyond the range of a number preference", LevelSevensBoard,
+                    {0, "level 7 as saved", "\"player_speed\" is beyond the range of a number preference",
+                     LevelSevensBoard,
                      prefsHold(R"({"player_speed":3.4028234663852886e+38})")}});
 
     // --- Saved records --------------------------------------------------------------------------
@@ -867,8 +871,8 @@ std::vector<SavedFileRow> SavedFileRows() {
                         WriteFile(box.data / ProgressFile, "damaged");
                         const auto now = fs::file_time_type::clock::now();
                         for (int copy = 1; copy <= 3; ++copy) {
-                            const fs::path aside =
-                                box.data / (ProgressFile + ".unreadable" + (copy == 1 ? "" : "-" + std::to_string(copy)));
+                            const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);
+                            const fs::path aside = box.data / (ProgressFile + ".unreadable" + suffix);
                             WriteFile(aside, "copy " + std::to_string(copy));
                             // The middle copy is the oldest.
                             fs::last_write_time(aside, now - std::chrono::hours(copy == 2 ? 30 : 10 - copy));
@@ -884,7 +888,9 @@ std::vector<SavedFileRow> SavedFileRows() {
 
     // The preference file: one value beyond a double's range does not cost the others.
     rows.push_back({"prefs.json with 1e400 among other values",
-                    [](Sandbox& box) { WriteFile(box.data / "prefs.json", R"({"player_speed":1e400,"color_mode":2})"); },
+                    [](Sandbox& box) {
+                        WriteFile(box.data / "prefs.json", R"({"player_speed":1e400,"color_mode":2})");
+                    },
                     {}, "level 7 as saved", LevelSevensBoard,
                     "\"player_speed\" is beyond the range of a number preference", {"1e400"},
                     [](const Sandbox& box) {
@@ -904,7 +910,8 @@ std::vector<SavedFileRow> SavedFileRows() {
                     {}, "a fresh game from level 0, with the news", freshWithNews,
                     "it is damaged (it is larger than 4 MB); kept it as", {},
                     [](const Sandbox& box) {
-                        return CounterKept(box) && fs::file_size(box.data / (ProgressFile + ".unreadable")) == 1ULL << 30;
+                        const fs::path aside = box.data / (ProgressFile + ".unreadable");
+                        return CounterKept(box) && fs::file_size(aside) == 1ULL << 30;
                     }});
     rows.push_back({"prefs.json of 5 MB",
                     [](Sandbox& box) {
