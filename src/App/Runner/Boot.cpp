@@ -34,13 +34,19 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     else
         Time::SetClock(std::make_shared<MonotonicClock>());
 
-    // Before the first write (the lock file).
 #ifdef SIGXFSZ
     // A file-size limit must not kill the game in the middle of its saves: a write past it then
     // fails like a full disk, and each save takes its failed-write path (logged, the old file
-    // kept, the temporary file removed).
+    // kept, the temporary file removed). Set before the first write (the lock file).
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // A bad scene name is refused before the data folder is taken or read.
+    Scenes::RegisterAll();
+    const std::string first = options.scene.empty() ? SceneManager::SceneName(0) : options.scene;
+    if (!SceneManager::IsRegistered(first)) {
+        error = "unknown scene \"" + first + "\"";
+        return false;
+    }
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(options.dataDir);
     // One copy of the game per data folder, before anything in it is read or cleared.
     std::string lockMessage;
@@ -67,12 +73,6 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
     // which then goes to its board; nothing saved is read or written for it.
     if (options.level) BoardSession::OpenLink(*options.level);
 
-    Scenes::RegisterAll();
-    const std::string first = options.scene.empty() ? SceneManager::SceneName(0) : options.scene;
-    if (!SceneManager::IsRegistered(first)) {
-        error = "unknown scene \"" + first + "\"";
-        return false;
-    }
     SceneManager::LoadSceneNow(first);
     GameKeys::Install();
     return true;
