@@ -301,8 +301,8 @@ bool EndlessBoardShown(const GameRun& run) {
 // The game's line of news says, while the board is up, that the saved progress could not be read.
 bool SavedProgressNewsShown(const GameRun& run) {
     for (const nlohmann::json& state : run.States())
-        if (state.contains("newsLine") &&
-            state["newsLine"] == "Your saved progress could not be read; a copy was kept.")
+        if (state.contains("screenshotNotice") &&
+            state["screenshotNotice"] == "Your saved progress could not be read; a copy was kept.")
             return true;
     return false;
 }

@@ -421,11 +421,10 @@ std::string DescribeState() {
     const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
     const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
     state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
-    // The game scene's line of short news (a screenshot, a link copied, saves that could not be
-    // read) while it shows.
-    const ScreenshotNotice* news = Engine::FindObjectOfType<ScreenshotNotice>();
-    const std::string newsLine = news ? news->ShownLine() : std::string();
-    state["newsLine"] = newsLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(newsLine);
+    // The game's line about a screenshot (or a shared link) while it shows.
+    const ScreenshotNotice* shot = Engine::FindObjectOfType<ScreenshotNotice>();
+    const bool shotShown = shot && shot->line && shot->lineBacking && shot->lineBacking->ActiveInHierarchy();
+    state["screenshotNotice"] = shotShown ? nlohmann::ordered_json(shot->line->text) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;
