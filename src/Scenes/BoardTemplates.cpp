@@ -38,13 +38,15 @@ const Engine::MaterialPtr& WallMaterial() {
 }
 
 const Engine::MaterialPtr& PieceRingMaterial() {
-    static const Engine::MaterialPtr material = Engine::Material::Create("PieceRingMaterial", {0.97f, 0.97f, 0.99f, 1.0f});
+    static const Engine::MaterialPtr material =
+        Engine::Material::Create("PieceRingMaterial", {0.97f, 0.97f, 0.99f, 1.0f});
     return material;
 }
 
 // The enemies' glowing core: a hazard red, darker and deeper than any paint colour.
 const Engine::MaterialPtr& EnemyCoreMaterial() {
-    static const Engine::MaterialPtr material = Engine::Material::Create("EnemyCoreMaterial", {0.8f, 0.06f, 0.1f, 1.0f});
+    static const Engine::MaterialPtr material =
+        Engine::Material::Create("EnemyCoreMaterial", {0.8f, 0.06f, 0.1f, 1.0f});
     return material;
 }
 
@@ -54,9 +56,12 @@ void BuildCell(Engine::SceneObject& root) {
     auto* volume = root.AddComponent<Engine::BoxCollider>();
     volume->isTrigger = true;
     volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
-    Engine::SceneObject* tile = Child(root, "Tile", {0, 0, 0}, {0.94f, 0.94f, 0.2f});
-    cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
-                                                           Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
+    // The tile's face lies level with the tops of the board's walls (z = -0.5, a level wall is
+    // one unit deep about the board plane, and the border's front edge is lowered to it), so no
+    // wall in front of a cell hides any of it from the tilted camera.
+    Engine::SceneObject* tile = Child(root, "Tile", {0, 0, CellActor::TileFace + 0.3f}, {0.94f, 0.94f, 0.6f});
+    cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(
+        Engine::MeshKind::Box, Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
     Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
     cell->Top = top->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
                                                         Shared(&GameManager::DrawnCellMaterial, {0.2f, 0.6f, 1.0f}));
