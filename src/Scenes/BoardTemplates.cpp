@@ -123,8 +123,9 @@ void BuildPlayer(Engine::SceneObject& root) {
     piece->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, look->shade);
     look->body = piece->Mesh;
     // A flat light disc just above the painted tops (which end in the piece's plane), wider
-    // than the body: its rim shows all round the piece.
-    Child(root, "Ring", {0, 0, -0.03f}, {1.08f, 1.08f, 0.04f})
+    // than the body: its rim shows all round the piece. It keeps within the piece's cell, so
+    // the wall above the board never cuts into it on the top row.
+    Child(root, "Ring", {0, 0, -0.03f}, {0.98f, 0.98f, 0.04f})
         ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, PieceRingMaterial());
     Engine::SceneObject* trail = Child(root, "Trail");
     auto* renderer = trail->AddComponent<Engine::TrailRenderer>();

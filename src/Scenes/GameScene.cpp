@@ -43,6 +43,7 @@
 #include "Flow/CameraController.h"
 #include "Flow/EndlessDirector.h"
 #include "Flow/GameManager.h"
+#include "Flow/OneTimeNotes.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/RewardBtn.h"
 #include "Flow/ScreenshotNotice.h"
@@ -191,6 +192,16 @@ Interface BuildInterface() {
         UiObject(*hintObject, "CaptionBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, -6}, {210, 66}, {0.5f, 1}});
     hint->backing = hintBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.85f});
     hint->label = MakeLabel(*hintBacking, "Caption", "SWIPE", 42);
+
+    // The notes told once (the goal, what enemies are): in the strip at the foot of the screen,
+    // under the board's safe area, where they cover no cell.
+    auto* notes = canvasObject->AddComponent<OneTimeNotes>();
+    Engine::SceneObject* noteBacking =
+        UiObject(*canvasObject, "NoteBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 14}, {1000, 132}, {0.5f, 0}});
+    noteBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
+    notes->label = MakeLabel(*noteBacking, "Note", "", 44, Centred({0, 0}, {960, 120}));
+    notes->backing = noteBacking;
+    noteBacking->SetActive(false);
 
     // The panels lie on a canvas of their own above every control (the menu button's canvas
     // included): while one shows, what it covers takes no taps.
