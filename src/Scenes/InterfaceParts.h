@@ -86,5 +86,9 @@ ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char
 Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout);
 // The scene's event system (one per scene).
 void MakeEventSystem();
+// The notice that covers the scene while a phone is held on its side (Shell/UprightNotice.h).
+// Its words are sized for the short side of such a screen, on which the reference height spans
+// the screen's height.
+void AddUprightNotice();
 
 } // namespace Scenes

@@ -16,6 +16,7 @@
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/Screen.h"
 #include "Engine/Tween.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -36,6 +37,7 @@ protected:
         GameTest::SetUp();
         _width = Engine::Screen::width;
         _height = Engine::Screen::height;
+        _dpi = Engine::Screen::dpi;
         const auto shipped = std::filesystem::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/Levels";
         for (const auto& entry : std::filesystem::directory_iterator(shipped))
             std::filesystem::copy_file(entry.path(), folder / "resources" / "Levels" / entry.path().filename());
@@ -43,6 +45,7 @@ protected:
     void TearDown() override {
         Engine::Screen::width = _width;
         Engine::Screen::height = _height;
+        Engine::Screen::dpi = _dpi;
         GameTest::TearDown();
     }
     // Plays every third shipped level on each screen shape and runs `check` on each board.
@@ -76,6 +79,7 @@ protected:
 
 private:
     int _width = 0, _height = 0;
+    float _dpi = 0.0f;
 };
 
 } // namespace
@@ -302,6 +306,62 @@ TEST_F(InterfaceLayoutTest, EveryControlOfThePlayersScreensTakesAThumbOnTheSmall
     Engine::SceneManager::LoadSceneNow("Start");
     RunFrames(1);
     check("Start", 2);
+}
+
+TEST_F(InterfaceLayoutTest, APhoneOnItsSideIsAskedToBeTurnedUprightAndNothingBeneathTakesATouch) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float dpi;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"a phone on its side (844 x 390 points), the whole screen", 2532, 1170, 480, true},
+        {"a phone on its side, the browser page's 3:4 column (292 x 390 points)", 876, 1170, 480, true},
+        {"the same phone upright", 1170, 2532, 480, false},
+        {"a small phone upright (320 x 568 points)", 640, 1136, 320, false},
+        {"a tablet on its side (1024 x 768 points)", 2048, 1536, 320, false},
+        {"a computer's browser window, its column (675 x 900 points)", 675, 900, 160, false},
+        {"a short window (1000 x 560 points)", 1000, 560, 160, true},
+    };
+    WriteLevel(0, {"P...", "...."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Screen::width = c.width;
+        Engine::Screen::height = c.height;
+        Engine::Screen::dpi = c.dpi;
+        Play(0);
+        Start();
+        const Engine::Vector2 before = PieceAt();
+        const Engine::Rect restart = RectOf("RestartButton");
+        // On the screen as it is: the notice covers it whole, in words a finger's width tall.
+        EXPECT_EQ(Engine::FindObject("UprightNotice")->GetComponent<Engine::Canvas>()->IsShown(), c.asked);
+        if (c.asked) {
+            const Engine::Rect title = RectOf("Title");
+            EXPECT_GE(title.height * 160.0f / c.dpi, 30.0f) << "the words' box, points";
+            const auto hits = Engine::EventSystem::RaycastAll(restart.Center());
+            ASSERT_FALSE(hits.empty());
+            EXPECT_EQ(hits.front().object->Name(), "Backdrop") << "the notice answers first";
+        }
+        // A swipe and a tap on RESTART: neither reaches the game while it asks.
+        Stroke({60.0f * c.dpi / 160.0f, 0.0f}); // to the right, where the way is free
+        Settle();
+        EXPECT_EQ(PieceAt() != before, !c.asked) << "the swipe steers only when nothing is asked";
+        if (!c.asked) continue;
+        Engine::Input::QueueTouchDown(0, restart.Center());
+        RunFrames(1);
+        Engine::Input::QueueTouchUp(0, restart.Center());
+        RunFrames(1);
+        EXPECT_TRUE(Manager()->restartBtn->ActiveInHierarchy()) << "RESTART beneath did not take the tap";
+        // Turned upright, the game goes on where it was.
+        {
+            Engine::Screen::width = 1080; // a phone's shape, tall enough whatever its density
+            Engine::Screen::height = 1080 * 21 / 9;
+            RunFrames(1);
+            EXPECT_FALSE(Engine::FindObject("UprightNotice")->GetComponent<Engine::Canvas>()->IsShown());
+            EXPECT_EQ(PieceAt(), before);
+        }
+    }
 }
 
 TEST_F(InterfaceLayoutTest, TheStartPromptsWordsNeverCoverThePiece) {
