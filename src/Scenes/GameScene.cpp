@@ -240,11 +240,11 @@ Interface BuildInterface() {
 
     ui.settings = Panel(*panels, "Settings", "SETTINGS", 0.9f);
     // Its click handler and picture come from the game manager (ToggleHaptic, LoadHaptic).
-    ui.hapticSwitch = SettingsSwitch(*ui.settings, "HapticButton", "HAPTICS", 190);
+    ui.hapticSwitch = SettingsSwitch(*ui.settings, "HapticButton", "HAPTICS", 220);
     // The toolkit's sound and music switches, saved in their own record.
     const std::pair<const char*, SoundSwitch::Channel> audio[] = {{"SOUND", SoundSwitch::Channel::Sound},
                                                                   {"MUSIC", SoundSwitch::Channel::Music}};
-    float y = 40;
+    float y = 50;
     for (const auto& [caption, channel] : audio) {
         Engine::Button* button = SettingsSwitch(
             *ui.settings, channel == SoundSwitch::Channel::Sound ? "SoundButton" : "MusicButton", caption, y);
@@ -253,7 +253,7 @@ Interface BuildInterface() {
         audioSwitch->on = Engine::Sprite("hapticOn");
         audioSwitch->off = Engine::Sprite("hapticOff");
         audioSwitch->Wire();
-        y -= 150;
+        y -= 170;
     }
     BindToManager<&GameManager::CloseSetting>(*MakeButton(*ui.settings, "CloseButton", "CLOSE",
                                                           Centred({0, -420}, {480, 140}), InterfaceColours::Primary, 56,
