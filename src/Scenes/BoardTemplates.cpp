@@ -84,8 +84,11 @@ void BuildEnemy(Engine::SceneObject& root) {
     // Grown to 0.9, the enemy blocks exactly its own cell: the piece stops on the centre
     // before it, as it does before a wall.
     enemy->Collider->size = Engine::Vector3(1.0f / EnemyActor::GrownScale);
-    // The look turns and breathes on its own object; the collider above it stands still.
-    Engine::SceneObject* look = Child(root, "Look");
+    // The look takes the level's turn on an object of its own, and turns and breathes under
+    // it; the collider above them never turns, so an enemy blocks its own cell and no more.
+    Engine::SceneObject* turn = Child(root, "Turn");
+    enemy->Turn = turn;
+    Engine::SceneObject* look = Child(*turn, "Look");
     auto* enemyLook = root.AddComponent<EnemyLook>();
     enemyLook->spinner = look;
     const Engine::MaterialPtr star = Shared(&GameManager::EnemyMaterial, {0.2f, 0.2f, 0.24f});

@@ -34,6 +34,7 @@
 #include "Flow/GameManager.h"
 #include "Flow/OneTimeNotes.h"
 #include "Flow/RewardBtn.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Scenes/MenuScene.h"
 #include "Shell/UprightNotice.h"
 
@@ -428,6 +429,10 @@ std::string DescribeState() {
     state["note"] = notes ? nlohmann::ordered_json(notes->Showing()) : nlohmann::ordered_json();
     const UprightNotice* upright = Engine::FindObjectOfType<UprightNotice>();
     state["upright"] = upright ? nlohmann::ordered_json(upright->Showing()) : nlohmann::ordered_json();
+    // The game's line about a screenshot (or a shared link) while it shows.
+    const ScreenshotNotice* shot = Engine::FindObjectOfType<ScreenshotNotice>();
+    const bool shotShown = shot && shot->line && shot->lineBacking && shot->lineBacking->ActiveInHierarchy();
+    state["screenshotNotice"] = shotShown ? nlohmann::ordered_json(shot->line->text) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;
