@@ -188,9 +188,8 @@ bool OutcomeIsFixed(Board board) {
     const auto areas = linear.capture.Areas();
     if (areas.empty() || !areas.back().HasWall) return true;
     const size_t largest = areas.back().Cells.size();
-    return std::count_if(areas.begin(), areas.end(), [largest](const CellArea& area) {
-               return area.HasWall && area.Cells.size() == largest;
-           }) == 1;
+    return std::count_if(areas.begin(), areas.end(),
+                         [largest](const CellArea& area) { return area.HasWall && area.Cells.size() == largest; }) == 1;
 }
 
 // Both versions on random boards with walls and paint: they must agree.
