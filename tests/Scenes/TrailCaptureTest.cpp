@@ -17,7 +17,7 @@
 
 namespace {
 using D = Direction;
-}
+} // namespace
 
 TEST_F(GameTest, FirstSlideAlongTheBottomRowPaintsOnlyItsTrail) {
     WriteLevel(0, {".....", ".....", ".....", ".....", "P...."});
@@ -61,16 +61,20 @@ TEST_F(GameTest, ClosedTrailsCaptureWhatTheyCutOff) {
     };
     const std::vector<Case> cases = {
         {"a column cuts a 6x4 board: the 2x4 side is painted",
-         {"......", "......", "......", "..P..."}, {D::Top},
+         {"......", "......", "......", "..P..."},
+         {D::Top},
          {"##P...", "###...", "###...", "###..."}},
         {"a ring closes round a 2x2 pocket, which touches nothing: all painted",
-         {"....", "....", "....", "P..."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {"....", "....", "....", "P..."},
+         {D::Right, D::Top, D::Left, D::Bottom},
          {"####", "####", "####", "P###"}},
         {"a ring round a wall: the pocket touches the wall and, as the largest, stays",
-         {".....", ".....", "..X..", ".....", "P...."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {".....", ".....", "..X..", ".....", "P...."},
+         {D::Right, D::Top, D::Left, D::Bottom},
          {"#####", "#...#", "#.X.#", "#...#", "P####"}},
         {"a slide from ground to ground paints nothing new",
-         {"....", "....", "P..."}, {D::Right, D::Left},
+         {"....", "....", "P..."},
+         {D::Right, D::Left},
          {"....", "....", "P###"}},
     };
     for (const Case& c : cases) {
@@ -134,11 +138,11 @@ TEST_F(GameTest, OnlyQuickEnoughStraightishFingerMovesSteer) {
         Engine::Vector2 endsAt;
     };
     const Case cases[] = {
-        {{2, 0}, {2, 2}},     // not more than minSwipeDistance
-        {{3, 1}, {4, 2}},     // right
-        {{2, 2}, {2, 2}},     // an exact diagonal names no direction
+        {{2, 0}, {2, 2}},      // not more than minSwipeDistance
+        {{3, 1}, {4, 2}},      // right
+        {{2, 2}, {2, 2}},      // an exact diagonal names no direction
         {{-0.5f, -3}, {2, 0}}, // down
-        {{-40, 39}, {0, 2}},  // left
+        {{-40, 39}, {0, 2}},   // left
     };
     for (const Case& c : cases) {
         WriteLevel(0, {".....", ".....", "..P..", ".....", "....."});
@@ -380,4 +384,50 @@ TEST_F(GameTest, TheBoardCanBeWonBeforeTheTrailCloses) {
     RunFrames(150);
     EXPECT_TRUE(Manager()->levelcomplteui->ActiveSelf());
     EXPECT_EQ(Manager()->restartBtn->ActiveSelf(), false);
+}
+
+TEST_F(GameTest, ACellCountsOnceHoweverManyEnemiesStandOnItAndAnEnemyOnAWallCountsNothing) {
+    // Boards the level files cannot hold but the editor can make: enemies put on the built
+    // board, on a cell that already has one or on a wall. A board is won only when every cell
+    // without an enemy has been reached.
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<Engine::Vector2> added; // enemies put on the built board
+        int cells, enemyCells;              // the share at the start is enemyCells / cells
+    };
+    const std::vector<Case> cases = {
+        {"one enemy on its cell", {"P..E"}, {}, 4, 1},
+        {"a second enemy on the same cell", {"P...E"}, {{4, 0}}, 5, 1},
+        {"three enemies on one cell", {"P...E"}, {{4, 0}, {4, 0}}, 5, 1},
+        {"an enemy on a wall", {"P..X"}, {{3, 0}}, 3, 0},
+        {"an enemy on a wall beside one on a cell", {"P..EX"}, {{4, 0}}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        WriteLevel(0, c.rows);
+        Play(0);
+        for (const Engine::Vector2 at : c.added) {
+            Engine::SceneObject* object =
+                Engine::ObjectPool::instance->Borrow("EnemyActor", {at.x, at.y, -1.0f}, Engine::Math::Identity());
+            EnemyActor* enemy = object->GetComponent<EnemyActor>();
+            enemy->ApplyModel(std::make_shared<EnemyModel>());
+            Board()->EnemyActors.emplace_back(enemy);
+            Board()->PooledActors.emplace_back(object);
+        }
+        ASSERT_EQ(static_cast<int>(Board()->CellActors.size()), c.cells) << c.what;
+        EXPECT_FLOAT_EQ(Board()->GetDrawnPercentage(), static_cast<float>(c.enemyCells) / static_cast<float>(c.cells))
+            << c.what;
+        Start();
+        int reachedAtWin = -1;
+        OnLog("Waiting for player finish moving.", [&] {
+            if (reachedAtWin >= 0) return;
+            reachedAtWin = 0;
+            for (const auto& cell : Board()->CellActors) reachedAtWin += cell->IsDrawn || cell->IsDrawing;
+        });
+        Swipe(D::Right);
+        EXPECT_TRUE(Manager()->isOver) << c.what;
+        EXPECT_EQ(reachedAtWin, c.cells - c.enemyCells) << c.what << ": won with a cell the piece never reached";
+        TearDown();
+        SetUp();
+    }
 }
