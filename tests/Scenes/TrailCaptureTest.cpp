@@ -17,7 +17,7 @@
 
 namespace {
 using D = Direction;
-} // namespace
+}
 
 TEST_F(GameTest, FirstSlideAlongTheBottomRowPaintsOnlyItsTrail) {
     WriteLevel(0, {".....", ".....", ".....", ".....", "P...."});
@@ -61,20 +61,16 @@ TEST_F(GameTest, ClosedTrailsCaptureWhatTheyCutOff) {
     };
     const std::vector<Case> cases = {
         {"a column cuts a 6x4 board: the 2x4 side is painted",
-         {"......", "......", "......", "..P..."},
-         {D::Top},
+         {"......", "......", "......", "..P..."}, {D::Top},
          {"##P...", "###...", "###...", "###..."}},
         {"a ring closes round a 2x2 pocket, which touches nothing: all painted",
-         {"....", "....", "....", "P..."},
-         {D::Right, D::Top, D::Left, D::Bottom},
+         {"....", "....", "....", "P..."}, {D::Right, D::Top, D::Left, D::Bottom},
          {"####", "####", "####", "P###"}},
         {"a ring round a wall: the pocket touches the wall and, as the largest, stays",
-         {".....", ".....", "..X..", ".....", "P...."},
-         {D::Right, D::Top, D::Left, D::Bottom},
+         {".....", ".....", "..X..", ".....", "P...."}, {D::Right, D::Top, D::Left, D::Bottom},
          {"#####", "#...#", "#.X.#", "#...#", "P####"}},
         {"a slide from ground to ground paints nothing new",
-         {"....", "....", "P..."},
-         {D::Right, D::Left},
+         {"....", "....", "P..."}, {D::Right, D::Left},
          {"....", "....", "P###"}},
     };
     for (const Case& c : cases) {
@@ -138,11 +134,11 @@ TEST_F(GameTest, OnlyQuickEnoughStraightishFingerMovesSteer) {
         Engine::Vector2 endsAt;
     };
     const Case cases[] = {
-        {{2, 0}, {2, 2}},      // not more than minSwipeDistance
-        {{3, 1}, {4, 2}},      // right
-        {{2, 2}, {2, 2}},      // an exact diagonal names no direction
+        {{2, 0}, {2, 2}},     // not more than minSwipeDistance
+        {{3, 1}, {4, 2}},     // right
+        {{2, 2}, {2, 2}},     // an exact diagonal names no direction
         {{-0.5f, -3}, {2, 0}}, // down
-        {{-40, 39}, {0, 2}},   // left
+        {{-40, 39}, {0, 2}},  // left
     };
     for (const Case& c : cases) {
         WriteLevel(0, {".....", ".....", "..P..", ".....", "....."});
