@@ -35,13 +35,15 @@ public:
     }
 
 private:
+    // Never destroyed: instances still alive when the program's statics go (a world torn
+    // down at exit) leave lists that are still there.
     static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
+        static auto* items = new std::vector<T*>();
+        return *items;
     }
     static std::vector<LiveList*>& Entries() {
-        static std::vector<LiveList*> entries;
-        return entries;
+        static auto* entries = new std::vector<LiveList*>();
+        return *entries;
     }
     static size_t& Gaps() {
         static size_t gaps = 0;
