@@ -1,4 +1,4 @@
-// The page around the game: it lays the resources into the game's file system, mounts the
+// The page around the game: it unpacks the resources into the game's file system, mounts the
 // saved-data folder on IndexedDB (read before the first scene, written back after every save),
 // starts the sound on the first touch, registers the offline service worker, shows the
 // player what goes wrong, and offers window.slidepaint to scripts:
@@ -184,29 +184,89 @@
     }
   }
 
-  // ---- Resources -----------------------------------------------------------------------------
+  // ---- Resources: one pack (web/pack-resources.js) unpacked into the game's file system ------
   function writeResource(name, bytes) {
     var path = ResourceFolder + '/' + name;
     FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-    FS.writeFile(path, new Uint8Array(bytes));
+    FS.writeFile(path, bytes);
+  }
+
+  // 16-bit PCM WAV of decoded channels, cut or padded to exactly `frames` (the original's).
+  function wavFile(buffer, frames) {
+    var channels = buffer.numberOfChannels, rate = buffer.sampleRate;
+    var view = new DataView(new ArrayBuffer(44 + frames * channels * 2));
+    var text = function (at, word) { for (var i = 0; i < 4; i++) view.setUint8(at + i, word.charCodeAt(i)); };
+    text(0, 'RIFF'); view.setUint32(4, 36 + frames * channels * 2, true); text(8, 'WAVE');
+    text(12, 'fmt '); view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, channels, true);
+    view.setUint32(24, rate, true); view.setUint32(28, rate * channels * 2, true);
+    view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
+    text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
+    var data = [];
+    for (var c = 0; c < channels; c++) data.push(buffer.getChannelData(c));
+    var length = Math.min(frames, buffer.length);
+    for (var f = 0; f < length; f++) {
+      for (c = 0; c < channels; c++) {
+        var sample = Math.max(-1, Math.min(1, data[c][f]));
+        view.setInt16(44 + (f * channels + c) * 2, Math.round(sample * 32767), true);
+      }
+    }
+    return new Uint8Array(view.buffer);
+  }
+
+  // A packed Opus sound becomes the WAV the game reads, decoded by the browser at the original
+  // rate; a browser that cannot decode it fetches the plain WAV that the build keeps beside.
+  function decodeSound(entry, bytes) {
+    var plain = function (why) {
+      console.warn('[warn] ' + entry.decodeTo + ': ' + why + '; fetching the plain copy');
+      return fetch('Assets/Resources/' + entry.decodeTo).then(function (response) {
+        if (!response.ok) throw new Error(String(response.status));
+        return response.arrayBuffer();
+      }).then(function (wav) { writeResource(entry.decodeTo, new Uint8Array(wav)); });
+    };
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return plain('this browser decodes no sound');
+    var context;
+    try {
+      context = new Offline(entry.channels, 1, entry.rate);
+    } catch (error) {
+      return plain(error.message);
+    }
+    return new Promise(function (resolve, reject) {
+      // The old form with callbacks is the one every browser has.
+      context.decodeAudioData(bytes.slice().buffer, resolve, reject);
+    }).then(function (buffer) {
+      writeResource(entry.decodeTo, wavFile(buffer, entry.frames));
+    }, function (error) {
+      return plain('the browser cannot decode Opus (' + ((error && error.message) || error) + ')');
+    });
+  }
+
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]);
+    if (bytes.length < 8 || magic !== 'SPK1') throw new Error('resources.pack is damaged');
+    var indexLength = new DataView(buffer).getUint32(4, true);
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + indexLength)));
+    var base = 8 + indexLength;
+    return Promise.all(index.map(function (entry) {
+      var body = bytes.subarray(base + entry.offset, base + entry.offset + entry.size);
+      if (entry.decodeTo) {
+        return decodeSound(entry, body).catch(function (error) {
+          // The game goes on without it; what needs it says so when it looks for it.
+          console.warn('[warn] the resource ' + entry.decodeTo + ' could not be loaded (' + error.message + ')');
+        });
+      }
+      writeResource(entry.name, body);
+      return null;
+    }));
   }
 
   function loadResources() {
     addRunDependency('resources');
-    fetch('resources.json').then(function (response) {
-      if (!response.ok) throw new Error('resources.json: ' + response.status);
-      return response.json();
-    }).then(function (names) {
-      return Promise.all(names.map(function (name) {
-        return fetch('Assets/Resources/' + name).then(function (response) {
-          if (!response.ok) throw new Error(String(response.status));
-          return response.arrayBuffer();
-        }).then(function (bytes) { writeResource(name, bytes); }, function (error) {
-          // The game goes on without it; what needs it says so when it looks for it.
-          console.warn('[warn] the resource ' + name + ' could not be loaded (' + error.message + ')');
-        });
-      }));
-    }).catch(function (error) {
+    fetch('resources.pack').then(function (response) {
+      if (!response.ok) throw new Error('resources.pack: ' + response.status);
+      return response.arrayBuffer();
+    }).then(unpack).catch(function (error) {
       showMessage('The game\u2019s files could not be loaded (' + error.message + '); check the connection and reload.');
     }).then(function () { removeRunDependency('resources'); });
   }
@@ -301,11 +361,14 @@
   });
 
   // ---- Offline: the service worker keeps every file of this build ----------------------------
+  // It registers once the first frame is drawn: the game's files are then in the browser's
+  // HTTP cache, where the installing worker finds them (checked against this build's hashes)
+  // instead of downloading them a second time beside the game's own start.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (error) {
-        console.warn('[warn] offline play is not available: ' + error.message);
-      });
+    ready.then(function () {
+      return navigator.serviceWorker.register('sw.js');
+    }).catch(function (error) {
+      console.warn('[warn] offline play is not available: ' + error.message);
     });
   }
 })();
