@@ -364,10 +364,24 @@
   // It registers once the first frame is drawn: the game's files are then in the browser's
   // HTTP cache, where the installing worker finds them (checked against this build's hashes)
   // instead of downloading them a second time beside the game's own start.
+  // The worker's address names the build it keeps (sw.js?build=STAMP): a browser checks a
+  // worker it knows by date, and a server may date a new build the very second of the old one,
+  // so a new build is told by its new address. A page served by an installed copy asks the
+  // server for the latest stamp past every cache; offline it keeps the copy it has.
+  function registerWorker() {
+    var stamp = document.querySelector('meta[name="slidepaint-build"]');
+    var own = stamp ? stamp.content : '';
+    var register = function (build) {
+      return navigator.serviceWorker.register('sw.js' + (build ? '?build=' + encodeURIComponent(build) : ''));
+    };
+    if (!navigator.serviceWorker.controller) return register(own);
+    return fetch('version.txt', { cache: 'no-store' }).then(function (response) {
+      return response.ok ? response.text() : own;
+    }).then(function (latest) { return register(latest.trim()); }, function () { return register(own); });
+  }
+
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    ready.then(function () {
-      return navigator.serviceWorker.register('sw.js');
-    }).catch(function (error) {
+    ready.then(registerWorker).catch(function (error) {
       console.warn('[warn] offline play is not available: ' + error.message);
     });
   }

@@ -31,9 +31,17 @@ function main() {
     console.error('usage: node web/seal-build.js BUILD_DIR [SERVICE_WORKER_TEMPLATE]');
     process.exit(2);
   }
+  // The stamp covers every kept file, the page with its own stamp left out; then the page
+  // gets the stamp (its worker's address names it, web/page.js) and its hash is taken.
+  const pageFile = path.join(folder, 'index.html');
+  const stampTag = /<meta name="slidepaint-build" content="[^"]*">/;
+  const unstamped = fs.readFileSync(pageFile, 'utf8').replace(stampTag, '<meta name="slidepaint-build" content="">');
+  if (!stampTag.test(unstamped)) throw new Error(`${pageFile}: no <meta name="slidepaint-build"> to stamp`);
   const hashes = {};
-  for (const name of Kept) hashes[name] = sha256(fs.readFileSync(path.join(folder, name === './' ? 'index.html' : name)));
+  for (const name of Kept) hashes[name] = sha256(name === './' ? unstamped : fs.readFileSync(path.join(folder, name)));
   const version = sha256(JSON.stringify(hashes)).slice(0, 16);
+  fs.writeFileSync(pageFile, unstamped.replace(stampTag, `<meta name="slidepaint-build" content="${version}">`));
+  hashes['./'] = sha256(fs.readFileSync(pageFile));
   const worker = fs.readFileSync(template, 'utf8').replace('@VERSION@', version).replace('@FILES@', JSON.stringify(hashes, null, 2));
   fs.writeFileSync(path.join(folder, 'sw.js'), worker);
   fs.writeFileSync(path.join(folder, 'version.txt'), version + '\n');
