@@ -18,13 +18,16 @@
     messageBox.hidden = false;
   }
 
+  // When each step of the start was done, in ms of the page's clock (the page's measurements).
+  var startup = { script: performance.now() };
+
   var readyResolve;
   var ready = new Promise(function (resolve) { readyResolve = resolve; });
 
   window.slidepaintPage = {
     showMessage: showMessage,
     firstFrame: function (drawn) {
-      window.slidepaint.firstFrameMs = performance.now();
+      window.slidepaint.firstFrameMs = startup.firstFrame = performance.now();
       window.slidepaint.drawn = drawn;
       var loading = document.getElementById('loading');
       if (loading) loading.remove();
@@ -161,6 +164,7 @@
   }
 
   function mountSavedData() {
+    startup.preRun = performance.now();
     FS.mkdir(DataFolder);
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       return refuseStorage('This browser keeps no saved data here (private mode?): you can play, but progress ends with the page.');
@@ -173,6 +177,7 @@
     watchWrites();
     addRunDependency('saved-data');
     var loaded = function (error) {
+      startup.savedDataRead = performance.now();
       storage.loading = false;
       if (error) refuseStorage();
       removeRunDependency('saved-data');
@@ -185,10 +190,15 @@
   }
 
   // ---- Resources: one pack (web/pack-resources.js) unpacked into the game's file system ------
+  var madeFolders = {};
   function writeResource(name, bytes) {
     var path = ResourceFolder + '/' + name;
-    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-    FS.writeFile(path, bytes);
+    var folder = path.substring(0, path.lastIndexOf('/'));
+    if (!madeFolders[folder]) {
+      FS.mkdirTree(folder);
+      madeFolders[folder] = true;
+    }
+    FS.writeFile(path, bytes, { canOwn: true });
   }
 
   // 16-bit PCM WAV of decoded channels, cut or padded to exactly `frames` (the original's).
@@ -221,7 +231,7 @@
       return fetch('Assets/Resources/' + entry.decodeTo).then(function (response) {
         if (!response.ok) throw new Error(String(response.status));
         return response.arrayBuffer();
-      }).then(function (wav) { writeResource(entry.decodeTo, new Uint8Array(wav)); });
+      }).then(function (wav) { return [[entry.decodeTo, new Uint8Array(wav)]]; });
     };
     var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Offline) return plain('this browser decodes no sound');
@@ -235,12 +245,14 @@
       // The old form with callbacks is the one every browser has.
       context.decodeAudioData(bytes.slice().buffer, resolve, reject);
     }).then(function (buffer) {
-      writeResource(entry.decodeTo, wavFile(buffer, entry.frames));
+      return [[entry.decodeTo, wavFile(buffer, entry.frames)]];
     }, function (error) {
       return plain('the browser cannot decode Opus (' + ((error && error.message) || error) + ')');
     });
   }
 
+  // The pack's files as [name, bytes], the sounds decoded: all of it in memory, so that it can
+  // be fetched and decoded while the game itself still loads and compiles.
   function unpack(buffer) {
     var bytes = new Uint8Array(buffer);
     var magic = String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]);
@@ -250,23 +262,30 @@
     var base = 8 + indexLength;
     return Promise.all(index.map(function (entry) {
       var body = bytes.subarray(base + entry.offset, base + entry.offset + entry.size);
-      if (entry.decodeTo) {
-        return decodeSound(entry, body).catch(function (error) {
-          // The game goes on without it; what needs it says so when it looks for it.
-          console.warn('[warn] the resource ' + entry.decodeTo + ' could not be loaded (' + error.message + ')');
-        });
-      }
-      writeResource(entry.name, body);
-      return null;
-    }));
+      if (!entry.decodeTo) return [[entry.name, body]];
+      return decodeSound(entry, body).catch(function (error) {
+        // The game goes on without it; what needs it says so when it looks for it.
+        console.warn('[warn] the resource ' + entry.decodeTo + ' could not be loaded (' + error.message + ')');
+        return [];
+      });
+    })).then(function (lists) { return [].concat.apply([], lists); });
   }
+
+  // Asked for as the page starts, beside the game's own download.
+  var resources = fetch('resources.pack').then(function (response) {
+    if (!response.ok) throw new Error('resources.pack: ' + response.status);
+    return response.arrayBuffer();
+  }).then(unpack).then(function (files) {
+    startup.resourcesReady = performance.now();
+    return files;
+  });
+  resources.catch(function () { /* said once the game asks for them (loadResources) */ });
 
   function loadResources() {
     addRunDependency('resources');
-    fetch('resources.pack').then(function (response) {
-      if (!response.ok) throw new Error('resources.pack: ' + response.status);
-      return response.arrayBuffer();
-    }).then(unpack).catch(function (error) {
+    resources.then(function (files) {
+      files.forEach(function (file) { writeResource(file[0], file[1]); });
+    }).catch(function (error) {
       showMessage('The game\u2019s files could not be loaded (' + error.message + '); check the connection and reload.');
     }).then(function () { removeRunDependency('resources'); });
   }
@@ -313,6 +332,7 @@
 
   window.slidepaint = {
     ready: ready,
+    startup: startup,
     command: function (line) {
       return ready.then(function () {
         var status = Module.ccall('slidepaint_command', 'number', ['string'], [String(line)]);
@@ -349,6 +369,7 @@
     arguments: launchArguments(),
     canvas: document.getElementById('canvas'),
     preRun: [mountSavedData, loadResources],
+    onRuntimeInitialized: function () { startup.runtimeReady = performance.now(); },
     print: function (text) { console.log(text); },
     printErr: printError,
     onAbort: function (what) { showMessage('The game stopped: ' + what + '. Reload the page to play again.'); },

@@ -54,9 +54,9 @@ function serve(folder = WebRoot, { missing = [] } = {}) {
 }
 
 // Chromium headless with WebGL 2 on SwiftShader; as root it needs --no-sandbox.
-async function launch({ webgl = true, userDataDir } = {}) {
+async function launch({ webgl = true, userDataDir, extraArgs = [] } = {}) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox'];
+    '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', ...extraArgs];
   if (!webgl) args.push('--disable-webgl', '--disable-webgl2');
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

@@ -37,6 +37,9 @@ bool WebCanvas::Open(std::string& error) {
     attributes.premultipliedAlpha = false;
     attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer uses WebGL 2 itself and no extension; turning every extension on costs the
+    // start a tenth of a second on a slow phone.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     _context = emscripten_webgl_create_context(Selector, &attributes);
     if (_context <= 0) {
         error = "this browser offers no WebGL 2 (error " + std::to_string(static_cast<int>(_context)) + ")";

@@ -9,8 +9,10 @@
 namespace App {
 namespace {
 
-// As the canvas's own antialiasing gave before: four samples where the browser has them.
-constexpr int WantedSamples = 4;
+// As the canvas's own antialiasing gave before: four samples, which WebGL 2 always offers for
+// RGBA8 and 24-bit depth (both renderable by the standard), so nothing is asked of the GPU:
+// each question (a completeness check, a format query) waits a round trip to it.
+constexpr int Samples = 4;
 
 GLuint Renderbuffer(GLenum format, int samples, int width, int height) {
     GLuint buffer = 0;
@@ -65,18 +67,12 @@ bool WorldTarget::MakeProgram() {
 
 bool WorldTarget::Make(int width, int height) {
     Free();
-    if (_samples == 0) {
-        GLint most = 0;
-        glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, 1, &most);
-        _samples = std::clamp(static_cast<int>(most), 1, WantedSamples);
-    }
     glGenFramebuffers(1, &_multisampled);
     glBindFramebuffer(GL_FRAMEBUFFER, _multisampled);
-    _colour = Renderbuffer(GL_RGBA8, _samples, width, height);
+    _colour = Renderbuffer(GL_RGBA8, Samples, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
-    _depth = Renderbuffer(GL_DEPTH_COMPONENT24, _samples, width, height);
+    _depth = Renderbuffer(GL_DEPTH_COMPONENT24, Samples, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     glGenTextures(1, &_resolvedColour);
     glBindTexture(GL_TEXTURE_2D, _resolvedColour);
@@ -88,11 +84,9 @@ bool WorldTarget::Make(int width, int height) {
     glGenFramebuffers(1, &_resolved);
     glBindFramebuffer(GL_FRAMEBUFFER, _resolved);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolvedColour, 0);
-    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (complete && !_program) complete = MakeProgram();
-    if (!complete) {
-        Engine::Log::Warning("graphics: no offscreen framebuffer for the world; it is drawn at the canvas's resolution");
+    if (!_program && !MakeProgram()) {
+        Engine::Log::Warning("graphics: the world's offscreen drawing could not start; it is drawn at the canvas's resolution");
         Free();
         _failed = true;
         return false;

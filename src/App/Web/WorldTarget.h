@@ -15,7 +15,7 @@ public:
     WorldTarget& operator=(const WorldTarget&) = delete;
 
     // Binds the world's framebuffer at width × height (made or resized as needed). False when
-    // the browser cannot make one; the world is then drawn on the canvas itself.
+    // its drawing could not start (no shader); the world is then drawn on the canvas itself.
     bool Begin(int width, int height);
     // Puts the drawn world onto the canvas (framebuffer 0) of canvasWidth × canvasHeight and
     // leaves the canvas bound.
@@ -30,7 +30,7 @@ private:
     unsigned _multisampled = 0, _colour = 0, _depth = 0; // the world's framebuffer
     unsigned _resolved = 0, _resolvedColour = 0;         // single-sampled texture, for stretching
     unsigned _program = 0;                               // draws the texture over the canvas
-    int _width = 0, _height = 0, _samples = 0;
+    int _width = 0, _height = 0;
     bool _failed = false;
 };
 
