@@ -695,6 +695,65 @@ const Cases = {
     }
   },
 
+  // Level 200 on a phone of pixel ratio 3: the interface is drawn at 2 device pixels per CSS
+  // pixel, the world at a scale of at most that, which drops while frames are missed. The
+  // page's own frame times during slides by key are compared with the same slides at every
+  // device pixel (scale 3, as the page drew before it adapted), in the same run so that a
+  // machine busy with other work slows both: at 60 fps both may tie, else the adaptive scale
+  // must be a quarter quicker at least, and a scale at which frames are still missed must
+  // have dropped below the cap. (make measure-web gives the figures against the 60 fps goal.)
+  async 'frame-rate-holds-on-level-200-at-ratio-3'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, `${url}?scene=Game#level=${linkOf(199)}`);
+      await h.ready(page);
+      await h.until(page, (s) => s.scene === 'Game' && s.proven && s.panels.startPrompt, 'the proven board', 3000);
+      await tapControl(page, 'StartGame');
+      const canvas = await page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        return { width: element.width, css: element.getBoundingClientRect().width };
+      });
+      assert.equal(canvas.width, Math.round(canvas.css * 2), 'the interface is drawn at 2 device pixels per CSS pixel');
+      const slides = async (fixed) => {
+        await page.evaluate((scale) => Module._slidepaint_fix_render_scale(scale), fixed);
+        // The board waits for a swipe while the scale settles, then eight slides.
+        await page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), fixed ? 500 : 3000);
+        const frames = page.evaluate(() => new Promise((resolve) => {
+          const times = [], scales = [];
+          let last = 0;
+          const end = performance.now() + 3400;
+          const step = (now) => {
+            if (last) times.push(now - last);
+            last = now;
+            scales.push(Module._slidepaint_render_scale());
+            if (now < end) requestAnimationFrame(step);
+            else resolve({ times, scales });
+          };
+          requestAnimationFrame(step);
+        }));
+        for (const key of ['ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft']) {
+          await page.keyboard.press(key);
+          await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 400)));
+        }
+        const { times, scales } = await frames;
+        const sorted = [...times].sort((a, b) => a - b);
+        const median = sorted[sorted.length >> 1], missed = times.filter((t) => t > 25).length;
+        return { median, missed, count: times.length, scales,
+          text: `median ${median.toFixed(1)} ms, ${missed} of ${times.length} over 25 ms, scale ${Math.min(...scales).toFixed(2)}-${Math.max(...scales).toFixed(2)}` };
+      };
+      const adaptive = await slides(0);
+      const full = await slides(3);
+      await page.evaluate(() => Module._slidepaint_fix_render_scale(0));
+      console.log(`frames during slides: adaptive ${adaptive.text}; every device pixel ${full.text}`);
+      assert.ok(Math.max(...adaptive.scales) <= 2.0001, `the world is never finer than the cap: ${adaptive.text}`);
+      assert.ok(adaptive.median <= 17.5 || adaptive.median <= full.median * 0.75,
+        `the adaptive scale holds the frame rate: ${adaptive.text}; every device pixel ${full.text}`);
+      if (adaptive.missed > adaptive.count / 10)
+        assert.ok(adaptive.scales[adaptive.scales.length - 1] < 2, `missed frames lower the scale: ${adaptive.text}`);
+      assert.ok((await h.state(page)).share > 0, 'the slides painted');
+      assertNoConsoleErrors(page);
+    });
+  },
+
   // The installed app: its manifest asks for a portrait full screen with the game's icons, and
   // its service worker keeps this build's files under this build's stamp, so a second visit
   // plays with the network gone.
