@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "App/Desktop/DesktopKeys.h"
 #include "App/Desktop/GLRenderer.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/LaunchOptions.h"
@@ -27,6 +26,7 @@
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
@@ -111,14 +111,16 @@ void RunFrame() {
     StopWhenQuit();
 }
 
-// A hidden page gets no animation frames; the game is paused then and needs none. The time
-// between the frames the player sees sets the world's render scale.
+// A hidden page gets no animation frames; the game is paused then and needs none. A pause of
+// the game's own (an advertisement's overlay in front) is no reason to stop: the overlay's
+// countdown, its close control and what it hands back when it ends all run in frames. The
+// time between the frames the player sees sets the world's render scale.
 void AnimationFrame() {
     WebGame& game = Game();
     const double now = emscripten_get_now();
     if (game.lastAnimationFrame > 0.0) game.canvas.FrameShown((now - game.lastAnimationFrame) / 1000.0);
     game.lastAnimationFrame = now;
-    if (!Engine::Application::IsPaused()) RunFrame();
+    if (!PageHidden()) RunFrame();
 }
 
 RunnerHost PageHost() {
@@ -189,7 +191,6 @@ int Start(int argc, char** argv) {
     }
     game.clock = std::make_shared<PageClock>();
     Engine::Time::SetClock(game.clock);
-    DesktopKeys::Install();
     emscripten_set_main_loop(AnimationFrame, 0, false);
     return 0;
 }
@@ -240,6 +241,17 @@ EMSCRIPTEN_KEEPALIVE void slidepaint_open_level(const char* text) {
         Engine::SceneManager::LoadScene(next);
 }
 
+// The page's word on a screenshot it was handed (slidepaint_share_file): 1 shared, 2 not
+// shared, 3 downloaded, anything else lost.
+EMSCRIPTEN_KEEPALIVE void slidepaint_screenshot_handed_over(const char* path, int outcome) {
+    using Engine::CaptureOutcome;
+    const CaptureOutcome what = outcome == 1   ? CaptureOutcome::Shared
+                                : outcome == 2 ? CaptureOutcome::NotShared
+                                : outcome == 3 ? CaptureOutcome::Downloaded
+                                               : CaptureOutcome::Failed;
+    Engine::ScreenCapture::Report({path ? path : "", what});
+}
+
 // Switches drawing off and on; the page's measurements time the game's work without the GPU's.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_drawing(int drawing) { App::Game().drawing = drawing != 0; }
 
@@ -254,7 +266,7 @@ EMSCRIPTEN_KEEPALIVE double slidepaint_render_scale() {
 EMSCRIPTEN_KEEPALIVE void slidepaint_fix_render_scale(double scale) { App::Game().canvas.FixScale(scale); }
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
-EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { Engine::Application::SetPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { App::SetPageHidden(paused != 0); }
 }
 
 int main(int argc, char** argv) { return App::Start(argc, argv); }
