@@ -79,13 +79,14 @@ async function browserFigures(browser, url) {
     Module._slidepaint_set_drawing(1);
     const gl = document.getElementById('canvas').getContext('webgl2');
     const drawnUs = time(60, () => { run('frames 1'); gl.finish(); });
+    const drawnAt = `interface ${gl.drawingBufferWidth}x${gl.drawingBufferHeight}, world at scale ${Module._slidepaint_render_scale().toFixed(2)}`;
     Module._slidepaint_set_drawing(0);
     const each = (lines) => time(lines.length, (() => { let at = 0; return () => run(lines[at++]); })());
     each(endlessLines.slice(0, 2)); // warm up
     const endlessUs = best(3, () => each(endlessLines));
     const proofUs = best(3, () => each(proofLines));
     Module._slidepaint_set_drawing(1);
-    return { boardBuildUs, frameUs, drawnUs, endlessUs, proofUs };
+    return { boardBuildUs, frameUs, drawnUs, drawnAt, endlessUs, proofUs };
   }, EndlessLines, ProofLines);
   await page.close(); // a page behind another gets no animation frames
   return figures;
@@ -287,7 +288,7 @@ async function lighthouseFigures(url) {
     row('frame', native.frameUs, web.frameUs);
     row('endless board', native.endlessUs, web.endlessUs);
     row('late proof', native.proofUs, web.proofUs);
-    console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${h.Phone.width * 3}x${h.Phone.height * 3} pixels)`);
+    console.log(`drawn frame  browser ${web.drawnUs.toFixed(0)} us with WebGL finished (${web.drawnAt})`);
     console.log(`proving      native worst frame ${nativeProving.worstMs.toFixed(1)} ms, median ${nativeProving.medianMs.toFixed(1)} ms (level ${nativeProving.level}'s proof; the scene's first frame, which builds the board, ${nativeProving.buildMs.toFixed(1)} ms)`);
     console.log(`proving      browser worst frame ${proving.worstMs.toFixed(1)} ms, median ${proving.medianMs.toFixed(1)} ms over ${proving.frames.toFixed(0)} frames of level 198's proof (goal: worst under 16.7 ms)`);
     console.log(`wasm size    ${wasm} bytes (${(wasm / 1048576).toFixed(2)} MiB)`);
