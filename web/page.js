@@ -398,7 +398,10 @@
     if (!navigator.serviceWorker.controller) return register(own);
     return fetch('version.txt', { cache: 'no-store' }).then(function (response) {
       return response.ok ? response.text() : own;
-    }).then(function (latest) { return register(latest.trim()); }, function () { return register(own); });
+    }).then(function (latest) {
+      // A stamp is 16 hex digits; anything else (a host's page for a missing file) is ignored.
+      return register(/^[0-9a-f]{16}$/.test(latest.trim()) ? latest.trim() : own);
+    }, function () { return register(own); });
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
