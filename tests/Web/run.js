@@ -460,6 +460,7 @@ const Cases = {
       for (const letter of proof.solution) await swipeAndSettle(page, Directions[letter]);
       const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
       assert.equal(won.swipes, proof.par);
+      await h.until(page, (s) => s.realtime > won.realtime + 0.6, 'the panel to settle under the finger');
       for (const key of ['currentLevel', 'targetLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
         assert.equal(won[key], proven[key], `${key} is the campaign's, untouched`);
 
