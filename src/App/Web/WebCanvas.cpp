@@ -99,11 +99,13 @@ int Pixels(double css, double scale) { return std::max(1, static_cast<int>(std::
 
 // The world never has more pixels than the interface: a finer world would be thrown away.
 int WebCanvas::WorldWidth() const {
-    return Pixels(_cssWidth, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio) : std::min<double>(_scale.Scale(), _pixelRatio));
+    return Pixels(_cssWidth, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio)
+                                               : std::min<double>(_scale.Scale(), _pixelRatio));
 }
 
 int WebCanvas::WorldHeight() const {
-    return Pixels(_cssHeight, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio) : std::min<double>(_scale.Scale(), _pixelRatio));
+    return Pixels(_cssHeight, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio)
+                                                : std::min<double>(_scale.Scale(), _pixelRatio));
 }
 
 void WebCanvas::ClearUndrawn() {

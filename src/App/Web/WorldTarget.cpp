@@ -86,7 +86,8 @@ bool WorldTarget::Make(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolvedColour, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!_program && !MakeProgram()) {
-        Engine::Log::Warning("graphics: the world's offscreen drawing could not start; it is drawn at the canvas's resolution");
+        Engine::Log::Warning(
+            "graphics: the world's offscreen drawing could not start; it is drawn at the canvas's resolution");
         Free();
         _failed = true;
         return false;

@@ -41,13 +41,13 @@ private:
     bool StepUp();
 
     Settings _settings;
-    float _top = 1.0f;   // the device's ratio, capped
-    float _scale = 1.0f; // the scale in use
+    float _top = 1.0f;              // the device's ratio, capped
+    float _scale = 1.0f;            // the scale in use
     std::array<bool, 64> _recent{}; // the window's frames, missed or not (a ring)
     int _recentCount = 0, _recentAt = 0, _missesInWindow = 0;
-    int _calm = 0;          // frames since the last miss
-    int _calmNeeded = 0;    // frames of calm before the next step up
-    int _sinceRaise = -1;   // frames since the last step up (-1: none since the reset)
+    int _calm = 0;        // frames since the last miss
+    int _calmNeeded = 0;  // frames of calm before the next step up
+    int _sinceRaise = -1; // frames since the last step up (-1: none since the reset)
 };
 
 } // namespace Engine
