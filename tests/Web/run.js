@@ -950,9 +950,6 @@ const Cases = {
     });
   },
 
-  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
-  // its service worker keeps this build's files under this build's stamp, so a second visit
-  // plays with the network gone.
   // A phone turned on its side is asked to turn upright, and the game beneath takes no touch;
   // upright again, the board is played where it was.
   async 'phone-on-its-side-asks-to-be-turned-upright'() {
@@ -977,6 +974,9 @@ const Cases = {
     });
   },
 
+  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
+  // its service worker keeps this build's files under this build's stamp, so a second visit
+  // plays with the network gone.
   async 'second-visit-plays-offline'() {
     await withBrowser(async (browser, url) => {
       const page = await h.open(browser, url);
