@@ -22,8 +22,8 @@ void IdleComponents(benchmark::State& state) {
     Engine::Application::Frame();
     for (auto _ : state) Engine::Application::Frame();
     state.SetComplexityN(count);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Engine::Application::ResetForTests();
 }
 

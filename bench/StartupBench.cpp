@@ -65,8 +65,7 @@ std::string Display() {
 double TimeToFirstFrame(const std::string& display, const fs::path& script, const fs::path& data, double& ownMs) {
     int fds[2];
     if (pipe(fds) != 0) return -1.0;
-    std::vector<std::string> args{SLIDEPAINT_BINARY_DIR "/slidepaint", "--script", script.string(), "--data-dir",
-                                  data.string()};
+    std::vector<std::string> args{SLIDEPAINT_BINARY_DIR "/slidepaint", "--script", script.string(), "--data-dir", data.string()};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -102,7 +101,8 @@ double TimeToFirstFrame(const std::string& display, const fs::path& script, cons
             }
             line.clear();
         }
-        for (char c; read(fds[0], &c, 1) == 1;) {}
+        for (char c; read(fds[0], &c, 1) == 1;) {
+        }
         int status = 0;
         waitpid(child, &status, 0);
     }

@@ -1,4 +1,4 @@
-// The page around the game: it lays the resources into the game's file system, mounts the
+// The page around the game: it unpacks the resources into the game's file system, mounts the
 // saved-data folder on IndexedDB (read before the first scene, written back after every save),
 // starts the sound on the first touch, registers the offline service worker, shows the
 // player what goes wrong, and offers window.slidepaint to scripts:
@@ -18,13 +18,16 @@
     messageBox.hidden = false;
   }
 
+  // When each step of the start was done, in ms of the page's clock (the page's measurements).
+  var startup = { script: performance.now() };
+
   var readyResolve;
   var ready = new Promise(function (resolve) { readyResolve = resolve; });
 
   window.slidepaintPage = {
     showMessage: showMessage,
     firstFrame: function (drawn) {
-      window.slidepaint.firstFrameMs = performance.now();
+      window.slidepaint.firstFrameMs = startup.firstFrame = performance.now();
       window.slidepaint.drawn = drawn;
       var loading = document.getElementById('loading');
       if (loading) loading.remove();
@@ -161,6 +164,7 @@
   }
 
   function mountSavedData() {
+    startup.preRun = performance.now();
     FS.mkdir(DataFolder);
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       return refuseStorage('This browser keeps no saved data here (private mode?): you can play, but progress ends with the page.');
@@ -173,6 +177,7 @@
     watchWrites();
     addRunDependency('saved-data');
     var loaded = function (error) {
+      startup.savedDataRead = performance.now();
       storage.loading = false;
       if (error) refuseStorage();
       removeRunDependency('saved-data');
@@ -184,28 +189,102 @@
     }
   }
 
-  // ---- Resources -----------------------------------------------------------------------------
+  // ---- Resources: one pack (web/pack-resources.js) unpacked into the game's file system ------
+  var madeFolders = {};
   function writeResource(name, bytes) {
     var path = ResourceFolder + '/' + name;
-    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-    FS.writeFile(path, new Uint8Array(bytes));
+    var folder = path.substring(0, path.lastIndexOf('/'));
+    if (!madeFolders[folder]) {
+      FS.mkdirTree(folder);
+      madeFolders[folder] = true;
+    }
+    FS.writeFile(path, bytes, { canOwn: true });
   }
+
+  // 16-bit PCM WAV of decoded channels, cut or padded to exactly `frames` (the original's).
+  function wavFile(buffer, frames) {
+    var channels = buffer.numberOfChannels, rate = buffer.sampleRate;
+    var view = new DataView(new ArrayBuffer(44 + frames * channels * 2));
+    var text = function (at, word) { for (var i = 0; i < 4; i++) view.setUint8(at + i, word.charCodeAt(i)); };
+    text(0, 'RIFF'); view.setUint32(4, 36 + frames * channels * 2, true); text(8, 'WAVE');
+    text(12, 'fmt '); view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, channels, true);
+    view.setUint32(24, rate, true); view.setUint32(28, rate * channels * 2, true);
+    view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
+    text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
+    var data = [];
+    for (var c = 0; c < channels; c++) data.push(buffer.getChannelData(c));
+    var length = Math.min(frames, buffer.length);
+    for (var f = 0; f < length; f++) {
+      for (c = 0; c < channels; c++) {
+        var sample = Math.max(-1, Math.min(1, data[c][f]));
+        view.setInt16(44 + (f * channels + c) * 2, Math.round(sample * 32767), true);
+      }
+    }
+    return new Uint8Array(view.buffer);
+  }
+
+  // A packed Opus sound becomes the WAV the game reads, decoded by the browser at the original
+  // rate; a browser that cannot decode it fetches the plain WAV that the build keeps beside.
+  function decodeSound(entry, bytes) {
+    var plain = function (why) {
+      console.warn('[warn] ' + entry.decodeTo + ': ' + why + '; fetching the plain copy');
+      return fetch('Assets/Resources/' + entry.decodeTo).then(function (response) {
+        if (!response.ok) throw new Error(String(response.status));
+        return response.arrayBuffer();
+      }).then(function (wav) { return [[entry.decodeTo, new Uint8Array(wav)]]; });
+    };
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return plain('this browser decodes no sound');
+    var context;
+    try {
+      context = new Offline(entry.channels, 1, entry.rate);
+    } catch (error) {
+      return plain(error.message);
+    }
+    return new Promise(function (resolve, reject) {
+      // The old form with callbacks is the one every browser has.
+      context.decodeAudioData(bytes.slice().buffer, resolve, reject);
+    }).then(function (buffer) {
+      return [[entry.decodeTo, wavFile(buffer, entry.frames)]];
+    }, function (error) {
+      return plain('the browser cannot decode Opus (' + ((error && error.message) || error) + ')');
+    });
+  }
+
+  // The pack's files as [name, bytes], the sounds decoded: all of it in memory, so that it can
+  // be fetched and decoded while the game itself still loads and compiles.
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]);
+    if (bytes.length < 8 || magic !== 'SPK1') throw new Error('resources.pack is damaged');
+    var indexLength = new DataView(buffer).getUint32(4, true);
+    var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + indexLength)));
+    var base = 8 + indexLength;
+    return Promise.all(index.map(function (entry) {
+      var body = bytes.subarray(base + entry.offset, base + entry.offset + entry.size);
+      if (!entry.decodeTo) return [[entry.name, body]];
+      return decodeSound(entry, body).catch(function (error) {
+        // The game goes on without it; what needs it says so when it looks for it.
+        console.warn('[warn] the resource ' + entry.decodeTo + ' could not be loaded (' + error.message + ')');
+        return [];
+      });
+    })).then(function (lists) { return [].concat.apply([], lists); });
+  }
+
+  // Asked for as the page starts, beside the game's own download.
+  var resources = fetch('resources.pack').then(function (response) {
+    if (!response.ok) throw new Error('resources.pack: ' + response.status);
+    return response.arrayBuffer();
+  }).then(unpack).then(function (files) {
+    startup.resourcesReady = performance.now();
+    return files;
+  });
+  resources.catch(function () { /* said once the game asks for them (loadResources) */ });
 
   function loadResources() {
     addRunDependency('resources');
-    fetch('resources.json').then(function (response) {
-      if (!response.ok) throw new Error('resources.json: ' + response.status);
-      return response.json();
-    }).then(function (names) {
-      return Promise.all(names.map(function (name) {
-        return fetch('Assets/Resources/' + name).then(function (response) {
-          if (!response.ok) throw new Error(String(response.status));
-          return response.arrayBuffer();
-        }).then(function (bytes) { writeResource(name, bytes); }, function (error) {
-          // The game goes on without it; what needs it says so when it looks for it.
-          console.warn('[warn] the resource ' + name + ' could not be loaded (' + error.message + ')');
-        });
-      }));
+    resources.then(function (files) {
+      files.forEach(function (file) { writeResource(file[0], file[1]); });
     }).catch(function (error) {
       showMessage('The game\u2019s files could not be loaded (' + error.message + '); check the connection and reload.');
     }).then(function () { removeRunDependency('resources'); });
@@ -253,6 +332,7 @@
 
   window.slidepaint = {
     ready: ready,
+    startup: startup,
     command: function (line) {
       return ready.then(function () {
         var status = Module.ccall('slidepaint_command', 'number', ['string'], [String(line)]);
@@ -289,6 +369,7 @@
     arguments: launchArguments(),
     canvas: document.getElementById('canvas'),
     preRun: [mountSavedData, loadResources],
+    onRuntimeInitialized: function () { startup.runtimeReady = performance.now(); },
     print: function (text) { console.log(text); },
     printErr: printError,
     onAbort: function (what) { showMessage('The game stopped: ' + what + '. Reload the page to play again.'); },
@@ -301,11 +382,31 @@
   });
 
   // ---- Offline: the service worker keeps every file of this build ----------------------------
+  // It registers once the first frame is drawn: the game's files are then in the browser's
+  // HTTP cache, where the installing worker finds them (checked against this build's hashes)
+  // instead of downloading them a second time beside the game's own start.
+  // The worker's address names the build it keeps (sw.js?build=STAMP): a browser checks a
+  // worker it knows by date, and a server may date a new build the very second of the old one,
+  // so a new build is told by its new address. A page served by an installed copy asks the
+  // server for the latest stamp past every cache; offline it keeps the copy it has.
+  function registerWorker() {
+    var stamp = document.querySelector('meta[name="slidepaint-build"]');
+    var own = stamp ? stamp.content : '';
+    var register = function (build) {
+      return navigator.serviceWorker.register('sw.js' + (build ? '?build=' + encodeURIComponent(build) : ''));
+    };
+    if (!navigator.serviceWorker.controller) return register(own);
+    return fetch('version.txt', { cache: 'no-store' }).then(function (response) {
+      return response.ok ? response.text() : own;
+    }).then(function (latest) {
+      // A stamp is 16 hex digits; anything else (a host's page for a missing file) is ignored.
+      return register(/^[0-9a-f]{16}$/.test(latest.trim()) ? latest.trim() : own);
+    }, function () { return register(own); });
+  }
+
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (error) {
-        console.warn('[warn] offline play is not available: ' + error.message);
-      });
+    ready.then(registerWorker).catch(function (error) {
+      console.warn('[warn] offline play is not available: ' + error.message);
     });
   }
 })();

@@ -33,22 +33,10 @@ InputState& State() {
 }
 
 constexpr std::array<std::pair<KeyCode, const char*>, 16> KeyNames{{
-    {KeyCode::Left, "Left"},
-    {KeyCode::Right, "Right"},
-    {KeyCode::Up, "Up"},
-    {KeyCode::Down, "Down"},
-    {KeyCode::W, "W"},
-    {KeyCode::A, "A"},
-    {KeyCode::S, "S"},
-    {KeyCode::D, "D"},
-    {KeyCode::I, "I"},
-    {KeyCode::Escape, "Escape"},
-    {KeyCode::Space, "Space"},
-    {KeyCode::Return, "Return"},
-    {KeyCode::F1, "F1"},
-    {KeyCode::F11, "F11"},
-    {KeyCode::F12, "F12"},
-    {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Left, "Left"}, {KeyCode::Right, "Right"}, {KeyCode::Up, "Up"}, {KeyCode::Down, "Down"},
+    {KeyCode::W, "W"}, {KeyCode::A, "A"}, {KeyCode::S, "S"}, {KeyCode::D, "D"}, {KeyCode::I, "I"},
+    {KeyCode::Escape, "Escape"}, {KeyCode::Space, "Space"}, {KeyCode::Return, "Return"},
+    {KeyCode::F1, "F1"}, {KeyCode::F11, "F11"}, {KeyCode::F12, "F12"}, {KeyCode::Backspace, "Backspace"},
 }};
 
 std::string Lower(std::string text) {
@@ -124,8 +112,7 @@ void Apply(const Event& event) {
         if (event.down && !state.keys.contains(event.key)) state.keysDown.insert(event.key);
         if (!event.down && state.keys.contains(event.key)) state.keysUp.insert(event.key);
         if (event.down) state.keys.insert(event.key);
-        else
-            state.keys.erase(event.key);
+        else state.keys.erase(event.key);
         break;
     case Event::Kind::Text: state.typed += event.text; break;
     }
@@ -171,7 +158,9 @@ void Input::QueueTouchUp(int fingerId, Vector2 position) {
 void Input::QueueMouseButton(int button, bool down) {
     State().queue.push_back({Event::Kind::MouseButton, button, Vector2(0.0f), down});
 }
-void Input::QueueMousePosition(Vector2 position) { State().queue.push_back({Event::Kind::MousePosition, 0, position}); }
+void Input::QueueMousePosition(Vector2 position) {
+    State().queue.push_back({Event::Kind::MousePosition, 0, position});
+}
 void Input::QueueKey(KeyCode key, bool down) {
     State().queue.push_back({Event::Kind::Key, 0, Vector2(0.0f), down, key});
 }

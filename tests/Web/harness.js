@@ -15,31 +15,48 @@ const Phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const Types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain', '.wav': 'audio/wav',
-  '.ttf': 'font/ttf',
+  '.ttf': 'font/ttf', '.pack': 'application/octet-stream',
 };
 
-// Serves a folder on 127.0.0.1; `missing` names files to answer 404 for (bad-input cases).
+// Serves a folder on 127.0.0.1 as a host that serves the build's precompressed copies does:
+// NAME.br (or NAME.gz) in place of NAME when the browser accepts it. `missing` names files to
+// answer 404 for (bad-input cases). `requests` lists what was asked: { name, encoding, bytes }.
 function serve(folder = WebRoot, { missing = [] } = {}) {
+  const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(folder, name);
+    const entry = { name, encoding: null, bytes: 0 };
+    requests.push(entry);
     if (!file.startsWith(folder) || missing.includes(name) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    const accepted = String(request.headers['accept-encoding'] || '').split(/\s*,\s*/).map((part) => part.split(';')[0]);
+    const headers = { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream', Vary: 'Accept-Encoding' };
+    let body = file;
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = file + suffix;
+        headers['Content-Encoding'] = entry.encoding = encoding;
+        break;
+      }
+    }
+    entry.bytes = fs.statSync(body).size;
+    headers['Content-Length'] = entry.bytes;
+    response.writeHead(200, headers);
+    fs.createReadStream(body).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => new Promise((done) => server.close(done)) });
   }));
 }
 
 // Chromium headless with WebGL 2 on SwiftShader; as root it needs --no-sandbox.
-async function launch({ webgl = true, userDataDir } = {}) {
+async function launch({ webgl = true, userDataDir, extraArgs = [] } = {}) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox'];
+    '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', ...extraArgs];
   if (!webgl) args.push('--disable-webgl', '--disable-webgl2');
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

@@ -230,6 +230,67 @@ function linkSolution(link) {
   return line.trim().split(/\s+/).pop().split('');
 }
 
+// ---- A build as a host serves it --------------------------------------------------------------
+
+function sha256(bytes) {
+  return require('crypto').createHash('sha256').update(bytes).digest('hex');
+}
+
+// A copy of build/web whose game differs from the build's by a marked wasm section (which the
+// game never reads), sealed anew as its own build, every file dated `date`.
+function markedBuild(folder, mark, date) {
+  fs.cpSync(h.WebRoot, folder, { recursive: true });
+  const wasm = path.join(folder, 'slidepaint.wasm');
+  const name = Buffer.from('slidepaint-build', 'ascii'), body = Buffer.from(mark, 'ascii');
+  // A custom section: id 0, its size, the name's length and the name, then the payload.
+  const size = 1 + name.length + body.length;
+  fs.appendFileSync(wasm, Buffer.concat([Buffer.from([0, size, name.length]), name, body]));
+  execFileSync('node', [path.join(Root, 'web', 'seal-build.js'), folder, path.join(Root, 'web', 'sw.js')], { stdio: 'ignore' });
+  const walk = (at) => {
+    for (const entry of fs.readdirSync(at, { withFileTypes: true })) {
+      const file = path.join(at, entry.name);
+      if (entry.isDirectory()) walk(file);
+      fs.utimesSync(file, date, date);
+    }
+  };
+  walk(folder);
+  return { version: fs.readFileSync(path.join(folder, 'version.txt'), 'utf8').trim(), wasm: fs.readFileSync(wasm) };
+}
+
+// Python's static server (no cache headers, dates from the files, 304 by date) on `folder`.
+async function pythonServer(folder) {
+  const { spawn } = require('child_process');
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = /port (\d+)/.exec(text);
+      if (found) resolve(Number(found[1]));
+    });
+    server.on('exit', (code) => reject(new Error(`python3 -m http.server stopped (${code})`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+}
+
+// The build's kept files as the page's offline cache holds them: { url path: sha256 }.
+function cachedFiles(page) {
+  return page.evaluate(async () => {
+    const names = await caches.keys();
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) {
+        const bytes = new Uint8Array(await (await cache.match(request)).arrayBuffer());
+        const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        files[`${name} ${new URL(request.url).pathname}`] = Array.from(hash, (b) => b.toString(16).padStart(2, '0')).join('');
+      }
+    }
+    return files;
+  });
+}
+
 // ---- Cases ---------------------------------------------------------------------------------
 
 const Cases = {
@@ -399,6 +460,7 @@ const Cases = {
       for (const letter of proof.solution) await swipeAndSettle(page, Directions[letter]);
       const won = await h.until(page, (s) => s.panels && s.panels.levelComplete, 'the level-complete panel');
       assert.equal(won.swipes, proof.par);
+      await h.until(page, (s) => s.realtime > won.realtime + 0.6, 'the panel to settle under the finger');
       for (const key of ['currentLevel', 'targetLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
         assert.equal(won[key], proven[key], `${key} is the campaign's, untouched`);
 
@@ -535,6 +597,191 @@ const Cases = {
       await page.keyboard.press('KeyS');
       await settle(page);
       assert.deepEqual((await h.state(page)).piece, { x: 4, y: 0 }, 'S slid the piece down');
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // A first visit on a cold profile is one download: the page (its script inside), the game,
+  // one pack of resources, the manifest, the icon and the worker, each large file once and in
+  // its .br copy, and the worker's install takes what the page fetched rather than fetching it
+  // again. The pack holds every resource: the same bytes, the font cut down, and the music
+  // decoded by the browser to as many frames as the original; a browser that cannot decode
+  // Opus fetches the plain copy instead.
+  async 'first-visit-is-one-download'() {
+    const server = await h.serve();
+    const browser = await h.launch();
+    try {
+      const page = await h.open(browser, server.url);
+      await h.ready(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await h.until(page, () => true, 'a frame'); // the install's puts are done once it is ready
+      const asked = server.requests.map((entry) => entry.name);
+      assert.ok(asked.length <= 10, `at most 10 requests on a first visit: ${asked.join(', ')}`);
+      for (const name of ['index.html', 'slidepaint.js', 'slidepaint.wasm', 'resources.pack']) {
+        const served = server.requests.filter((entry) => entry.name === name);
+        assert.equal(served.length, 1, `${name} is fetched once: ${asked.join(', ')}`);
+        assert.equal(served[0].encoding, 'br', `${name} comes as its .br copy`);
+      }
+      const shipped = path.join(Root, 'Assets', 'Resources');
+      const unpacked = await page.evaluate(() => {
+        const files = {};
+        const walk = (folder) => {
+          for (const name of FS.readdir(folder)) {
+            if (name === '.' || name === '..') continue;
+            const file = folder + '/' + name;
+            if (FS.isDir(FS.stat(file).mode)) walk(file);
+            else files[file.replace('/Assets/Resources/', '')] = Array.from(FS.readFile(file));
+          }
+        };
+        walk('/Assets/Resources');
+        return files;
+      });
+      const expected = [];
+      const walk = (relative) => {
+        for (const entry of fs.readdirSync(path.join(shipped, relative), { withFileTypes: true })) {
+          const name = relative ? `${relative}/${entry.name}` : entry.name;
+          if (entry.isDirectory()) walk(name);
+          else if (!entry.name.startsWith('LICENSE')) expected.push(name);
+        }
+      };
+      walk('');
+      assert.deepEqual(Object.keys(unpacked).sort(), expected.sort(), 'every resource is unpacked, under its own name');
+      const packedSounds = fs.readdirSync(path.join(h.WebRoot, 'Assets', 'Resources', 'Audio')).filter((name) => name.endsWith('.wav'));
+      assert.ok(packedSounds.includes('Music.wav'), `the music travels compressed: ${packedSounds}`);
+      for (const name of expected) {
+        const original = fs.readFileSync(path.join(shipped, name));
+        const got = Buffer.from(unpacked[name]);
+        if (name.startsWith('Fonts/')) assert.ok(got.length < original.length / 4, `${name} is cut down (${got.length} bytes)`);
+        else if (packedSounds.includes(path.basename(name))) assert.equal(got.length, original.length, `${name} decodes to the original's length`);
+        else assert.ok(got.equals(original), `${name} is unpacked as shipped`);
+      }
+      assertNoConsoleErrors(page);
+
+      // A browser whose decoder refuses Opus.
+      const other = await browser.createBrowserContext();
+      const plain = await other.newPage();
+      await plain.evaluateOnNewDocument(() => {
+        OfflineAudioContext.prototype.decodeAudioData = function (bytes, resolve, reject) {
+          setTimeout(() => reject(new DOMException('Unable to decode audio data', 'EncodingError')));
+        };
+      });
+      await plain.goto(server.url, { waitUntil: 'load' });
+      await h.ready(plain);
+      const music = Buffer.from(await plain.evaluate(() => Array.from(FS.readFile('/Assets/Resources/Audio/Music.wav'))));
+      assert.ok(music.equals(fs.readFileSync(path.join(shipped, 'Audio', 'Music.wav'))), 'the plain copy of the music is fetched');
+      await other.close();
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  },
+
+  // A new build always arrives, served as Python's http.server serves it (no cache headers,
+  // the files' dates as Last-Modified, 304 for "not modified since"): the player visits the
+  // old build, whose files are dated 30 days back, so the browser's HTTP cache keeps them fresh
+  // for days; the new build replaces it on the server, once with today's dates and once with
+  // the very same dates as the old one (built in the same second). A reload installs the new
+  // worker, whose cache holds the new build's bytes only, and the reload after it plays them.
+  async 'update-arrives-past-stale-http-cache'() {
+    const old = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+    for (const sameSecond of [false, true]) {
+      const root = temporaryFolder('update');
+      const before = markedBuild(path.join(root, 'a'), 'A', old);
+      const after = markedBuild(path.join(root, 'b'), 'B', sameSecond ? old : new Date());
+      assert.notEqual(before.version, after.version);
+      fs.symlinkSync('a', path.join(root, 'site'));
+      const server = await pythonServer(path.join(root, 'site'));
+      const browser = await h.launch();
+      try {
+        const page = await h.open(browser, server.url);
+        await h.ready(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload({ waitUntil: 'load' }); // a second visit, under the old worker
+        await h.ready(page);
+
+        fs.unlinkSync(path.join(root, 'site'));
+        fs.symlinkSync('b', path.join(root, 'site'));
+        await page.reload({ waitUntil: 'load' });
+        await h.ready(page);
+        const cacheName = 'slidepaint-' + after.version;
+        await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
+          { timeout: 60000, polling: 200 }, cacheName);
+        const kept = await cachedFiles(page);
+        const wanted = {};
+        for (const [name, file] of [['/', 'index.html'], ['/slidepaint.wasm', 'slidepaint.wasm'], ['/slidepaint.js', 'slidepaint.js'],
+          ['/resources.pack', 'resources.pack']])
+          wanted[`${cacheName} ${name}`] = sha256(fs.readFileSync(path.join(root, 'b', file)));
+        for (const [key, hash] of Object.entries(wanted)) assert.equal(kept[key], hash, `${key} is the new build's (same second: ${sameSecond})`);
+
+        await page.reload({ waitUntil: 'load' });
+        await h.ready(page);
+        const served = Buffer.from(await page.evaluate(() => fetch('slidepaint.wasm').then((r) => r.arrayBuffer())
+          .then((bytes) => Array.from(new Uint8Array(bytes)))));
+        assert.ok(served.equals(after.wasm), `the reload plays the new build's game (same second: ${sameSecond})`);
+        assert.equal((await h.state(page)).scene !== undefined, true);
+        assertNoConsoleErrors(page);
+      } finally {
+        await browser.close();
+        server.close();
+      }
+    }
+  },
+
+  // Level 200 on a phone of pixel ratio 3: the interface is drawn at 2 device pixels per CSS
+  // pixel, the world at a scale of at most that, which drops while frames are missed. The
+  // page's own frame times during slides by key are compared with the same slides at every
+  // device pixel (scale 3, as the page drew before it adapted), in the same run so that a
+  // machine busy with other work slows both: at 60 fps both may tie, else the adaptive scale
+  // must be a quarter quicker at least, and a scale at which frames are still missed must
+  // have dropped below the cap. (make measure-web gives the figures against the 60 fps goal.)
+  async 'frame-rate-holds-on-level-200-at-ratio-3'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, `${url}?scene=Game#level=${linkOf(199)}`);
+      await h.ready(page);
+      await h.until(page, (s) => s.scene === 'Game' && s.proven && s.panels.startPrompt, 'the proven board', 3000);
+      await tapControl(page, 'StartGame');
+      const canvas = await page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        return { width: element.width, css: element.getBoundingClientRect().width };
+      });
+      assert.equal(canvas.width, Math.round(canvas.css * 2), 'the interface is drawn at 2 device pixels per CSS pixel');
+      const slides = async (fixed) => {
+        await page.evaluate((scale) => Module._slidepaint_fix_render_scale(scale), fixed);
+        // The board waits for a swipe while the scale settles, then eight slides.
+        await page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), fixed ? 500 : 3000);
+        const frames = page.evaluate(() => new Promise((resolve) => {
+          const times = [], scales = [];
+          let last = 0;
+          const end = performance.now() + 3400;
+          const step = (now) => {
+            if (last) times.push(now - last);
+            last = now;
+            scales.push(Module._slidepaint_render_scale());
+            if (now < end) requestAnimationFrame(step);
+            else resolve({ times, scales });
+          };
+          requestAnimationFrame(step);
+        }));
+        for (const key of ['ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft']) {
+          await page.keyboard.press(key);
+          await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 400)));
+        }
+        const { times, scales } = await frames;
+        const sorted = [...times].sort((a, b) => a - b);
+        const median = sorted[sorted.length >> 1], missed = times.filter((t) => t > 25).length;
+        return { median, missed, count: times.length, scales,
+          text: `median ${median.toFixed(1)} ms, ${missed} of ${times.length} over 25 ms, scale ${Math.min(...scales).toFixed(2)}-${Math.max(...scales).toFixed(2)}` };
+      };
+      const adaptive = await slides(0);
+      const full = await slides(3);
+      await page.evaluate(() => Module._slidepaint_fix_render_scale(0));
+      console.log(`frames during slides: adaptive ${adaptive.text}; every device pixel ${full.text}`);
+      assert.ok(Math.max(...adaptive.scales) <= 2.0001, `the world is never finer than the cap: ${adaptive.text}`);
+      assert.ok(adaptive.median <= 17.5 || adaptive.median <= full.median * 0.75,
+        `the adaptive scale holds the frame rate: ${adaptive.text}; every device pixel ${full.text}`);
+      if (adaptive.missed > adaptive.count / 10)
+        assert.ok(adaptive.scales[adaptive.scales.length - 1] < 2, `missed frames lower the scale: ${adaptive.text}`);
+      assert.ok((await h.state(page)).share > 0, 'the slides painted');
       assertNoConsoleErrors(page);
     });
   },
@@ -703,9 +950,6 @@ const Cases = {
     });
   },
 
-  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
-  // its service worker keeps this build's files under this build's stamp, so a second visit
-  // plays with the network gone.
   // A phone turned on its side is asked to turn upright, and the game beneath takes no touch;
   // upright again, the board is played where it was.
   async 'phone-on-its-side-asks-to-be-turned-upright'() {
@@ -730,6 +974,9 @@ const Cases = {
     });
   },
 
+  // The installed app: its manifest asks for a portrait full screen with the game's icons, and
+  // its service worker keeps this build's files under this build's stamp, so a second visit
+  // plays with the network gone.
   async 'second-visit-plays-offline'() {
     await withBrowser(async (browser, url) => {
       const page = await h.open(browser, url);
@@ -748,8 +995,10 @@ const Cases = {
       const version = (await page.evaluate(() => fetch('version.txt').then((r) => r.text()))).trim();
       const caches = await page.evaluate(() => caches.keys());
       assert.deepEqual(caches, ['slidepaint-' + version], 'one cache, named by this build');
-      const cached = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length), caches[0]);
-      assert.ok(cached > 20, `the build's files are cached (${cached})`);
+      const cached = await cachedFiles(page);
+      for (const [name, file] of [['/', 'index.html'], ['/slidepaint.js', 'slidepaint.js'], ['/slidepaint.wasm', 'slidepaint.wasm'],
+        ['/resources.pack', 'resources.pack'], ['/manifest.webmanifest', 'manifest.webmanifest']])
+        assert.equal(cached[`${caches[0]} ${name}`], sha256(fs.readFileSync(path.join(h.WebRoot, file))), `${file} is cached as built`);
 
       await page.setOfflineMode(true);
       await page.reload({ waitUntil: 'load' });
@@ -793,7 +1042,11 @@ const Cases = {
         Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
         AudioContext.prototype.resume = function () { return new Promise(() => {}); };
       }) },
-      { name: 'missing resource', expectConsole: /Audio\/Slide\.wav could not be loaded/, serve: { missing: ['Assets/Resources/Audio/Slide.wav'] } },
+      { name: 'missing resources', expect: /files could not be loaded \(resources\.pack: 404\)/, serve: { missing: ['resources.pack'] } },
+      { name: 'sound neither decoded nor found', expectConsole: /Audio\/Music\.wav could not be loaded/,
+        serve: { missing: ['Assets/Resources/Audio/Music.wav'] }, prepare: (page) => page.evaluateOnNewDocument(() => {
+          OfflineAudioContext.prototype.decodeAudioData = function (bytes, resolve, reject) { reject(new Error('no Opus here')); };
+        }) },
     ];
     for (const entry of cases) {
       await withBrowser(async (browser, url) => {

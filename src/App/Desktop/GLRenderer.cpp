@@ -197,6 +197,32 @@ void Release(GpuMesh& mesh) {
 
 static_assert(sizeof(Engine::DrawInstance) == sizeof(float) * 20, "instances are uploaded as they are stored");
 
+// A mesh corner already placed in the world, with its batch's colour (SetExpandInstances).
+struct ExpandedVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    Engine::Color color;
+};
+
+// Batches with at least this many instances are expanded; a few instances cost little either way.
+constexpr size_t ExpandFrom = 16;
+
+// Appends the triangles of `mesh` placed by each instance, as the mesh shader would place them:
+// normals through the inverse transpose of the model's 3 × 3 part (see Shaders::MeshVertex).
+void Expand(const MeshData& mesh, const std::vector<Engine::DrawInstance>& instances, std::vector<ExpandedVertex>& out) {
+    for (const Engine::DrawInstance& instance : instances) {
+        const glm::mat3 linear(instance.model);
+        const glm::vec3 squared(glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]),
+                                glm::dot(linear[2], linear[2]));
+        const glm::vec3 inverse = 1.0f / glm::max(squared, glm::vec3(1e-8f));
+        for (GLushort index : mesh.indices) {
+            const MeshVertex& corner = mesh.vertices[index];
+            out.push_back({glm::vec3(instance.model * glm::vec4(corner.position, 1.0f)), linear * (corner.normal * inverse),
+                           instance.color});
+        }
+    }
+}
+
 struct InterfaceVertex {
     float x, y, u, v;
     float r, g, b, a;
@@ -227,6 +253,15 @@ struct GLRenderer::State {
     std::map<std::string, GLuint> sprites; // 0: the picture could not be read (said once)
     std::map<std::string, std::unique_ptr<FontAtlas>> fonts; // by Text::font ("" the default)
 
+    std::vector<Engine::DrawInstance> instances; // this frame's, every batch in turn
+
+    // Batches drawn as plain vertices (SetExpandInstances): the meshes' corners kept on the CPU,
+    // this frame's placed vertices, and each batch's range of them (count 0: drawn instanced).
+    bool expandInstances = false;
+    MeshData meshData[3];
+    GLuint expandedVao = 0, expandedBuffer = 0;
+    std::vector<ExpandedVertex> expanded;
+    std::vector<std::pair<size_t, size_t>> expandedRanges;
     std::vector<InterfaceVertex> interfaceVertices;
     std::vector<InterfaceRun> interfaceRuns;
     std::vector<GlyphQuad> glyphs;
@@ -257,9 +292,24 @@ bool GLRenderer::Initialize(bool embedded, std::string& error) {
     state->interfaceTexture = glGetUniformLocation(state->interfaceProgram, "uTexture");
 
     glGenBuffers(1, &state->instanceBuffer);
-    state->meshes[static_cast<int>(Engine::MeshKind::Box)] = Upload(BoxMesh(), state->instanceBuffer);
-    state->meshes[static_cast<int>(Engine::MeshKind::Quad)] = Upload(QuadMesh(), state->instanceBuffer);
-    state->meshes[static_cast<int>(Engine::MeshKind::Sphere)] = Upload(SphereMesh(), state->instanceBuffer);
+    state->meshData[static_cast<int>(Engine::MeshKind::Box)] = BoxMesh();
+    state->meshData[static_cast<int>(Engine::MeshKind::Quad)] = QuadMesh();
+    state->meshData[static_cast<int>(Engine::MeshKind::Sphere)] = SphereMesh();
+    for (int kind = 0; kind < 3; ++kind) state->meshes[kind] = Upload(state->meshData[kind], state->instanceBuffer);
+
+    glGenVertexArrays(1, &state->expandedVao);
+    glBindVertexArray(state->expandedVao);
+    glGenBuffers(1, &state->expandedBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, state->expandedBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ExpandedVertex),
+                          reinterpret_cast<void*>(offsetof(ExpandedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ExpandedVertex),
+                          reinterpret_cast<void*>(offsetof(ExpandedVertex, normal)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(ExpandedVertex),
+                          reinterpret_cast<void*>(offsetof(ExpandedVertex, color)));
 
     glGenVertexArrays(1, &state->ribbonVao);
     glBindVertexArray(state->ribbonVao);
@@ -306,11 +356,17 @@ bool GLRenderer::Initialize(bool embedded, std::string& error) {
     return true;
 }
 
+void GLRenderer::SetExpandInstances(bool expand) {
+    if (_state) _state->expandInstances = expand;
+}
+
 void GLRenderer::Shutdown() {
     if (!_state) return;
     State& s = *_state;
     for (GpuMesh& mesh : s.meshes) Release(mesh);
     glDeleteBuffers(1, &s.instanceBuffer);
+    glDeleteVertexArrays(1, &s.expandedVao);
+    glDeleteBuffers(1, &s.expandedBuffer);
     glDeleteVertexArrays(1, &s.ribbonVao);
     glDeleteBuffers(1, &s.ribbonBuffer);
     glDeleteVertexArrays(1, &s.interfaceVao);
@@ -391,6 +447,11 @@ FontAtlas* FontFor(std::map<std::string, std::unique_ptr<FontAtlas>>& fonts, con
 // [SECTION] World: instanced batches, trails ---------------------------------------------------
 
 void GLRenderer::Draw(const Engine::SceneDrawList& scene, const Engine::UIDrawList& ui, int width, int height) {
+    DrawWorld(scene, width, height);
+    DrawInterface(ui, width, height);
+}
+
+void GLRenderer::DrawWorld(const Engine::SceneDrawList& scene, int width, int height) {
     _stats = {};
     if (!_state || width <= 0 || height <= 0) return;
     State& s = *_state;
@@ -402,18 +463,31 @@ void GLRenderer::Draw(const Engine::SceneDrawList& scene, const Engine::UIDrawLi
 
     if (scene.view.hasCamera) {
         const glm::mat4 viewProjection = scene.view.projection * scene.view.view;
-        // Every batch's instances go into one buffer; each draw reads its own range.
-        size_t total = 0;
-        for (const Engine::DrawBatch& batch : scene.Batches()) total += batch.instances.size();
+        // Every batch's instances go into one buffer, in one upload (a driver may stall or
+        // split the frame on each partial update of a buffer in use); each draw reads its range.
+        s.instances.clear();
+        for (const Engine::DrawBatch& batch : scene.Batches())
+            s.instances.insert(s.instances.end(), batch.instances.begin(), batch.instances.end());
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Engine::DrawInstance)), nullptr, GL_STREAM_DRAW);
-        size_t offset = 0;
-        for (const Engine::DrawBatch& batch : scene.Batches()) {
-            if (batch.instances.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(Engine::DrawInstance)),
-                            static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Engine::DrawInstance)),
-                            batch.instances.data());
-            offset += batch.instances.size();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Engine::DrawInstance)),
+                     s.instances.data(), GL_STREAM_DRAW);
+        s.expanded.clear();
+        s.expandedRanges.assign(scene.Batches().size(), {0, 0});
+        if (s.expandInstances) {
+            for (size_t i = 0; i < scene.Batches().size(); ++i) {
+                const Engine::DrawBatch& batch = scene.Batches()[i];
+                if (batch.instances.size() < ExpandFrom) continue;
+                const size_t first = s.expanded.size();
+                Expand(s.meshData[static_cast<int>(batch.mesh)], batch.instances, s.expanded);
+                s.expandedRanges[i] = {first, s.expanded.size() - first};
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, s.expandedBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.expanded.size() * sizeof(ExpandedVertex)),
+                         s.expanded.data(), GL_STREAM_DRAW);
+            // Expanded vertices are placed already: the model matrix is the identity.
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttrib4f(2 + column, column == 0 ? 1.0f : 0.0f, column == 1 ? 1.0f : 0.0f, column == 2 ? 1.0f : 0.0f,
+                                 column == 3 ? 1.0f : 0.0f);
         }
 
         glUseProgram(s.meshProgram);
@@ -425,6 +499,15 @@ void GLRenderer::Draw(const Engine::SceneDrawList& scene, const Engine::UIDrawLi
         glDepthFunc(GL_LESS);
 
         auto drawBatch = [&](const Engine::DrawBatch& batch, size_t first) {
+            const auto& [expandedFirst, expandedCount] = s.expandedRanges[static_cast<size_t>(&batch - scene.Batches().data())];
+            if (expandedCount > 0) {
+                glBindVertexArray(s.expandedVao);
+                glUniform1i(s.meshLit, batch.lit ? 1 : 0);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(expandedFirst), static_cast<GLsizei>(expandedCount));
+                ++_stats.drawCalls;
+                _stats.instances += static_cast<int>(batch.instances.size());
+                return;
+            }
             const GpuMesh& mesh = s.meshes[static_cast<int>(batch.mesh)];
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
@@ -482,8 +565,14 @@ void GLRenderer::Draw(const Engine::SceneDrawList& scene, const Engine::UIDrawLi
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
     }
+}
 
-    // [SECTION] Interface: quads and labels ------------------------------------------------------
+// [SECTION] Interface: quads and labels ------------------------------------------------------
+
+void GLRenderer::DrawInterface(const Engine::UIDrawList& ui, int width, int height) {
+    if (!_state || width <= 0 || height <= 0) return;
+    State& s = *_state;
+    glViewport(0, 0, width, height);
     s.interfaceVertices.clear();
     s.interfaceRuns.clear();
     auto addRun = [&s](GLuint texture, int mode, size_t firstVertex) {

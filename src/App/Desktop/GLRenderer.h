@@ -36,6 +36,16 @@ public:
     // Clears to the camera's background (or `fallbackBackground` with no camera) and draws the
     // frame into the current framebuffer of width × height pixels.
     void Draw(const Engine::SceneDrawList& scene, const Engine::UIDrawList& ui, int width, int height);
+    // The two halves of Draw, for a platform that draws the world at another resolution than
+    // the interface: the world (clearing first) into a framebuffer of width × height, then the
+    // interface over what the current framebuffer of width × height holds.
+    void DrawWorld(const Engine::SceneDrawList& scene, int width, int height);
+    void DrawInterface(const Engine::UIDrawList& ui, int width, int height);
+
+    // Draws each batch of many instances as one plain draw of its vertices, placed on the CPU,
+    // instead of one instanced draw: for a software renderer (the browser's, without a GPU),
+    // whose instanced draws cost by the instance. Off by default.
+    void SetExpandInstances(bool expand);
 
     const Stats& LastStats() const { return _stats; }
 

@@ -31,11 +31,15 @@ bool WebCanvas::Open(std::string& error) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = false;
-    attributes.depth = true;
-    attributes.antialias = true;
+    // The world has its own depth and multisampling (WorldTarget); the interface needs neither.
+    attributes.depth = false;
+    attributes.antialias = false;
     attributes.premultipliedAlpha = false;
     attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer uses WebGL 2 itself and no extension; turning every extension on costs the
+    // start a tenth of a second on a slow phone.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     _context = emscripten_webgl_create_context(Selector, &attributes);
     if (_context <= 0) {
         error = "this browser offers no WebGL 2 (error " + std::to_string(static_cast<int>(_context)) + ")";
@@ -59,9 +63,16 @@ void WebCanvas::BeginFrame() {
     // a resize too), and now and then besides (the safe area or the style may change without
     // one), not every frame: each is a call into the page.
     if (_measureDue || --_framesToMeasure <= 0) {
-        const double ratio = emscripten_get_device_pixel_ratio();
+        const double device = emscripten_get_device_pixel_ratio();
+        // A world held finer than the cap (a measurement of the full ratio) lifts the cap with it.
+        const double cap = std::max(InterfaceRatioCap, _fixedScale);
+        const double ratio = std::min(device > 0.0 ? device : 1.0, cap);
         _measureDue = false;
         _framesToMeasure = MeasureEvery;
+        if (device != _deviceRatio) {
+            _deviceRatio = device;
+            _scale.Reset(static_cast<float>(device));
+        }
         _pixelRatio = ratio;
         emscripten_get_element_css_size(Selector, &_cssWidth, &_cssHeight);
         int width = 0, height = 0;
@@ -80,12 +91,29 @@ void WebCanvas::BeginFrame() {
     Engine::Screen::dpi = static_cast<float>(Engine::Screen::PointsPerInch * pixelsPerCss);
 }
 
+namespace {
+
+int Pixels(double css, double scale) { return std::max(1, static_cast<int>(std::lround(css * scale))); }
+
+} // namespace
+
+// The world never has more pixels than the interface: a finer world would be thrown away.
+int WebCanvas::WorldWidth() const {
+    return Pixels(_cssWidth, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio)
+                                               : std::min<double>(_scale.Scale(), _pixelRatio));
+}
+
+int WebCanvas::WorldHeight() const {
+    return Pixels(_cssHeight, _fixedScale > 0.0 ? std::min(_fixedScale, _deviceRatio)
+                                                : std::min<double>(_scale.Scale(), _pixelRatio));
+}
+
 void WebCanvas::ClearUndrawn() {
     if (!IsOpen()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     glClearColor(Background[0], Background[1], Background[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool WebCanvas::Capture(const std::string& file) const {

@@ -22,6 +22,7 @@
 #include "App/Web/WebInput.h"
 #include "App/Web/WebLibrary.h"
 #include "App/Web/WebServices.h"
+#include "App/Web/WorldTarget.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Rendering/SceneDrawList.h"
@@ -53,6 +54,8 @@ private:
 struct WebGame {
     WebCanvas canvas;
     GLRenderer renderer;
+    WorldTarget world;
+    double lastAnimationFrame = 0.0; // ms, the page's clock
     bool rendererReady = false;
     bool drawing = true; // off only while the page measures the game's own work
     Engine::SceneDrawList scene;
@@ -73,7 +76,15 @@ void Render() {
     if (!game.rendererReady || !game.drawing) return;
     game.scene.Gather();
     game.ui.Gather();
-    game.renderer.Draw(game.scene, game.ui, game.canvas.DrawableWidth(), game.canvas.DrawableHeight());
+    const int width = game.canvas.DrawableWidth(), height = game.canvas.DrawableHeight();
+    const int worldWidth = game.canvas.WorldWidth(), worldHeight = game.canvas.WorldHeight();
+    if (game.world.Begin(worldWidth, worldHeight)) {
+        game.renderer.DrawWorld(game.scene, worldWidth, worldHeight);
+        game.world.Present(width, height);
+    } else {
+        game.renderer.DrawWorld(game.scene, width, height);
+    }
+    game.renderer.DrawInterface(game.ui, width, height);
 }
 
 void StopWhenQuit() {
@@ -102,8 +113,13 @@ void RunFrame() {
 
 // A hidden page gets no animation frames; the game is paused then and needs none. A pause of
 // the game's own (an advertisement's overlay in front) is no reason to stop: the overlay's
-// countdown, its close control and what it hands back when it ends all run in frames.
+// countdown, its close control and what it hands back when it ends all run in frames. The
+// time between the frames the player sees sets the world's render scale.
 void AnimationFrame() {
+    WebGame& game = Game();
+    const double now = emscripten_get_now();
+    if (game.lastAnimationFrame > 0.0) game.canvas.FrameShown((now - game.lastAnimationFrame) / 1000.0);
+    game.lastAnimationFrame = now;
     if (!PageHidden()) RunFrame();
 }
 
@@ -154,6 +170,9 @@ int Start(int argc, char** argv) {
         slidepaint_show_message("The game's graphics could not start on this browser.");
     } else {
         game.rendererReady = true;
+        // A phone's GPU and a software renderer alike draw one long vertex stream faster than
+        // hundreds of instances of a cube.
+        game.renderer.SetExpandInstances(true);
     }
 
     InstallWebInput(game.canvas);
@@ -235,6 +254,16 @@ EMSCRIPTEN_KEEPALIVE void slidepaint_screenshot_handed_over(const char* path, in
 
 // Switches drawing off and on; the page's measurements time the game's work without the GPU's.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_drawing(int drawing) { App::Game().drawing = drawing != 0; }
+
+// The world's render scale now in use, in device pixels per CSS pixel (the page's measurements).
+EMSCRIPTEN_KEEPALIVE double slidepaint_render_scale() {
+    const App::WebCanvas& canvas = App::Game().canvas;
+    return canvas.CssWidth() > 0.0 ? canvas.WorldWidth() / canvas.CssWidth() : 0.0;
+}
+
+// Holds the world's render scale at `scale` device pixels per CSS pixel (0 lets it adapt
+// again): the page's measurements compare the adaptive scale with fixed ones.
+EMSCRIPTEN_KEEPALIVE void slidepaint_fix_render_scale(double scale) { App::Game().canvas.FixScale(scale); }
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { App::SetPageHidden(paused != 0); }
