@@ -67,8 +67,11 @@ public:
                 Engine::Log::Error("screenshot: could not write " + file.string());
                 continue;
             }
-            Engine::Log::Info("screenshot saved to " + file.string());
+            Engine::Log::Info("screenshot " + file.filename().string() + " handed to the share sheet or the downloads");
             slidepaint_share_file(file.string().c_str());
+            // The share sheet or the download has its own copy: the picture is no saved data,
+            // and the page's file system (and so its storage) does not keep it.
+            std::filesystem::remove(file, ignored);
         }
         _pending.clear();
     }
