@@ -193,9 +193,8 @@
     var text = String(error && (error.name || '') + ' ' + (error.message || error)).trim();
     console.warn('[warn] saved data: a write to the storage failed (' + text + ')');
     if (/quota/i.test(text)) {
-      show('The browser\u2019s storage is full: the latest progress could not be kept (what was saved before is ' +
-        'still there). Free some space, for example by clearing other sites\u2019 data in the browser\u2019s ' +
-        'settings, and the game keeps it at its next save.', { kind: 'storage' });
+      show('The browser\u2019s storage is full: your latest progress was not kept (earlier progress is safe). ' +
+        'Free some space in the browser\u2019s settings (other sites\u2019 data) and the game keeps it at its next save.', { kind: 'storage' });
     } else {
       show('The latest progress could not be kept in this browser\u2019s storage (' + text + '). The game tries ' +
         'again at its next save; reloading the page may help.', { kind: 'storage' });
