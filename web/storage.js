@@ -39,7 +39,7 @@
   function refuseStorage(text) {
     storage.usable = false;
     show(text || 'This browser refused its storage (private browsing?): you can play, but progress ends with the ' +
-      'page. To keep it, open the game in a normal window.', { kind: 'storage' });
+      'page. To keep it, open the game in a normal window.', { kind: 'storage-refused' });
   }
 
   // ---- [Reading the folder] -----------------------------------------------------------------
@@ -194,10 +194,10 @@
     console.warn('[warn] saved data: a write to the storage failed (' + text + ')');
     if (/quota/i.test(text)) {
       show('The browser\u2019s storage is full: your latest progress was not kept (earlier progress is safe). ' +
-        'Free some space in the browser\u2019s settings (other sites\u2019 data) and the game keeps it at its next save.', { kind: 'storage' });
+        'Free some space in the browser\u2019s settings (other sites\u2019 data) and the game keeps it at its next save.', { kind: 'storage-write' });
     } else {
       show('The latest progress could not be kept in this browser\u2019s storage (' + text + '). The game tries ' +
-        'again at its next save; reloading the page may help.', { kind: 'storage' });
+        'again at its next save; reloading the page may help.', { kind: 'storage-write' });
     }
   }
 
@@ -228,7 +228,7 @@
         writeFailed(error, paths);
       } else if (storage.failing) {
         storage.failing = false;
-        hide('storage');
+        hide('storage-write');
       }
       settleWaiting();
     };
@@ -394,7 +394,7 @@
         refuseStorage();
       } else if (setAsideInFolder > 0) {
         show('Part of your saved data could not be read; a copy was kept aside and the game goes on with the rest.',
-          { kind: 'storage' });
+          { kind: 'storage-set-aside' });
       }
       removeRunDependency('saved-data');
     };

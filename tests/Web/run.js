@@ -750,22 +750,27 @@ const Cases = {
         await h.ready(second);
         const took = await h.state(second);
         assert.equal(took.currentLevel, firstWon.currentLevel, 'the second tab plays on from the first one\u2019s progress');
-        await first.waitForFunction(() => /open in another tab/.test(document.getElementById('message').textContent));
+        const handedOver = () => /open in another tab/.test(document.getElementById('message').textContent);
+        await first.waitForFunction(handedOver, { polling: 100 });
         assert.ok(await first.$('#message .action'), 'the first tab offers to play there again');
 
-        // The second tab wins the next level; the first, closed afterwards, saves nothing over it.
+        // The second tab wins the next level. The first, paused meanwhile, writes nothing over
+        // it; its PLAY HERE takes the game back with the second tab's progress.
         const secondWon = await winLevel(second, took.levelId);
         await h.command(second, 'background 1');
         await second.evaluate(() => window.slidepaint.saved());
+        // What the records hold (the second tab writes them again, the same, when it is hidden).
+        const records = async (page) => Object.entries(await storeEntries(page))
+          .filter(([key]) => key.startsWith('/data/(')).map(([key, entry]) => [key, entry.contents]);
         await first.bringToFront();
-        await h.command(first, 'background 1'); // a pause of the first tab, which would save
+        const secondSaved = await records(second);
+        await h.command(first, 'background 1'); // a pause, which saves in a tab that plays
         await first.evaluate(() => window.slidepaint.saved());
-        await first.close({ runBeforeUnload: true });
-        await second.close({ runBeforeUnload: true });
-        const third = await context.newPage();
-        await third.goto(url + '?scene=Game', { waitUntil: 'load' });
-        await h.ready(third);
-        assert.equal((await h.state(third)).currentLevel, secondWon.currentLevel, 'the last tab\u2019s progress stays');
+        assert.deepEqual(await records(first), secondSaved, 'the first tab wrote nothing over the second one\u2019s records');
+        await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), first.tap('#message .action')]);
+        await h.ready(first);
+        assert.equal((await h.state(first)).currentLevel, secondWon.currentLevel, 'the first tab plays on from the second one\u2019s progress');
+        await second.waitForFunction(handedOver, { polling: 100 });
       } finally {
         await context.close();
       }
