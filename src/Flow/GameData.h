@@ -19,6 +19,10 @@ public:
     bool isRequestRated = false; // kept in the record; no rule reads or sets it
     bool isHaptic = true;        // haptic feedback on
 
+    // Counters below 0 (a hand-edited or damaged file) are read as 0, each on its own, with a
+    // warning; the other fields stay as they were saved.
+    void KeepInRange();
+
     template <class V>
     void Fields(V& v) {
         v("currentLevel", currentLevel);

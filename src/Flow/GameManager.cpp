@@ -367,6 +367,12 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
         for (size_t at = label.find('#'); campaign && at != std::string::npos; at = label.find('#', at + number.size()))
             label.replace(at, 1, number);
         if (board->leveltext) board->leveltext->text = label;
+    }
+    // The win counts the moment it is reached, before anything of the sequence is shown: MENU,
+    // a quit or a closed tab during the confetti cannot take it back. A board from outside the
+    // campaign moves nothing of it.
+    if (campaign) CountCampaignWin();
+    if (board) {
         for (const Engine::Ref<CellActor>& cell : board->CellActors)
             if (cell && !cell->IsDrawn) cell->DrawCell(true);
         for (const Engine::Ref<EnemyActor>& enemy : board->EnemyActors)
@@ -391,8 +397,16 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     manager->IsGameStarted = false;
     if (manager->swipesText) manager->swipesText->text = SwipesLine(swipes, BoardSession::ParText());
     Show(manager->levelcomplteui, true);
-    // A board from outside the campaign moves nothing of it.
-    if (!campaign) co_return;
+    // Taps meant for the board or the confetti do not fall through onto NEXT the moment the
+    // panel comes up: its buttons take touches a little later.
+    if (manager->levelcomplteui) {
+        const double touchable = Engine::Time::realtimeSinceStartup + PanelSettleSeconds;
+        for (Engine::Button* button : manager->levelcomplteui->GetComponentsInChildren<Engine::Button>(true))
+            button->touchableFrom = touchable;
+    }
+}
+
+void GameManager::CountCampaignWin() {
     GameData& data = *GameData::instance();
     // Saturating: a save at the end of the range stays there rather than wrapping negative.
     data.currentLevel = Vorl::detail::SaturatingAdd(data.currentLevel, 1);

@@ -6,6 +6,8 @@
 // Flow of one level: LevelManager builds the board and, drawCellDuration seconds later, calls
 // Reset() (start prompt shown) -> StartGame() (input on, trail on) -> play until GameWin() ->
 // win sequence -> level-complete panel -> nextbutton() builds the chosen level in a new colour.
+// A campaign win counts (saved level, win counter, next level chosen) as soon as the piece has
+// stopped on the full board, so nothing pressed or closed during the confetti can lose it.
 // restrtbutton() builds the same level again. Nothing in play loses an attempt: GameOver()
 // does nothing, and the failure panel shows only through levelFail().
 //
@@ -183,6 +185,9 @@ public:
     // Hiding period and count of the banner routine.
     static constexpr float BannerHidePeriod = 3.0f;
     static constexpr int BannerHideCount = 20;
+    // Seconds of real time after the level-complete panel comes up before its buttons take
+    // touches.
+    static constexpr double PanelSettleSeconds = 0.5;
 
 private:
     // Points the board builder at the session's board (none in the campaign) and its label.
@@ -192,5 +197,8 @@ private:
 
     static Engine::Routine IWaitingForVictory(Engine::Ref<GameManager> manager);
     static Engine::Routine GameWinCoroutine(Engine::Ref<GameManager> manager);
+    // A campaign win: the saved level and the win counter go up by one and the progression
+    // chooses the next level.
+    static void CountCampaignWin();
     static Engine::Routine RemoveBannerAds();
 };

@@ -11,6 +11,13 @@
 namespace LevelProgression {
 
 Step AdvanceAfterWin(GameData& data, const Rules& rules, RandomSeed& seed) {
+    // A record that has unlocked more levels than this game has (saved under other settings)
+    // names no level the rules could choose from: the win counts, the rest is kept as saved,
+    // and the last level is played until settings that hold the record come back.
+    if (data.unlockedLevel >= rules.maxLevel) {
+        Engine::Log::Warning("The saved progress is past the last level; it is kept as it is.");
+        return Step::Beyond;
+    }
     if (data.repeatAmount >= 1) {
         data.repeatAmount -= 1;
         DoRepeatLevel(data, seed);

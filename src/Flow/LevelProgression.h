@@ -20,8 +20,9 @@ struct Rules {
     int32_t repeatAmount = 4; // levels per repeat cycle
 };
 
-// What a win did to the progress.
-enum class Step { Unlock, Repeat, NewCycle };
+// What a win did to the progress. Beyond: the record has unlocked more levels than the rules'
+// maxLevel, and nothing but currentLevel moves.
+enum class Step { Unlock, Repeat, NewCycle, Beyond };
 
 // The progression step of one win (a rewarded skip counts as one). Call it right after
 // data.currentLevel has been raised by 1 for the win.

@@ -10,6 +10,9 @@
 
 void Loader::OnCreate() {
     Engine::DontDestroyOnLoad(&Object());
+    // One loader per run: the start scene loaded again (a script, a link opened later) brings
+    // a new one, and the one that served the last start has nothing left to do.
+    if (Loader* previous = instance.Get(); previous && previous != this) previous->Destruct();
     instance = this;
 }
 

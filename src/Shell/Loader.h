@@ -43,7 +43,8 @@ public:
     float delay = 2.0f;      // seconds of real time before the next scene is loaded
     std::string sceneToLoad; // the scene after the start scene, read when it is loaded
 
-    // Survives scene changes and becomes `instance`.
+    // Survives scene changes and becomes `instance`; a loader left from an earlier start is
+    // destroyed then.
     void OnCreate() override;
     // Time scale 1, the buttons' handlers, then LoadGame. The policy answer is not read here.
     void OnStart() override;

@@ -58,7 +58,8 @@ public:
     // of the same path reads the file again into a new record, which is not registered again.
     // A record type that keeps a format version may say that what it read was written by a
     // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
-    // this run plays on a fresh record that is never saved over it (state Newer).
+    // this run plays on a fresh record that is never saved over it (state Newer). A record type
+    // with `void KeepInRange()` has it called on what was read.
     // `opening`, when given, receives how the file was found.
     template <SavedRecord T>
     static std::shared_ptr<T> Open(const std::string& fileName = "", FileOpening* opening = nullptr);
@@ -116,6 +117,11 @@ std::shared_ptr<T> File::Open(const std::string& fileName, FileOpening* opening)
                     *newer = true;
                     return result;
                 }
+            }
+            // A record may bring values no build writes (a hand-edited or damaged file) back to
+            // the nearest sound ones, field by field, keeping the rest as read.
+            if constexpr (requires(T & t) { t.KeepInRange(); }) {
+                if (result) loaded.KeepInRange();
             }
             if (result) *record = std::move(loaded);
             return result;

@@ -400,13 +400,21 @@ std::vector<Row> Rows() {
     badLink("a link with sides 0 x 7", with([](Contents& c) { c.width = 0; }), "the board's side 0 is under");
     badLink("a link with sides 10000 x 10000", with([](Contents& c) { c.width = c.height = 10000; }),
             "the board's side 10000 is over");
-    badLink("a link with a wall off the board", with([](Contents& c) { c.walls = {{3, 2, 4, 1}}; }),
+    badLink("a link with a wall off the board", with([](Contents& c) {
+                c.walls = {{3, 2, 4, 1}};
+            }),
             "a wall at (3, 2), 4 x 1 cells, reaches off the 5 x 7 board");
-    badLink("a link with an enemy off the board", with([](Contents& c) { c.enemies = {{5, 0}}; }),
+    badLink("a link with an enemy off the board", with([](Contents& c) {
+                c.enemies = {{5, 0}};
+            }),
             "an enemy at (5, 0) is off the 5 x 7 board");
-    badLink("a link with stacked enemies", with([](Contents& c) { c.enemies = {{2, 3}, {2, 3}}; }),
+    badLink("a link with stacked enemies", with([](Contents& c) {
+                c.enemies = {{2, 3}, {2, 3}};
+            }),
             "two enemies stand on one cell");
-    badLink("a link with the piece on a wall", with([](Contents& c) { c.walls = {{0, 0, 2, 1}}; }),
+    badLink("a link with the piece on a wall", with([](Contents& c) {
+                c.walls = {{0, 0, 2, 1}};
+            }),
             "the piece starts on a wall");
     badLink("a link of random bytes", randomBytes, "the link holds ");
     badLink("an empty link", "", "the link is empty");
@@ -777,10 +785,11 @@ TEST(BadInput, EveryKindOfMalformedInputIsAnsweredAndNothingSavedIsLost) {
     }
 }
 
-// SIGTERM and SIGINT end a headless run as `quit` does: what was played is saved.
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) end a headless run as `quit` does: what was
+// played is saved.
 TEST(BadInput, StopSignalsQuitAndSave) {
     const ShippedDevice device;
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         Sandbox box;
         fs::remove(box.data / "prefs.json");

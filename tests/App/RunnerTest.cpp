@@ -8,13 +8,15 @@
 namespace {
 
 std::string DataDirOption() {
-    static const auto folder = std::filesystem::temp_directory_path() / ("slidepaint-runner-" + std::to_string(::getpid()));
+    static const auto folder =
+        std::filesystem::temp_directory_path() / ("slidepaint-runner-" + std::to_string(::getpid()));
     return "--headless --data-dir " + folder.string();
 }
 
 nlohmann::json LastState(const std::string& out) {
     const auto start = out.rfind("{\"scene\"");
-    return start == std::string::npos ? nlohmann::json() : nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
+    return start == std::string::npos ? nlohmann::json()
+                                      : nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
 }
 
 } // namespace
@@ -59,6 +61,30 @@ TEST(Runner, BadOptionsAndUnknownScenesAreUsageErrors) {
     EXPECT_EQ(RunGame("--headless --bogus", "").status, 2);
     const ProcessResult ok = RunGame(DataDirOption() + " --pref player_speed=3", "key F1\nquit\n");
     EXPECT_EQ(ok.status, 0) << ok.err;
+    const ProcessResult folder =
+        RunGame(DataDirOption() + " --script " + std::filesystem::temp_directory_path().string(), "");
+    EXPECT_EQ(folder.status, 2) << folder.err;
+    EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+}
+
+// The steering keys play as in the window: nothing before the start prompt is answered, then
+// Right (or D) slides the piece to the right edge and W (or Up) to the top.
+TEST(Runner, KeysSteerAsInTheWindow) {
+    for (const auto& [right, up] : {std::pair{"Right", "W"}, std::pair{"D", "Up"}}) {
+        const ProcessResult run = RunGame(DataDirOption() + " --scene Game",
+                                          std::string("frames 40\nkey ") + right + "\nframes 40\ndump state\n" +
+                                              "press StartGame\nframes 3\nkey " + right + "\nframes 40\ndump state\n" +
+                                              "key " + up + "\nframes 60\ndump state\nquit\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<nlohmann::json> states;
+        for (size_t at = run.out.find("{\"scene\""); at != std::string::npos; at = run.out.find("{\"scene\"", at + 1))
+            states.push_back(nlohmann::json::parse(run.out.substr(at, run.out.find('\n', at) - at)));
+        ASSERT_EQ(states.size(), 3u) << run.out;
+        EXPECT_EQ(states[0]["piece"]["x"], 0) << right << ": no steering before the start";
+        EXPECT_GT(states[1]["piece"]["x"].get<int>(), 0) << right;
+        EXPECT_EQ(states[1]["piece"]["y"], states[0]["piece"]["y"]);
+        EXPECT_GT(states[2]["piece"]["y"].get<int>(), states[1]["piece"]["y"].get<int>()) << up;
+    }
 }
 
 TEST(Runner, ScriptEndingWithoutQuitStillSucceeds) {

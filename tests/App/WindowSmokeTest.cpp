@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,10 +53,10 @@ protected:
         const char* display = std::getenv("DISPLAY");
         const bool own = privateDisplay || !(display && *display);
         const std::string prefix = own ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
-        const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY + " " + options +
-                                    " --scene Game --data-dir " +
-                                    (folder / "data").string() + " --script " + (folder / "script.txt").string() +
-                                    " > " + (folder / "out.txt").string() + " 2> " + (folder / "err.txt").string();
+        const std::string command = "env " + environment + " " + prefix + wrapper + " " + SLIDEPAINT_BINARY + " " +
+                                    options + " --scene Game --data-dir " + (folder / "data").string() + " --script " +
+                                    (folder / "script.txt").string() + " > " + (folder / "out.txt").string() + " 2> " +
+                                    (folder / "err.txt").string();
         const int raw = std::system(command.c_str());
         WindowRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -103,14 +104,16 @@ double ShareShowing(const Picture& picture, const std::vector<Rgb>& colours) {
     size_t count = 0;
     for (size_t i = 0; i < picture.Pixels(); ++i) {
         const unsigned char* pixel = &picture.rgb[i * 3];
-        if (std::any_of(colours.begin(), colours.end(), [pixel](const Rgb& c) { return ShowsColour(pixel, c); })) ++count;
+        if (std::any_of(colours.begin(), colours.end(), [pixel](const Rgb& c) { return ShowsColour(pixel, c); }))
+            ++count;
     }
     return static_cast<double>(count) / static_cast<double>(picture.Pixels());
 }
 
 // The shipped paint colours and the unpainted tile's colour, from the game's settings.
 void ShippedColours(std::vector<Rgb>& paints, Rgb& tile) {
-    const auto config = nlohmann::json::parse(ReadWhole(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/GameConfig.json"));
+    const auto config =
+        nlohmann::json::parse(ReadWhole(fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources/GameConfig.json"));
     for (const auto& c : config["data"]["paintColors"]) paints.push_back({c["r"], c["g"], c["b"]});
     const auto& t = config["data"]["defaultCellColor"];
     tile = {t["r"], t["g"], t["b"]};
@@ -127,7 +130,8 @@ nlohmann::json LastState(const std::string& out) {
 TEST_F(WindowSmokeTest, PlaysSwipesInTheGameSceneAndTheScreenshotShowsTheBoard) {
     const fs::path shot = folder / "mid.png";
     const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 40\nswipe up\nframes 8\n"
-                              "screenshot " + shot.string() + "\ndump state\nquit\n");
+                              "screenshot " +
+                              shot.string() + "\ndump state\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json state = LastState(run.out);
     ASSERT_FALSE(state.is_null()) << run.out;
@@ -157,9 +161,9 @@ TEST_F(WindowSmokeTest, PlaysSwipesInTheGameSceneAndTheScreenshotShowsTheBoard) 
 TEST_F(WindowSmokeTest, TheSameFrameIsDrawnThroughOpenGLES) {
     // The shaders are kept to what GLSL ES 3.00 accepts, so a browser build stays possible.
     const fs::path shot = folder / "es.png";
-    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 40\nscreenshot " + shot.string() +
-                                  "\nquit\n",
-                              "SDL_AUDIODRIVER=dummy SLIDEPAINT_GLES=1");
+    const WindowRun run =
+        Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 40\nscreenshot " + shot.string() + "\nquit\n",
+            "SDL_AUDIODRIVER=dummy SLIDEPAINT_GLES=1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("drawing with OpenGL ES"), std::string::npos) << run.err;
     Picture picture;
@@ -216,20 +220,24 @@ TEST_F(WindowSmokeTest, F12PressedInTheWindowSavesAJpegInTheDataFolder) {
     // process, again every few seconds until a picture appears; then Escape closes the game,
     // so a slow machine only waits longer.
     const fs::path shots = folder / "data" / "Screenshots";
-    std::ofstream(folder / "press.sh") << "#!/bin/sh\n"
-                                          "for attempt in $(seq 20); do\n"
-                                          "  window=$(xdotool search --sync --pid $PPID --name Slidepaint | tail -n 1)\n"
-                                          "  xdotool key --window \"$window\" F12 2>/dev/null\n"
-                                          "  for i in $(seq 30); do\n"
-                                          "    ls \"" << shots.string() << "\"/*.jpg >/dev/null 2>&1 && break 2\n"
-                                          "    sleep 0.1\n"
-                                          "  done\n"
-                                          "done\n"
-                                          "sleep 0.5\n"
-                                          "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
-                                          "xdotool key --window \"$window\" Escape\n";
+    std::ofstream(folder / "press.sh")
+        << "#!/bin/sh\n"
+           "for attempt in $(seq 20); do\n"
+           "  window=$(xdotool search --sync --pid $PPID --name Slidepaint | tail -n 1)\n"
+           "  xdotool key --window \"$window\" F12 2>/dev/null\n"
+           "  for i in $(seq 30); do\n"
+           "    ls \""
+        << shots.string()
+        << "\"/*.jpg >/dev/null 2>&1 && break 2\n"
+           "    sleep 0.1\n"
+           "  done\n"
+           "done\n"
+           "sleep 0.5\n"
+           "window=$(xdotool search --pid $PPID --name Slidepaint | tail -n 1)\n"
+           "xdotool key --window \"$window\" Escape\n";
     fs::permissions(folder / "press.sh", fs::perms::owner_all);
-    std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "press.sh").string() << " &\n"
+    std::ofstream(folder / "both.sh") << "#!/bin/sh\n"
+                                      << (folder / "press.sh").string() << " &\n"
                                       << "exec \"$@\"\n";
     fs::permissions(folder / "both.sh", fs::perms::owner_all);
     const WindowRun run = Run("frames 10\nwait 90\nquit\n", "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string());
@@ -249,6 +257,40 @@ TEST_F(WindowSmokeTest, EscapeQuitsAndSavesWhenNoPanelIsOpen) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("{\"scene\""), std::string::npos) << "nothing runs after Escape quit the game";
     EXPECT_TRUE(fs::exists(folder / "data" / "prefs.json")) << "the preference store is saved on the way out";
+}
+
+// However a window's script ends, the game quits as at `quit` and saves: at the end of the
+// script, at a bad line, and at SIGHUP (a closed terminal) or SIGINT, which also cut a `wait`
+// short (no line after it runs).
+TEST_F(WindowSmokeTest, AScriptRunEndedAnyWaySaves) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* signal; // sent a few seconds in, while the script waits
+        int status;
+    };
+    const Case cases[] = {
+        {"end of the script", "frames 5\n", nullptr, 0},
+        {"bad line", "frames 5\nbogus\ndump state\n", nullptr, 2},
+        {"SIGHUP", "frames 5\nwait 120\ndump state\n", "HUP", 128 + SIGHUP},
+        {"SIGINT", "frames 5\nwait 120\ndump state\n", "INT", 128 + SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
+        std::string wrapper;
+        if (c.signal) {
+            std::ofstream(folder / "signal.sh")
+                << "#!/bin/sh\n\"$@\" &\ngame=$!\nsleep 4\nkill -" << c.signal << " $game\nwait $game\n";
+            fs::permissions(folder / "signal.sh", fs::perms::owner_all);
+            wrapper = (folder / "signal.sh").string();
+        }
+        const WindowRun run = Run(c.script, "SDL_AUDIODRIVER=dummy", wrapper);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(fs::exists(folder / "data" / "prefs.json")) << "saved on the way out\n" << run.err;
+        EXPECT_EQ(run.out.find("{\"scene\""), std::string::npos) << "no line after the end ran";
+    }
 }
 
 TEST_F(WindowSmokeTest, NoSoundDeviceIsOneClearLineAndTheGameRunsSilently) {
@@ -277,7 +319,9 @@ float Distance(const Rgb& a, const Rgb& b) {
 // `marker` exists, as a player's tap; for Run's `wrapper` (the game is "$@").
 void WriteClicker(const fs::path& folder, const fs::path& marker, int x, int y) {
     std::ofstream(folder / "click.sh") << "#!/bin/sh\n"
-                                          "for i in $(seq 300); do [ -s \"" << marker.string() << "\" ] && break; sleep 0.1; done\n"
+                                          "for i in $(seq 300); do [ -s \""
+                                       << marker.string()
+                                       << "\" ] && break; sleep 0.1; done\n"
                                           "sleep 0.3\n"
                                           "window=\n"
                                           "for i in $(seq 50); do\n"
@@ -287,10 +331,11 @@ void WriteClicker(const fs::path& folder, const fs::path& marker, int x, int y) 
                                           "[ -n \"$window\" ] || exit 0\n"
                                           // Other window tests may share the display: the click goes
                                           // to this game's window only, never to what lies on top.
-                                          "xdotool mousemove --window \"$window\" " << x << " " << y
-                                       << " click --window \"$window\" 1\n";
+                                          "xdotool mousemove --window \"$window\" "
+                                       << x << " " << y << " click --window \"$window\" 1\n";
     fs::permissions(folder / "click.sh", fs::perms::owner_all);
-    std::ofstream(folder / "both.sh") << "#!/bin/sh\n" << (folder / "click.sh").string() << " &\n"
+    std::ofstream(folder / "both.sh") << "#!/bin/sh\n"
+                                      << (folder / "click.sh").string() << " &\n"
                                       << "exec \"$@\"\n";
     fs::permissions(folder / "both.sh", fs::perms::owner_all);
 }
@@ -303,7 +348,8 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
     // piece rests on the painted top-left corner after the third slide.
     const fs::path shot = folder / "piece.png";
     const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 45\nswipe up\nframes 45\n"
-                              "swipe left\nframes 45\nscreenshot " + shot.string() + "\ndump state\nquit\n");
+                              "swipe left\nframes 45\nscreenshot " +
+                              shot.string() + "\ndump state\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json state = LastState(run.out);
     ASSERT_TRUE(state.contains("pieceScreen")) << run.out;
@@ -329,9 +375,11 @@ TEST_F(WindowSmokeTest, ThePieceStandsApartFromThePaintedCellsAroundIt) {
     for (int dy = -3; dy <= 3; ++dy)
         for (int dx = -3; dx <= 3; ++dx) {
             const Rgb pixel = PixelAt(picture, px + dx, py + dy);
-            const unsigned char raw[3] = {static_cast<unsigned char>(pixel.r * 255), static_cast<unsigned char>(pixel.g * 255),
+            const unsigned char raw[3] = {static_cast<unsigned char>(pixel.r * 255),
+                                          static_cast<unsigned char>(pixel.g * 255),
                                           static_cast<unsigned char>(pixel.b * 255)};
-            EXPECT_FALSE(ShowsColour(raw, *paint) && (pixel.r + pixel.g + pixel.b) > 0.7f * (paint->r + paint->g + paint->b))
+            EXPECT_FALSE(ShowsColour(raw, *paint) &&
+                         (pixel.r + pixel.g + pixel.b) > 0.7f * (paint->r + paint->g + paint->b))
                 << "the piece's pixel " << dx << "," << dy << " reads as painted ground";
         }
     // And around it, a ring the paint never shows.
@@ -370,10 +418,11 @@ TEST_F(WindowSmokeTest, TheCloseButtonOfTheSimulatedOverlayClosesItWithARealTap)
     // overlay's close control (top right) closes it, and the level goes on unskipped.
     const fs::path covered = folder / "covered.png", after = folder / "after.png";
     WriteClicker(folder, covered, 540 - 20 - 35, 20 + 35);
-    const WindowRun run = Run("ads video ready\nframes 40\npress StartGame\nframes 10\npress SkipLevel\nframes 10\n"
-                              "dump state\nscreenshot " + covered.string() + "\nwait 6\nframes 20\nscreenshot " +
-                                  after.string() + "\ndump state\nquit\n",
-                              "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string(), "--simulated-ads");
+    const WindowRun run =
+        Run("ads video ready\nframes 40\npress StartGame\nframes 10\npress SkipLevel\nframes 10\n"
+            "dump state\nscreenshot " +
+                covered.string() + "\nwait 6\nframes 20\nscreenshot " + after.string() + "\ndump state\nquit\n",
+            "SDL_AUDIODRIVER=dummy", (folder / "both.sh").string(), "--simulated-ads");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<nlohmann::json> states;
     for (size_t at = run.out.find("{\"scene\""); at != std::string::npos; at = run.out.find("{\"scene\"", at + 1))
@@ -399,15 +448,16 @@ TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
     // SDL's disk driver writes what the mixer plays (16-bit samples) to a file: the music from
     // the start, a slide's end and a capture.
     const fs::path sound = folder / "sound.raw";
-    const WindowRun run = Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 45\nswipe up\nframes 60\nquit\n",
-                              "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string());
+    const WindowRun run =
+        Run("frames 40\npress StartGame\nframes 3\nswipe right\nframes 45\nswipe up\nframes 60\nquit\n",
+            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = ReadWhole(sound);
     ASSERT_GT(bytes.size(), 44100u) << "the mixer ran\n" << run.err;
     size_t loud = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int16_t sample = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const int16_t sample =
+            static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
         loud += std::abs(sample) > 64;
     }
     EXPECT_GT(loud, bytes.size() / 2 / 10) << "a tenth of the samples or more are sound, not silence";

@@ -45,3 +45,20 @@ TEST_F(GameDataTest, ProgressIsWrittenAtQuitAndReadByTheNextRunInBothFormats) {
         GameData::Unload();
     }
 }
+
+// A hand-edited or damaged record with counters below 0 is read field by field: each such
+// counter as 0, everything else as saved.
+TEST_F(GameDataTest, CountersBelowZeroAreReadAsZeroAndTheRestAsSaved) {
+    UseDevice(Vorl::LogType::Error);
+    WriteData("(GameData).ea", R"({"currentLevel":-4,"targetLevel":12,"levelCircle":-1,"unlockedLevel":12,)"
+                               R"("repeatAmount":-7,"isRequestRated":false,"isHaptic":false})");
+    const GameData& data = *GameData::instance();
+    EXPECT_EQ(data.currentLevel, 0);
+    EXPECT_EQ(data.targetLevel, 12);
+    EXPECT_EQ(data.levelCircle, 0);
+    EXPECT_EQ(data.unlockedLevel, 12);
+    EXPECT_EQ(data.repeatAmount, 0);
+    EXPECT_FALSE(data.isHaptic);
+    EXPECT_TRUE(LogContains("GameData.currentLevel is below 0"));
+    EXPECT_FALSE(LogContains("-4")) << "the saved value stays out of the log";
+}

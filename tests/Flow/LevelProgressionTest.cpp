@@ -137,6 +137,29 @@ TEST_F(LevelProgressionTest, CountersAtTheEndOfTheirRangeStayThere) {
     EXPECT_EQ(data.targetLevel, 0);
 }
 
+// Settings with fewer levels than the record has unlocked (a damaged maxLevel read as 1) count
+// the win and keep the rest of the record, so the progress is whole when the settings are.
+TEST_F(LevelProgressionTest, ARecordPastTheLastLevelKeepsItsProgressionThroughAWin) {
+    for (const int maxLevel : {1, 12}) {
+        rules.maxLevel = maxLevel;
+        data = GameData();
+        data.currentLevel = 30;
+        data.unlockedLevel = 12;
+        data.targetLevel = 12;
+        data.levelCircle = 12;
+        data.repeatAmount = 0;
+        EXPECT_EQ(Win(), Step::Beyond) << maxLevel;
+        EXPECT_EQ(data.currentLevel, 31);
+        EXPECT_EQ(data.unlockedLevel, 12);
+        EXPECT_EQ(data.targetLevel, 12);
+        EXPECT_EQ(data.levelCircle, 12);
+        EXPECT_EQ(data.repeatAmount, 0);
+        EXPECT_EQ(LevelProgression::CurrentLevelId(data, maxLevel), maxLevel - 1) << "the last level is played";
+    }
+    rules.maxLevel = 13; // the record's last level is this game's last: repeats as usual
+    EXPECT_EQ(Win(), Step::NewCycle);
+}
+
 TEST_F(LevelProgressionTest, ARepeatPickWithOneUnlockedLevelIsAlwaysLevelZero) {
     data.unlockedLevel = 1;
     for (int level = 0; level < 5100; level += 7) {

@@ -67,3 +67,17 @@ TEST_F(RunnerFlowTest, EveryHandlerIsPressedThroughItsControlAndTheStateFollows)
     EXPECT_EQ(states[4]["adsCount"], 1) << "next, then restart: two occasions after the skip";
     EXPECT_EQ(states[4]["panels"]["levelComplete"], false);
 }
+
+// A script whose reading fails part way (an I/O error: the stream's buffer throws) ends the run
+// with an error line and status 1, as an internal failure, not by aborting the game.
+TEST_F(RunnerFlowTest, AScriptThatCannotBeReadEndsTheRunWithAnError) {
+    struct FailingAfterOneLine : std::streambuf {
+        std::string first = "frames 1\n";
+        FailingAfterOneLine() { setg(first.data(), first.data(), first.data() + first.size()); }
+        int_type underflow() override { throw std::ios_base::failure("read error"); }
+    } buffer;
+    std::istream script(&buffer);
+    App::ScriptRunner runner(App::HeadlessHost(), out, err);
+    EXPECT_EQ(runner.Run(script), App::ExitStatus::Internal);
+    EXPECT_NE(err.str().find("line 2: the script could not be read"), std::string::npos) << err.str();
+}

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Engine/Find.h"
 #include "Engine/Platform/AddressOpener.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
@@ -189,3 +190,17 @@ TEST_F(LoaderTest, ThePolicyButtonHandsOnlyAPlainWebAddressToTheBrowser) {
 }
 
 } // namespace
+
+// Each start scene brings its own loader, and the one of the last start goes: a run that comes
+// back to the start scene again and again keeps one loader, not one per visit.
+TEST_F(LoaderTest, StartingAgainLeavesOneLoader) {
+    RegisterBoot(0.0f);
+    for (int visit = 1; visit <= 4; ++visit) {
+        SceneManager::LoadSceneNow("Boot");
+        RunFrames(3);
+        ASSERT_EQ(Scene(), "Next") << visit;
+        EXPECT_EQ(nextBuilds, visit);
+        EXPECT_EQ(Engine::FindObjectsOfType<Loader>(true).size(), 1u) << visit;
+        ASSERT_TRUE(Loader::instance);
+    }
+}

@@ -135,7 +135,10 @@ GameReplay::GameReplay(const std::filesystem::path& resources) {
     Engine::Application::isHeadless = true;
     Engine::Log::SetEcho(false);
     _sink = Engine::Log::AddSink([this](Engine::LogLevel level, const std::string& line) {
-        if (level == Engine::LogLevel::Error) _errors.push_back(line);
+        // What the game logs once the level is won (the progression's lines, which count the
+        // win as soon as it is reached) is not about the level.
+        const GameManager* manager = GameManager::Instance();
+        if (level == Engine::LogLevel::Error && !(manager && manager->isOver)) _errors.push_back(line);
     });
     App::LaunchOptions options;
     options.headless = true;
@@ -264,10 +267,7 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
             return finish();
         }
     }
-    // What the game logs once the level is won (the progression's lines) is not about the level.
-    const size_t errorsBeforeWin = _errors.size();
     for (int i = 0; i < WinFrames && !Shown(manager->levelcomplteui); ++i) frame();
-    _errors.resize(errorsBeforeWin);
     const size_t dumped = out.str().size();
     if (!run("dump state")) return finish();
     nlohmann::json state = nlohmann::json::parse(out.str().substr(dumped), nullptr, false);

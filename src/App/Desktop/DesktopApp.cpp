@@ -24,13 +24,13 @@
 #include "App/Desktop/ControllerHaptics.h"
 #include "App/Desktop/DebugPanelImGui.h"
 #include "App/Desktop/DesktopInput.h"
-#include "App/Desktop/DesktopKeys.h"
 #include "App/Desktop/DesktopWindow.h"
 #include "App/Desktop/GLRenderer.h"
 #include "App/Desktop/SdlMixer.h"
 #include "App/Desktop/SystemBrowser.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
+#include "App/Runner/StopSignals.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Platform/Haptics.h"
@@ -59,7 +59,7 @@ double FramePeriod(const DesktopWindow& window) {
     double period = 0.0;
     if (!window.HasVsync())
         period = Engine::Application::targetFrameRate > 0 ? 1.0 / Engine::Application::targetFrameRate
-                                                           : 1.0 / window.RefreshRate();
+                                                          : 1.0 / window.RefreshRate();
     // A minimised window may present without waiting; there is nothing to show, so stay cool.
     if (window.IsMinimized()) period = std::max(period, 1.0 / 20.0);
     return period;
@@ -79,7 +79,8 @@ public:
             std::error_code ignored;
             if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
             if (window.Capture(file.string())) Engine::Log::Info("screenshot saved to " + file.string());
-            else Engine::Log::Error("screenshot: could not write " + file.string());
+            else
+                Engine::Log::Error("screenshot: could not write " + file.string());
         }
         _pending.clear();
     }
@@ -119,6 +120,7 @@ public:
     bool Step(const std::string& captureFile = {}) {
         const SteadyClock::time_point start = SteadyClock::now();
         for (SDL_Event event; SDL_PollEvent(&event);) HandleDesktopEvent(event, _window);
+        StopSignals::QuitIfReceived();
         if (Engine::Application::IsQuitRequested()) return captureFile.empty();
 
         _window.BeginFrame();
@@ -128,7 +130,8 @@ public:
         _window.Present();
         if (!_presented) {
             _presented = true;
-            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart);
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart);
             Engine::Log::Info("first frame shown " + std::to_string(waited.count()) + " ms after start");
             OpenSdlMixer(); // the sound system's set-up waits until the player sees the window
         }
@@ -138,11 +141,14 @@ public:
     }
 
     // Lets real time pass with no frames (the runner's `wait`/`background`), keeping the
-    // window responsive; events wait in SDL's queue for the next pass.
+    // window responsive; events wait in SDL's queue for the next pass. A close of the window
+    // or a stop signal ends the wait at once, so the quit comes with the next pass.
     static void PassTime(double seconds) {
         const SteadyClock::time_point end = SteadyClock::now() + Seconds(seconds);
         for (SteadyClock::time_point now = SteadyClock::now(); now < end; now = SteadyClock::now()) {
             SDL_PumpEvents();
+            if (StopSignals::Received() != 0 || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+                return;
             std::this_thread::sleep_for(std::min<SteadyClock::duration>(end - now, std::chrono::milliseconds(10)));
         }
     }
@@ -181,7 +187,11 @@ int RunScript(DesktopLoop& loop, std::istream& script) {
     host.passTime = DesktopLoop::PassTime;
     host.screenshot = [&loop](const std::string& file) { return loop.Step(file); };
     ScriptRunner runner(std::move(host), std::cout, std::cerr);
-    return static_cast<int>(runner.Run(script));
+    const ExitStatus status = runner.Run(script);
+    // The end of the script or a bad line end the run as `quit` does, so what was played is
+    // saved, as in the headless runner.
+    if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
+    return static_cast<int>(status);
 }
 
 } // namespace
@@ -189,14 +199,17 @@ int RunScript(DesktopLoop& loop, std::istream& script) {
 int RunDesktop(const LaunchOptions& options) {
     std::ifstream script;
     if (!options.script.empty()) {
-        script.open(options.script);
-        if (!script) {
-            std::cerr << "slidepaint: cannot open script " << options.script << "\n";
+        if (std::string error; !OpenScript(options.script, script, error)) {
+            std::cerr << "slidepaint: " << error << "\n";
             return static_cast<int>(ExitStatus::Usage);
         }
     }
 
     ConfigureDesktopInput();
+    // SIGINT, SIGTERM and SIGHUP are the game's own (App/Runner/StopSignals.h), not SDL's: a
+    // closed terminal saves too, and a signal during a script's `wait` ends it at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::Catch(false);
     DesktopWindow window;
     std::string error;
     bool noDisplay = false;
@@ -232,10 +245,11 @@ int RunDesktop(const LaunchOptions& options) {
         std::cerr << "slidepaint: " << error << "\n";
         status = static_cast<int>(ExitStatus::Usage);
     } else {
-        DesktopKeys::Install();
         DebugPanelImGui::Install(); // needs the window's GL context
         DesktopLoop loop(window, *capture);
         status = script.is_open() ? RunScript(loop, script) : RunUntilClosed(loop);
+        StopSignals::QuitIfReceived();
+        if (StopSignals::Received() != 0) status = 128 + StopSignals::Received();
     }
 
     DebugPanelImGui::Uninstall(); // while the GL context still exists

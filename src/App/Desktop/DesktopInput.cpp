@@ -141,7 +141,7 @@ bool HandleDesktopEvent(const SDL_Event& event, DesktopWindow& window) {
         if (down && key == Engine::KeyCode::F11) window.ToggleFullscreen();
         if (down && key == Engine::KeyCode::F12 && !Engine::ScreenCapture::CaptureScreenshot(ScreenshotFileName()))
             Engine::Log::Error("screenshot: nothing will capture the next frame");
-        // The steering keys and Escape are read by DesktopKeys during the frame.
+        // The steering keys and Escape are read by GameKeys during the frame.
         Engine::Input::QueueKey(key, down);
         return true;
     }

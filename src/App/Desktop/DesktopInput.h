@@ -1,6 +1,6 @@
 // Turns SDL events into the engine's input queue and application state: fingers (a held left
 // mouse button arrives as a finger too) become touches, game keys become key events (which
-// DesktopKeys turns into steering), focus and minimising pause the application, the close
+// GameKeys turns into steering), focus and minimising pause the application, the close
 // button quits it. F11 switches between the window and the whole screen; F12 saves a JPEG of
 // the next frame in Screenshots/ of the persistent data folder. Mouse events are left to the
 // debug panel. Call ConfigureDesktopInput before SDL_Init.

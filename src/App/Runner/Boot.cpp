@@ -1,5 +1,6 @@
 #include "App/Runner/Boot.h"
 
+#include "App/Runner/GameKeys.h"
 #include "Engine/Ads/AdServices.h"
 #include "Engine/Application.h"
 #include "Engine/Log.h"
@@ -48,6 +49,7 @@ bool Boot(const LaunchOptions& options, bool virtualClock, std::string& error) {
         return false;
     }
     SceneManager::LoadSceneNow(first);
+    GameKeys::Install();
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "App/Runner/ScriptRunner.h"
 
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "App/Runner/Commands.h"
+#include "App/Runner/StopSignals.h"
 #include "Engine/Application.h"
 #include "Engine/Time.h"
 
@@ -55,10 +58,36 @@ bool ReadLine(std::istream& script, std::string& line, bool& tooLong) {
 }
 } // namespace
 
+bool OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(path, failed)) {
+        error = "cannot open script " + path + ": it is a folder";
+        return false;
+    }
+    file.open(path);
+    if (!file) {
+        error = "cannot open script " + path;
+        return false;
+    }
+    return true;
+}
+
 ExitStatus ScriptRunner::Run(std::istream& script) {
     int lineNumber = 0;
     std::string line;
-    for (bool tooLong = false; ReadLine(script, line, tooLong);) {
+    for (bool tooLong = false;;) {
+        // The window's close button, Escape or a stop signal during the last line end the
+        // script there: no more lines, and no `wait` that outlasts the game.
+        StopSignals::QuitIfReceived();
+        if (Engine::Application::IsQuitRequested()) break;
+        try {
+            if (!ReadLine(script, line, tooLong)) break;
+        } catch (const std::exception& error) {
+            // The stream's buffer reports a failed read (an I/O error) by throwing.
+            _err << "line " << lineNumber + 1 << ": the script could not be read: " << error.what() << "\n";
+            _status = ExitStatus::Internal;
+            break;
+        }
         ++lineNumber;
         if (tooLong) {
             _err << "line " << lineNumber << ": longer than " << MaxLineLength << " characters\n";

@@ -24,6 +24,10 @@ struct RunnerHost {
 // The host of a windowless run: frames of the frame loop, time passed on the virtual clock.
 RunnerHost HeadlessHost();
 
+// Opens the script file of --script for reading; false with a one-line reason (no such file,
+// no permission, a folder) when it cannot be.
+bool OpenScript(const std::string& path, std::ifstream& file, std::string& error);
+
 class ScriptRunner {
 public:
     ScriptRunner(RunnerHost host, std::ostream& out, std::ostream& err);
@@ -32,8 +36,9 @@ public:
     // is ever held.
     static constexpr size_t MaxLineLength = 65536;
 
-    // Runs every line of the stream; stops at `quit`, at the first bad line (status Usage) or
-    // at an internal failure (status Internal).
+    // Runs every line of the stream; stops at `quit`, once the application quits, at the first
+    // bad line (status Usage), or at an internal failure or a failed read of the script (status
+    // Internal).
     ExitStatus Run(std::istream& script);
     // Runs one line; true to go on.
     bool RunLine(const std::string& line, int lineNumber);

@@ -1,6 +1,6 @@
 // The page's input as the engine's: fingers on the canvas become touches (the first finger
 // down is touch 0, as phones number them), a held mouse button becomes a touch too, as on the
-// desktop, keys map as the desktop's do (arrows and WASD steer through DesktopKeys), and the
+// desktop, keys map as the desktop's do (arrows and WASD steer through GameKeys), and the
 // page hidden or shown is the application pausing or resuming. Touches and keys the game takes
 // are kept from the browser, so the page never scrolls, zooms or selects text under a swipe.
 #pragma once

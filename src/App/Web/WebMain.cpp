@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "App/Desktop/DesktopKeys.h"
 #include "App/Desktop/GLRenderer.h"
 #include "App/Runner/Boot.h"
 #include "App/Runner/LaunchOptions.h"
@@ -171,7 +170,6 @@ int Start(int argc, char** argv) {
     }
     game.clock = std::make_shared<PageClock>();
     Engine::Time::SetClock(game.clock);
-    DesktopKeys::Install();
     emscripten_set_main_loop(AnimationFrame, 0, false);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/SceneObject.h"
+#include "Engine/Time.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/RectTransform.h"
 
@@ -32,6 +33,8 @@ bool Button::IsVisible() const {
 }
 
 bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled() && IsVisible(); }
+
+bool Button::TakesTouchNow() const { return IsInteractable() && Time::realtimeSinceStartup >= touchableFrom; }
 
 void Button::OnPointerDown() {
     _held = true;

@@ -23,6 +23,10 @@ class Canvas;
 class Button : public Component {
 public:
     bool interactable = true;
+    // Real time (Time::realtimeSinceStartup) before which a finger or the mouse pressing here
+    // does nothing: a panel that has just come up under a tapping finger holds still for a
+    // moment. `Tap` and the runner's `press` are not held back.
+    double touchableFrom = 0.0;
     UIEvent<> onClick;
     UIEvent<> onPress;
     UIEvent<> onRelease;
@@ -38,6 +42,8 @@ public:
     Canvas* GetCanvas() const;
     bool IsVisible() const;
     bool IsInteractable() const;
+    // Interactable, and past `touchableFrom`: a touch beginning now may press it.
+    bool TakesTouchNow() const;
     // True between press and release while the pointer is over the button: the renderer draws
     // the pressed look.
     bool IsPressedLook() const { return _pressedLook; }

@@ -117,7 +117,7 @@ void EventSystem::Press(const Vector2& point) {
         _focused = field;
     }
     Button* button = ButtonOf(hits);
-    if (button && button->IsInteractable()) {
+    if (button && button->TakesTouchNow()) {
         _held = button;
         button->OnPointerDown();
     }

@@ -1,5 +1,6 @@
-// The desktop's game keys, read once a frame as an ordinary component on an object that
-// survives scene loads (made by the desktop entry after boot):
+// The game's keys, read once a frame as an ordinary component on an object that survives scene
+// loads (made at boot, so the window, the browser and the headless runner's `key` all steer the
+// same way):
 //   arrows / WASD  a swipe that way, handed to the steering controller's own TryMove under the
 //                  same gate as a finger (game started, input on, no slide under way, time
 //                  running), so a key never does what a swipe could not;
@@ -12,7 +13,7 @@
 
 namespace App {
 
-class DesktopKeys final : public Engine::Component {
+class GameKeys final : public Engine::Component {
 public:
     // How far a key swipe "moves" in pixels: any length above the controller's minimum works.
     static constexpr float SwipeLength = 40.0f;

@@ -1,4 +1,4 @@
-#include "App/Desktop/DesktopKeys.h"
+#include "App/Runner/GameKeys.h"
 
 #include "Board/PlayerController.h"
 #include "Engine/Application.h"
@@ -10,7 +10,7 @@
 
 namespace App {
 
-Engine::Vector2 DesktopKeys::KeySwipe() {
+Engine::Vector2 GameKeys::KeySwipe() {
     using Engine::Input;
     using Engine::KeyCode;
     // The first key of the list that went down wins; two at once are not a diagonal.
@@ -21,7 +21,7 @@ Engine::Vector2 DesktopKeys::KeySwipe() {
     return Engine::Vector2(0.0f);
 }
 
-bool DesktopKeys::Steer(Engine::Vector2 swipe) {
+bool GameKeys::Steer(Engine::Vector2 swipe) {
     PlayerController* controller = PlayerController::instance.Get();
     const GameManager* manager = GameManager::Instance();
     // The gate a finger passes in PlayerController::OnUpdate and TouchMove.
@@ -32,7 +32,7 @@ bool DesktopKeys::Steer(Engine::Vector2 swipe) {
     return true;
 }
 
-bool DesktopKeys::CloseSettings() {
+bool GameKeys::CloseSettings() {
     // The panel's own close control when it has one, so its handler's feedback runs too.
     if (Engine::Button::PressBound("CloseSetting")) return true;
     GameManager* manager = GameManager::Instance();
@@ -41,7 +41,7 @@ bool DesktopKeys::CloseSettings() {
     return true;
 }
 
-void DesktopKeys::OnUpdate() {
+void GameKeys::OnUpdate() {
     if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) {
         if (!CloseSettings()) Engine::Application::Quit();
         return;
@@ -50,9 +50,9 @@ void DesktopKeys::OnUpdate() {
     if (swipe != Engine::Vector2(0.0f)) Steer(swipe);
 }
 
-void DesktopKeys::Install() {
-    Engine::SceneObject* object = Engine::SceneObject::Create("DesktopKeys");
-    object->AddComponent<DesktopKeys>();
+void GameKeys::Install() {
+    Engine::SceneObject* object = Engine::SceneObject::Create("GameKeys");
+    object->AddComponent<GameKeys>();
     Engine::DontDestroyOnLoad(object);
 }
 
