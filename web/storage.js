@@ -19,6 +19,7 @@
   var Picture = /\.(jpe?g|png)$/i;
   var LockName = 'slidepaint-saved-data';
   var TakeOverFlag = 'slidepaint-play-here';
+  var AnswerWaitMs = 5000; // how long a tab that asked to play waits before it says the other is silent
 
   var storage = {
     usable: true, loading: true, db: null, changed: {}, retry: {}, queued: false, inFlight: 0, waiting: [],
@@ -326,6 +327,13 @@
     var askForTurn = function () {
       show('Waiting for the game in the other tab to save and stop\u2026', { kind: 'other-tab', dismissable: false });
       channel.postMessage('play-here');
+      // A tab the browser has frozen does not answer; closing it lets go of the game too.
+      setTimeout(function () {
+        if (holding) return;
+        show('The game in the other tab does not answer: close that tab and the game starts here.', {
+          kind: 'other-tab', dismissable: false, action: { label: 'Play here', run: askForTurn },
+        });
+      }, AnswerWaitMs);
     };
     var waitForTurn = function () {
       show('The game is open in another tab.', {
@@ -343,7 +351,7 @@
       }).then(function () {
         storage.usable = false;
         storage.release();
-        show('The game is open in another tab, and your progress went with it.', {
+        show('The game now plays in another tab, with your progress.', {
           kind: 'other-tab', dismissable: false, action: { label: 'Play here', run: function () {
             sessionStorage.setItem(TakeOverFlag, '1');
             location.reload();

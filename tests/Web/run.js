@@ -750,7 +750,7 @@ const Cases = {
         await h.ready(second);
         const took = await h.state(second);
         assert.equal(took.currentLevel, firstWon.currentLevel, 'the second tab plays on from the first one\u2019s progress');
-        const handedOver = () => /open in another tab/.test(document.getElementById('message').textContent);
+        const handedOver = () => /now plays in another tab/.test(document.getElementById('message').textContent);
         await first.waitForFunction(handedOver, { polling: 100 });
         assert.ok(await first.$('#message .action'), 'the first tab offers to play there again');
 
