@@ -687,7 +687,8 @@ const Cases = {
     ];
     await withBrowser(async (browser, url) => {
       for (const row of rows) {
-        const context = await browser.createBrowserContext();
+        const downloads = temporaryFolder('downloads');
+        const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
         try {
           await putStoreEntries(context, url, row.entries);
           const page = await context.newPage();
@@ -709,6 +710,14 @@ const Cases = {
             await winLevel(page, 0);
             await h.command(page, 'press TakeScreenshot');
             await h.command(page, 'frames 3');
+            // The player has the picture: this browser has no share sheet, so it is downloaded.
+            let taken = [];
+            for (let i = 0; i < 50 && taken.length === 0; i++) {
+              taken = fs.readdirSync(downloads).filter((name) => /\.jpg$/.test(name));
+              if (taken.length === 0) await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+            assert.equal(taken.length, 1, `${row.name}: the picture is downloaded`);
+            assert.deepEqual([...fs.readFileSync(path.join(downloads, taken[0])).subarray(0, 2)], [0xff, 0xd8], `${row.name}: a JPEG picture`);
           }
           await h.command(page, 'background 1'); // the pause writes the records
           await page.evaluate(() => window.slidepaint.saved());
