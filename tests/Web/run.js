@@ -820,7 +820,10 @@ const Cases = {
         await free(handler);
         await tapControl(page, handler);
         await h.until(page, done, `the tap on ${handler}`);
-        await h.command(page, 'frames 30'); // panels and scenes come in with a short movement
+        // Panels and scenes come in with a short movement (run undrawn: only its end matters).
+        await page.evaluate(() => Module._slidepaint_set_drawing(0));
+        await h.command(page, 'frames 30');
+        await page.evaluate(() => Module._slidepaint_set_drawing(1));
       }
       const viewport = page.viewport().height;
       const canvasBottom = () => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().bottom);
