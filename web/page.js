@@ -8,7 +8,6 @@
 (function () {
   'use strict';
 
-  var DataFolder = '/data';
   var ResourceFolder = '/Assets/Resources';
   var messageBox = document.getElementById('message');
 

@@ -63,6 +63,16 @@
     request.onblocked = function () { console.warn('[warn] saved data: waiting for another tab to let go of the storage'); };
   }
 
+  // Whether a key names the folder or a plain path in it: no empty, "." or ".." parts, which
+  // would lead out of it (onto the game's own files) or name one file twice.
+  function inTheFolder(path) {
+    if (path === DataFolder) return true;
+    if (path.indexOf(DataFolder + '/') !== 0) return false;
+    return path.substring(DataFolder.length + 1).split('/').every(function (part) {
+      return part !== '' && part !== '.' && part !== '..';
+    });
+  }
+
   // Why an entry under /data cannot be loaded, or '' when it can.
   function entryProblem(path, entry) {
     if (!entry || typeof entry !== 'object') return 'it is no file entry';
@@ -161,7 +171,7 @@
       event.target.result.forEach(function (key) {
         if (typeof key === 'string' && key.indexOf(SetAsidePrefix) === 0) return setAside.push(key);
         var path = typeof key === 'string' ? key : '';
-        if (path !== PATH.normalize(path) || (path !== DataFolder && path.indexOf(DataFolder + '/') !== 0)) {
+        if (!inTheFolder(path)) {
           read(key, function (entry) { putAside(key, entry, 'it lies outside ' + DataFolder); });
         } else if (Picture.test(path)) {
           store.delete(key);
