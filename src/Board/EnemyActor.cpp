@@ -13,12 +13,22 @@
 void EnemyActor::ApplyModel(std::shared_ptr<EnemyModel> levelEnemyModel) {
     ResetActor();
     Model = std::move(levelEnemyModel);
+    Transform().SetRotation(Engine::Math::Identity());
+    SetTurn(Model ? Model->StartRotation : Engine::Vector3(0.0f));
     Object().SetLayer(Layer);
     if (Collider) {
         Collider->isTrigger = false;
         Collider->SetEnabled(true);
     }
     if (Body) Body->isKinematic = true;
+}
+
+Engine::Vector3 EnemyActor::TurnAngles() const {
+    return Turn ? Turn->Transform().LocalEulerAngles() : Engine::Vector3(0.0f);
+}
+
+void EnemyActor::SetTurn(const Engine::Vector3& euler) {
+    if (Turn) Turn->Transform().SetLocalEulerAngles(euler);
 }
 
 void EnemyActor::ResetActor() {
@@ -39,7 +49,8 @@ bool EnemyActor::CheckIfCornered(const CellActor& cell) {
 }
 
 void EnemyActor::Explode(float delay) {
-    if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->StartRoutine(DestroyCoroutine(this, delay));
+    if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get())
+        pool->StartRoutine(DestroyCoroutine(this, delay));
 }
 
 Engine::Routine EnemyActor::DestroyCoroutine(Engine::Ref<EnemyActor> enemy, float delay) {
@@ -55,7 +66,8 @@ Engine::Routine EnemyActor::DestroyCoroutine(Engine::Ref<EnemyActor> enemy, floa
     co_await Engine::WaitSeconds(0.8f);
     if (!enemy) co_return;
     if (LevelManager* board = LevelManager::instance.Get()) board->ReturnEarly(enemy->Object());
-    else if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get()) pool->Return(&enemy->Object());
+    else if (Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get())
+        pool->Return(&enemy->Object());
 }
 
 void EnemyActor::OnEnable() {

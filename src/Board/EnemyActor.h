@@ -39,10 +39,18 @@ public:
     Engine::Ref<Engine::TrailRenderer> Trail;
     Engine::Tween _moveSequence; // nothing starts one; stopped at reset and at the explosion
     Engine::Ref<Engine::ParticleSystem> BreakParticle;
+    // The look's parent, which carries the record's StartRotation. The enemy object itself is
+    // never turned: turned, its block's corners would reach into the rows and columns beside
+    // its cell and catch the piece there.
+    Engine::Ref<Engine::SceneObject> Turn;
     bool IsExploded = false;
 
-    // Right after the pool lends the enemy: reset, keep the record, solid kinematic obstacle.
+    // Right after the pool lends the enemy: reset, keep the record, solid kinematic obstacle
+    // standing square on the board, its look turned by the record's StartRotation.
     void ApplyModel(std::shared_ptr<EnemyModel> levelEnemyModel);
+    // The turn of the look (Euler angles, degrees), as the record keeps it.
+    Engine::Vector3 TurnAngles() const;
+    void SetTurn(const Engine::Vector3& euler);
     void ResetActor();
     // Marks the enemy when the captured cell is the one under it (closer than 0.25).
     bool CheckIfCornered(const CellActor& cell);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "Engine/Json.h"
 #include "Engine/Resources.h"
@@ -24,6 +26,39 @@ std::string Vec(const Engine::Vector3& v) {
         s.erase(s.find_last_not_of('0') + 1);
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
+    };
+    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+bool Whole(double value) { return std::fabs(value - std::round(value)) < 1e-3; }
+
+// Why a wall's solid block would not be exactly the cells the builder removes under it, or
+// empty. The builder removes cells by the unturned footprint (Covers); the physics turns the
+// block by its rotation. Both agree when the block's edges lie on cell borders, it is turned
+// about z only (a half turn about x or y flips it in place), and a quarter turn only ever
+// turns a square.
+std::string WallProblem(const WallModel& wall) {
+    const double sx = wall.Scale.x, sy = wall.Scale.y;
+    if (!(sx > 0.0) || !(sy > 0.0)) return "has a scale that is not positive";
+    if (!Whole(sx) || !Whole(sy)) return "is not a whole number of cells wide and tall";
+    if (!Whole(wall.Rotation.x / 180.0) || !Whole(wall.Rotation.y / 180.0))
+        return "is turned about x or y, so its block stands across the rows it does not remove";
+    const double turns = wall.Rotation.z / 90.0;
+    if (!Whole(turns)) return "is turned by an angle that is not a multiple of 90 degrees";
+    if ((static_cast<long long>(std::llround(turns)) % 2 != 0) && std::fabs(sx - sy) > 1e-3)
+        return "is turned a quarter, so its block lies across the cells it removes";
+    // Edges on cell borders: lower edge = position - scale / 2 must be a half-whole number.
+    if (!Whole(wall.Position.x - sx / 2 + 0.5) || !Whole(wall.Position.y - sy / 2 + 0.5))
+        return "does not sit on cell borders";
+    return {};
+}
+
+// A position as the rules' messages print it: "(2.5, 3, -1)".
+std::string Short(const Engine::Vector3& v) {
+    auto text = [](float f) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(f));
+        return std::string(buffer);
     };
     return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
 }
@@ -81,6 +116,53 @@ std::string Check(const LevelModel& level) {
     const double sx = Vorl::detail::RoundHalfEven(start.x), sy = Vorl::detail::RoundHalfEven(start.y);
     if (sx < 0 || sy < 0 || sx >= width || sy >= height || IsCovered(level, static_cast<int>(sx), static_cast<int>(sy)))
         return "the piece starts at " + Vec(start) + ", which is not a cell of the board";
+    return BoardProblem(level);
+}
+
+std::string BoardProblem(const LevelModel& level) {
+    const int width = level.Dimensions.x, height = level.Dimensions.y;
+    if (width < 1 || height < 1) return "the board has no cells";
+    // A block that lies wholly outside the board's outline, however turned, never meets the
+    // piece and takes no cell: it is left to stand as it is.
+    auto offTheBoard = [&](const WallModel& wall) {
+        // Half the block's extent along world x and y: each of its turned axes, projected.
+        const glm::mat3 turn = glm::mat3_cast(Engine::Math::Euler(wall.Rotation));
+        double reachX = 0.0, reachY = 0.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double half = std::fabs(static_cast<double>(wall.Scale[axis])) / 2;
+            reachX += std::fabs(static_cast<double>(turn[axis].x)) * half;
+            reachY += std::fabs(static_cast<double>(turn[axis].y)) * half;
+        }
+        const double x = wall.Position.x, y = wall.Position.y;
+        return x + reachX <= -0.5 || y + reachY <= -0.5 || x - reachX >= width - 0.5 || y - reachY >= height - 0.5;
+    };
+    for (size_t i = 0; i < level.WallModels.size(); ++i) {
+        const WallModel& wall = level.WallModels[i];
+        if (offTheBoard(wall)) continue;
+        if (std::string why = WallProblem(wall); !why.empty())
+            return "WallModels[" + std::to_string(i) + "] at " + Short(wall.Position) + " " + why;
+    }
+    // The cell whose centre `at` is, as x * height + y; -1 off the centres of the cells.
+    auto cellAt = [&](const Engine::Vector3& at) -> long long {
+        if (!Whole(at.x) || !Whole(at.y)) return -1;
+        const long x = std::lround(at.x), y = std::lround(at.y);
+        if (x < 0 || y < 0 || x >= width || y >= height || IsCovered(level, static_cast<int>(x), static_cast<int>(y)))
+            return -1;
+        return static_cast<long long>(x) * height + y;
+    };
+    const long long start = cellAt(level.PlayerModel.Position);
+    if (start < 0)
+        return "the piece starts at " + Short(level.PlayerModel.Position) + ", which is not the centre of a cell";
+    std::vector<uint8_t> taken(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
+        const Engine::Vector3 at = level.EnemyModels[i].StartPosition;
+        const std::string name = "EnemyModels[" + std::to_string(i) + "] at " + Short(at);
+        const long long cell = cellAt(at);
+        if (cell < 0) return name + " does not stand on the centre of a cell";
+        if (cell == start) return name + " stands on the piece's start";
+        if (taken[static_cast<size_t>(cell)]) return name + " shares its cell with another enemy";
+        taken[static_cast<size_t>(cell)] = 1;
+    }
     return {};
 }
 

@@ -25,8 +25,16 @@ struct ReadResult {
 ReadResult Read(const std::string& levelId);
 // Parses and checks level text.
 ReadResult Parse(const std::string& text);
-// Empty when the level can be played; otherwise what is wrong with it.
+// Empty when the level can be played; otherwise what is wrong with it: a record that is not
+// sound (sizes, numbers, camera), then BoardProblem.
 std::string Check(const LevelModel& level);
+// The rules of a board that plays as it is drawn, one cell a unit: every wall a block of whole
+// cells whose edges lie on cell borders, squarely turned (so the block the piece meets is the
+// cells the builder takes away); the piece's start and every enemy on the centre of a cell, no
+// two enemies on one cell and none on the start. Empty when the board keeps them; otherwise
+// the first one broken, naming the record. The reader, the level editor's save, the level tools
+// (Levels::Board) and the link format all refuse a board by these rules.
+std::string BoardProblem(const LevelModel& level);
 // Compact JSON with the keys in declaration order, as the level editor writes it.
 std::string Write(const LevelModel& level);
 // A small open board, played when not even level 0 can be read.

@@ -159,7 +159,7 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     if (rig) {
         rig->Transform().SetPosition(CurrentLevel->CameraModel.Position);
         if (PlayerActor* piece = PlayerActor::instance.Get()) {
-            piece->Transform().SetPosition(CurrentLevel->PlayerModel.Position);
+            piece->Transform().SetPosition(CurrentLevel->PlayerModel.Start());
             piece->CurrentGrid = {-1, -1};
         }
     }
@@ -229,7 +229,7 @@ void LevelManager::BuildEnemies(const std::shared_ptr<LevelModel>& level) {
     if (!pool) return;
     for (EnemyModel& record : level->EnemyModels) {
         Engine::SceneObject* object =
-            pool->Borrow("EnemyActor", record.StartPosition, Engine::Math::Euler(record.StartRotation));
+            pool->Borrow("EnemyActor", record.StartPosition, Engine::Math::Identity()); // ApplyModel turns the look
         EnemyActor* enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
         if (!enemy) continue;
         enemy->ApplyModel(std::shared_ptr<EnemyModel>(level, &record));

@@ -64,7 +64,12 @@ struct CameraModel {
 
 // The piece's start: x and y a cell, z -1 (the piece's plane, in front of the cells).
 struct PlayerModel {
-    Engine::Vector3 Position{-50.0f, -50.0f, -1.0f};
+    static constexpr float Plane = -1.0f; // the z the piece plays on
+    Engine::Vector3 Position{-50.0f, -50.0f, Plane};
+
+    // Where the piece is put: the record's x and y on the piece's plane, whatever z the file
+    // gives (elsewhere the piece would be drawn under the tiles or far in front of them).
+    Engine::Vector3 Start() const { return {Position.x, Position.y, Plane}; }
 
     PlayerModel() = default;
     explicit PlayerModel(Engine::Vector3 position) : Position(position) {}

@@ -30,7 +30,7 @@ float RoundHalfEven(float value) { return static_cast<float>(Vorl::detail::Round
 // [Movement] -------------------------------------------------------------------------------------
 
 void PlayerActor::OnStart() {
-    if (LevelManager::model && Body) Body->MovePosition(LevelManager::model->PlayerModel.Position);
+    if (LevelManager::model && Body) Body->MovePosition(LevelManager::model->PlayerModel.Start());
 }
 
 void PlayerActor::OnUpdate() {
@@ -58,7 +58,8 @@ void PlayerActor::Move() {
     const float a = travelY ? position.y : position.x;
     const float i = std::trunc(a);
     if (travelY) position.x = RoundHalfEven(position.x);
-    else position.y = RoundHalfEven(position.y);
+    else
+        position.y = RoundHalfEven(position.y);
     Transform().SetPosition(position);
     // A turn waits for a cell centre; a piece at rest counts as at one wherever it stands.
     const double f = static_cast<double>(a - i);
@@ -70,6 +71,10 @@ void PlayerActor::Move() {
     Body->velocity = Engine::Vector3(normal * MovingSpeed, 0.0f);
     _pushed = MovingSpeed != 0.0f;
 
+    // Pressed against an obstacle whose face lies on a cell centre, the piece rests half-way
+    // between two centres: it has not entered the cell ahead, and the slide ends on the centre
+    // behind it (EndSlide), so nothing is reported from there.
+    if (_blocked) return;
     // Report a cell once the piece is more than 0.4 away from the last one reported. Between
     // 0.4 and 0.5 past a centre the same cell is reported again at each step.
     const Engine::Vector3 now = Transform().Position();
@@ -94,6 +99,15 @@ void PlayerActor::TakeAction(Direction direction) {
 void PlayerActor::StartMove() {
     RestartCollider();
     IsDrawing = true;
+}
+
+void PlayerActor::EndSlide() {
+    // A slide that ended against an obstacle it never touched (its face on a cell centre, or
+    // nothing but a sliver of float between them) still closes its trail. After a win the
+    // board is the win sequence's.
+    const GameManager* manager = GameManager::Instance();
+    if (!IsDrawing || (manager && manager->isOver)) return;
+    EndDrawing();
 }
 
 void PlayerActor::ResetActor() {
@@ -143,7 +157,8 @@ void PlayerActor::FitCollider(bool travelAlongY) {
 void PlayerActor::GridChanged(GridPosition grid) {
     CurrentGrid = grid;
     if (!IsGround(grid)) StartDrawing();
-    else if (IsDrawing) EndDrawing();
+    else if (IsDrawing)
+        EndDrawing();
     if (IsDrawing) DrawCell(CurrentGrid);
 }
 
@@ -192,7 +207,8 @@ void PlayerActor::CalculateAreas() {
     const int width = board->Width(), height = board->Height();
     _spots.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Spot::None);
     for (size_t p = 0; p < _spots.size(); ++p)
-        if (const CellActor* cell = board->CellMap[p].Get()) _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
+        if (const CellActor* cell = board->CellMap[p].Get())
+            _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
     _candidates.clear();
     for (const Engine::Ref<CellActor>& cell : board->CellActors)
         if (cell && !cell->IsDrawn) _candidates.push_back(cell->GridPosition.x * height + cell->GridPosition.y);

@@ -5,7 +5,7 @@
 // flow holds it still after a win.
 //
 // Trail rule: entering a cell off the player's ground opens or extends the trail; entering
-// ground, or touching a wall or an enemy, closes it: the trail is painted, then the capture
+// ground, touching a wall or an enemy, or the end of the slide, closes it: the trail is painted, then the capture
 // paints every unpainted region that touches neither the edge nor a wall, and of those that
 // touch, all but the largest. After each new trail cell and each capture the painted share is
 // compared with 1; reaching it wins.
@@ -41,8 +41,8 @@ public:
     GridPosition CurrentGrid{-1, -1};                // the cell last reported
     bool IsMoving = false;                           // a slide is under way
     Direction MovingDirection = Direction::None;
-    bool IsDrawing = false;                          // a trail is open
-    float MovingSpeed = 15.0f;                       // world units per second; set by the template
+    bool IsDrawing = false;                               // a trail is open
+    float MovingSpeed = 15.0f;                            // world units per second; set by the template
     Direction DirectionAfterGridChange = Direction::None; // taken over at the next cell centre
     Engine::Ref<Engine::Rigidbody> Body;
     float TimeSpentOutside = 0.0f; // seconds spent with a trail open
@@ -67,6 +67,9 @@ public:
     void StartMove();
     // The piece entered `grid`: the trail rule.
     void GridChanged(GridPosition grid);
+    // The steering has put the piece at rest on the slide's last cell: a trail still open is
+    // closed there, so every slide ends with its trail painted and the capture done.
+    void EndSlide();
     // Forgets the board: empty lists, at rest, trail closed, mesh shown.
     void ResetActor();
     // Clears the trail renderer's points, then shows or hides it.

@@ -8,10 +8,12 @@
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
 #include "Engine/SceneObject.h"
+#include "Engine/Screen.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
-#include "Engine/UI/Canvas.h"
 #include "Engine/Tween.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
 #include "Flow/GameManager.h"
 #include "Vorl/Audio.h"
 #include "Vorl/Delegate.h"
@@ -20,8 +22,9 @@
 void PlayerController::OnCreate() {
     Vorl::Singleton<PlayerController>::OnCreate();
     const Engine::Vector3 start =
-        LevelManager::model ? LevelManager::model->PlayerModel.Position : Engine::Vector3(-50.0f, -50.0f, -1.0f);
-    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start)) Player = piece->GetComponent<PlayerActor>();
+        LevelManager::model ? LevelManager::model->PlayerModel.Start() : PlayerModel().Start();
+    if (Engine::SceneObject* piece = Engine::Instantiate(PlayerTemplate, start))
+        Player = piece->GetComponent<PlayerActor>();
     InputSens = 0.04f;
     IsInputDisabled = true;
 }
@@ -39,8 +42,8 @@ void PlayerController::OnUpdate() {
         if (arrived || piece->IsBlocked()) Arrive();
     }
     const GameManager* manager = GameManager::Instance();
-    // No swipes while something stands in front of the whole game (a full-screen
-    // advertisement): on a phone the game hears no touches then.
+    // No swipes while something stands in front of the game (a full-screen advertisement, a
+    // panel): on a phone the game hears no touches then.
     if (Engine::Canvas::IsGameInputBlocked()) return;
     if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
 }
@@ -58,6 +61,7 @@ void PlayerController::Arrive() {
         // enemy captured on the way), nothing else would hold it on its cell until the
         // stop below, and it would run on past it.
         self->Player->IsMoving = false;
+        self->Player->EndSlide();
         // The shake is for the eye: it moves the visible piece, not its collider, which
         // must not grow into the wall it rests against.
         Engine::Transform& shaken = self->Player->Mesh ? self->Player->Mesh->Transform() : self->Player->Transform();
@@ -90,8 +94,13 @@ void PlayerController::TouchMove() {
     if (Engine::Input::TouchCount() < 1 || !(Engine::Time::timeScale > 0.0f)) return;
     const Engine::Touch touch = Engine::Input::GetTouch(0);
     if (touch.phase != Engine::TouchPhase::Moved) return;
-    if (glm::length(touch.deltaPosition) > minSwipeDistance) TryMove(touch.deltaPosition);
+    // A touch that began on a control or a panel is the interface's: a tap on SETTINGS that
+    // drifts, or a drag off a button to cancel it, never slides the piece.
+    if (Engine::EventSystem::BeganOnInterface(touch.fingerId)) return;
+    if (glm::length(touch.deltaPosition) > SwipeThresholdPixels()) TryMove(touch.deltaPosition);
 }
+
+float PlayerController::SwipeThresholdPixels() const { return minSwipeDistance * Engine::Screen::PixelsPerPoint(); }
 
 void PlayerController::EditorMove() {
     if (Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0) ||
@@ -107,7 +116,7 @@ void PlayerController::EditorMove() {
     }
     const Engine::Vector2 moved = mouse - Engine::Vector2(lastPos);
     lastPos = Engine::Vector3(mouse, 0.0f);
-    if (glm::length(moved) > minSwipeDistance) TryMove(moved);
+    if (glm::length(moved) > SwipeThresholdPixels()) TryMove(moved);
 }
 
 Direction PlayerController::GetDirection(Engine::Vector2 raw) {
@@ -144,6 +153,7 @@ void PlayerController::TryMove(Engine::Vector2 dir) {
         destination = Vorl::Vec3::round(hit->point - 0.5f * u);
     }
     if (d == Direction::None) return;
+    if (BeforeSlide) BeforeSlide();
     ++Swipes;
     piece->TakeAction(d);
     if (!piece->IsMoving) piece->StartMove();

@@ -236,8 +236,7 @@ void GameManager::TakeScreenshot() {
     screenshot += 1;
     const std::string name = NewGuid() + ".jpg";
     const bool saved = Engine::ScreenCapture::CaptureScreenshot(name);
-    if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>())
-        notice->Announce(Engine::ScreenCapture::ResolvePath(name), saved);
+    if (ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>()) notice->Announce(saved);
 }
 
 void GameManager::ShareLevel() {

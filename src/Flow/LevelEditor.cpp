@@ -3,6 +3,7 @@
 //   [Saving]   SaveLevel, the board as a level record, the file
 //   [Buttons]  next, previous, load
 //   [Editing]  walls, enemies, piece, camera, paint, and keeping the cells in step
+//   [Test steering]  the design kept at the first slide, and put back
 //   [Reading]  the board's walls and enemies, the border walls
 #include "Flow/LevelEditor.h"
 
@@ -22,8 +23,11 @@
 #include "Engine/Input.h"
 #include "Engine/Log.h"
 #include "Engine/ObjectPool.h"
+#include "Engine/Physics.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/Rendering/MeshRenderer.h"
+#include "Engine/Resources.h"
+#include "Engine/SafeFile.h"
 #include "Engine/SceneObject.h"
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/Text.h"
@@ -81,6 +85,12 @@ void LevelEditor::OnCreate() {
 
 void LevelEditor::OnStart() {
     NoteBuild();
+    if (PlayerController* controller = PlayerController::instance.Get()) {
+        Engine::Ref<LevelEditor> self(this);
+        controller->BeforeSlide = [self] {
+            if (self) self->KeepDesign();
+        };
+    }
     IntInputField* field = levelField.Get();
     if (!field) return;
     field->minValue = 0;
@@ -91,10 +101,7 @@ void LevelEditor::OnStart() {
 void LevelEditor::OnUpdate() {
     NoteBuild();
     if (Engine::Text* notice = noticeText.Get()) notice->text = Notice();
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) {
-        Engine::Log::Error("Saved!");
-        SaveLevel();
-    }
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::I)) SaveLevel();
     // Steering by mouse, one slide at a time: a drag during a slide would turn the piece
     // half-way, which the touch steering of the game never does either.
     PlayerController* controller = PlayerController::instance.Get();
@@ -111,13 +118,18 @@ bool LevelEditor::SaveLevel() {
     const int levelId = EditedLevel();
     // The board on show stands in for a file the reader refused: saving it would replace the
     // designer's level (perhaps one typo away from good) with level 0.
-    if (const LevelManager* board = Board(); board && board->CurrentLevelRead.standIn && !board->CurrentLevelRead.missing) {
+    if (const LevelManager* board = Board();
+        board && board->CurrentLevelRead.standIn && !board->CurrentLevelRead.missing) {
         Engine::Log::Error("Level " + std::to_string(levelId) + " cannot be read (" + board->CurrentLevelRead.problem +
                            "); saving over it is refused. Mend the file by hand, or remove it to make the level anew.");
         return false;
     }
+    // The board as designed, not as test steering left it: the design kept at the first slide
+    // (read while it stood whole), and the board on show goes back to it.
+    NoteBuild();
     std::string error;
-    const std::optional<LevelModel> level = ReadBoard(&error);
+    const std::optional<LevelModel> level = _design ? _design : ReadBoard(&error);
+    RestoreDesign();
     if (!level) {
         Engine::Log::Error("The level cannot be saved: " + error + ".");
         return false;
@@ -128,34 +140,15 @@ bool LevelEditor::SaveLevel() {
         Engine::Log::Error("The level is not saved, the game could not play it: " + problem + ".");
         return false;
     }
-    const std::filesystem::path path(LevelPath(levelId));
-    // The text goes to a file beside the level first and replaces it only once it is whole, so
-    // a failed write never leaves the level file cut short.
-    std::filesystem::path partial = path;
-    partial += ".saving";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (out) out << LevelFile::Write(*level);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            Engine::Log::Error("Level " + std::to_string(levelId) + " could not be written to " + path.string() +
-                               " (is there an Assets/Resources/Levels folder in the working directory " +
-                               std::filesystem::current_path(ignored).string() + "?)");
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(partial, path, renameError);
-    if (renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        Engine::Log::Error("Level " + std::to_string(levelId) + " could not replace " + path.string() + " (" +
-                           renameError.message() + ")");
+    // Replaced whole and flushed to disk (a temporary file beside it, renamed over it): a failed
+    // write never leaves the level file cut short, and a saved level survives a power cut.
+    const std::string path = LevelPath(levelId);
+    if (std::string why; !Engine::SafeFile::Replace(path, LevelFile::Write(*level), why)) {
+        Engine::Log::Error("Level " + std::to_string(levelId) + " could not be written to " + path + " (" + why + ")");
         return false;
     }
     Engine::Log::Info("Save level " + std::to_string(levelId) + " successful!");
+    Engine::Log::Error("Saved!");
     return true;
 }
 
@@ -180,15 +173,15 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
     Engine::Log::Info(ShortNumber(camera->fieldOfView));
     level.CameraModel = CameraModel(rig->Transform().Position(), camera->fieldOfView);
     // On its nearest cell, in the piece's plane whatever its depth now.
-    Engine::Vector3 start = Vorl::Vec3::round(piece->Transform().Position());
-    start.z = -1.0f;
+    Engine::Vector3 start = Vorl::Vec3::round(piece->Transform().Position()) + Engine::Vector3(0.0f); // no -0
+    start.z = PlayerModel::Plane;
     level.PlayerModel = PlayerModel(start);
     for (EnemyActor* enemy : Engine::FindObjectsOfType<EnemyActor>()) {
         if (!enemy->Model) enemy->Model = std::make_shared<EnemyModel>();
         EnemyModel& record = *enemy->Model;
         record.Scale = enemy->Transform().LocalScale();
         record.StartPosition = enemy->Transform().Position();
-        record.StartRotation = CleanAngles(enemy->Transform().EulerAngles());
+        record.StartRotation = CleanAngles(enemy->TurnAngles());
         level.EnemyModels.push_back(record);
     }
     for (Engine::SceneObject* wall : Engine::FindObjectsWithTag(WallTag))
@@ -199,9 +192,11 @@ std::optional<LevelModel> LevelEditor::ReadBoard(std::string* error) {
 }
 
 std::string LevelEditor::LevelPath(int levelId) {
-    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    return std::string("Assets") + separator + "Resources" + separator + "Levels" + separator +
-           std::to_string(levelId) + ".txt";
+    // Where the game reads its levels (--resources, else the folder found at start); before any
+    // was found, the shipped folder under the working directory.
+    const std::filesystem::path& root = Engine::Resources::Root();
+    const std::filesystem::path resources = root.empty() ? std::filesystem::path("Assets") / "Resources" : root;
+    return (resources / "Levels" / (std::to_string(levelId) + ".txt")).string();
 }
 
 std::string LevelEditor::Notice() const {
@@ -247,6 +242,7 @@ void LevelEditor::EditLevel(int levelId) {
 
 Engine::SceneObject* LevelEditor::AddWall(const Engine::Vector3& position, const Engine::Vector3& euler,
                                           const Engine::Vector3& scale) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -262,6 +258,7 @@ Engine::SceneObject* LevelEditor::AddWall(const Engine::Vector3& position, const
 }
 
 EnemyActor* LevelEditor::AddEnemy(const Engine::Vector3& position) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -279,6 +276,7 @@ EnemyActor* LevelEditor::AddEnemy(const Engine::Vector3& position) {
 }
 
 int LevelEditor::RemoveAt(int x, int y) {
+    RestoreDesign();
     NoteBuild();
     std::vector<Engine::SceneObject*> doomed;
     for (EnemyActor* enemy : Enemies()) {
@@ -296,6 +294,7 @@ int LevelEditor::RemoveAt(int x, int y) {
 }
 
 bool LevelEditor::Remove(Engine::SceneObject& object) {
+    RestoreDesign();
     NoteBuild();
     LevelManager* board = Board();
     Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
@@ -312,13 +311,16 @@ bool LevelEditor::Remove(Engine::SceneObject& object) {
 
 bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
                         const Engine::Vector3& scale) {
+    RestoreDesign();
     NoteBuild();
     if (!object.ActiveInHierarchy()) return false;
     const bool enemy = object.GetComponent<EnemyActor>() != nullptr;
     const bool wall = object.CompareTag(WallTag) && !IsBorderWall(object);
     if (!enemy && !wall) return false;
     object.Transform().SetPosition(position);
-    object.Transform().SetEulerAngles(euler);
+    if (EnemyActor* turned = object.GetComponent<EnemyActor>()) turned->SetTurn(euler);
+    else
+        object.Transform().SetEulerAngles(euler);
     if (wall) {
         object.Transform().SetLocalScale(scale);
         SyncCells();
@@ -327,10 +329,15 @@ bool LevelEditor::Place(Engine::SceneObject& object, const Engine::Vector3& posi
 }
 
 bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
+    RestoreDesign();
     NoteBuild();
     if (!wall.ActiveInHierarchy() || !wall.CompareTag(WallTag) || IsBorderWall(wall)) return false;
     Engine::Vector3 position = wall.Transform().Position();
     Engine::Vector3 scale = wall.Transform().LocalScale();
+    // Squared first: unturned, so the block is the cells it takes. A block turned nearer a
+    // quarter than square keeps where it stands, its width and height trading places.
+    const long long quarters = std::llround(CleanAngles(wall.Transform().EulerAngles()).z / 90.0f);
+    if (quarters % 2 != 0) std::swap(scale.x, scale.y);
     for (int axis = 0; axis < 2; ++axis) {
         // The first covered cell, as the cover test sees it: the centre at or past the lower
         // edge + 0.4.
@@ -339,7 +346,12 @@ bool LevelEditor::SnapToCells(Engine::SceneObject& wall) {
         scale[axis] = std::max(1.0f, std::round(std::fabs(scale[axis])));
         position[axis] = static_cast<float>(first - 0.5 + static_cast<double>(scale[axis]) / 2.0);
     }
-    return Place(wall, position, wall.Transform().EulerAngles(), scale);
+    return Place(wall, position, Engine::Vector3(0.0f), scale);
+}
+
+Engine::Vector3 LevelEditor::TurnOf(const Engine::SceneObject& object) {
+    if (const EnemyActor* enemy = object.GetComponent<EnemyActor>()) return enemy->TurnAngles();
+    return object.Transform().EulerAngles();
 }
 
 Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {
@@ -359,6 +371,7 @@ Engine::SceneObject* LevelEditor::ObjectAt(int x, int y) {
 }
 
 void LevelEditor::PlacePiece(const Engine::Vector3& position) {
+    RestoreDesign();
     if (PlayerActor* piece = PlayerActor::instance.Get()) {
         piece->Transform().SetPosition(position);
         piece->CurrentGrid = {-1, -1};
@@ -366,12 +379,14 @@ void LevelEditor::PlacePiece(const Engine::Vector3& position) {
 }
 
 void LevelEditor::PlaceCamera(const Engine::Vector3& position, float fieldOfView) {
+    RestoreDesign();
     if (CameraController* rig = CameraController::instance.Get()) rig->Transform().SetPosition(position);
     if (Engine::Camera* camera = Engine::Camera::Main(); camera && fieldOfView > 0.0f && fieldOfView < 180.0f)
         camera->fieldOfView = fieldOfView;
 }
 
 bool LevelEditor::PaintCell(int x, int y, bool painted) {
+    RestoreDesign();
     const LevelManager* board = Board();
     CellActor* cell = board ? board->CellAt(x, y) : nullptr;
     if (!cell) return false;
@@ -416,6 +431,61 @@ void LevelEditor::SyncCells() {
         if (cell) board->CellActors.push_back(cell);
 }
 
+// [Test steering] --------------------------------------------------------------------------------
+
+void LevelEditor::KeepDesign() {
+    if (_design) return;
+    std::optional<LevelModel> design = ReadBoard();
+    if (!design) return;
+    // ReadBoard lists the enemies in this order; their records hold the design's placement.
+    _designEnemies.clear();
+    for (const EnemyActor* enemy : Enemies()) _designEnemies.push_back(enemy->Model);
+    _design = std::move(design);
+}
+
+void LevelEditor::RestoreDesign() {
+    NoteBuild();
+    if (!_design) return;
+    const LevelModel design = std::move(*_design);
+    _design.reset();
+    const std::vector<std::shared_ptr<EnemyModel>> records = std::move(_designEnemies);
+    _designEnemies.clear();
+    LevelManager* board = Board();
+    Engine::ObjectPool* pool = Engine::ObjectPool::instance.Get();
+    if (!board || !pool) return;
+    // Explosions under way stop where they are: their routines run on the pool's host.
+    pool->StopHostRoutines();
+    if (PlayerActor* piece = PlayerActor::instance.Get()) {
+        piece->ResetActor(); // at rest, trail and ground forgotten, a pending snap dropped
+        piece->Transform().SetPosition(design.PlayerModel.Start());
+        piece->CurrentGrid = {-1, -1};
+        if (piece->Body) piece->Body->velocity = Engine::Vector3(0.0f);
+    }
+    // Each enemy of the design stands again: the one still on the board, or one borrowed anew
+    // for a record whose enemy went back to its pool.
+    const std::vector<EnemyActor*> standing = Enemies();
+    board->EnemyActors.clear();
+    for (const std::shared_ptr<EnemyModel>& record : records) {
+        if (!record) continue;
+        const auto kept = std::find_if(standing.begin(), standing.end(),
+                                       [&record](const EnemyActor* enemy) { return enemy->Model == record; });
+        EnemyActor* enemy = kept != standing.end() ? *kept : nullptr;
+        if (!enemy) {
+            Engine::SceneObject* object = pool->Borrow("EnemyActor", record->StartPosition, Engine::Math::Identity());
+            enemy = object ? object->GetComponent<EnemyActor>() : nullptr;
+            if (!enemy) continue;
+            board->PooledActors.emplace_back(object);
+        }
+        enemy->Transform().SetPosition(record->StartPosition);
+        enemy->ApplyModel(record);
+        board->EnemyActors.emplace_back(enemy);
+    }
+    for (const Engine::Ref<CellActor>& cell : board->CellActors)
+        if (cell) cell->ResetActor();
+    for (const GridPosition& at : design.PaintedCoordinates)
+        if (CellActor* cell = board->CellAt(at.x, at.y)) cell->DrawCell(true);
+}
+
 // [Reading] --------------------------------------------------------------------------------------
 
 LevelManager* LevelEditor::Board() const {
@@ -451,6 +521,8 @@ void LevelEditor::NoteBuild() {
     if (_builtFrom.lock() == board->CurrentLevel && _builtNumber == board->Builds) return;
     _builtFrom = board->CurrentLevel;
     _builtNumber = board->Builds;
+    _design.reset(); // a new board is shown as built
+    _designEnemies.clear();
     // A build borrows the level's walls, then the cells, then the four border walls, then the
     // enemies: the border walls are the last four walls it borrowed.
     _border.clear();

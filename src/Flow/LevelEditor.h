@@ -1,7 +1,10 @@
 // The level editor of the scene "EditorScene": the game's board and managers, changed by a
-// designer and saved as a level file. Pressing I (or SaveLevel) writes what the scene holds at
-// that moment to Assets/Resources/Levels/<id>.txt under the working directory, where the game
-// finds it as level <id>: the level edited, at first the one the saved progress names. The
+// designer and saved as a level file. Pressing I (or SaveLevel) writes the board as designed to
+// Levels/<id>.txt of the resources the game reads (--resources), where the game finds it as
+// level <id>: the level edited, at first the one the saved progress names. Steering the piece
+// to try the board out plays it (captures, exploding enemies, the piece where it stops); the
+// design is kept at the first slide, and saving or any edit puts the board back as designed
+// first. A board the level reader would refuse by the board rules is not saved. The
 // editing operations below are what the desktop inspector and the runner's `editor` commands
 // call; each keeps the board as the game would build it from the saved file (a wall takes the
 // cells under it away, removing it brings them back), so what the designer sees is what the
@@ -43,7 +46,8 @@ public:
     static constexpr const char* SceneName = "EditorScene";
 
     // The level-file field (shows the level id being edited); read by OnLoadLevelButton.
-    Engine::Ref<IntInputField> levelField;    // Shows Notice(), when set.
+    Engine::Ref<IntInputField> levelField;
+    // Shows Notice(), when set.
     Engine::Ref<Engine::Text> noticeText;
 
     // The editor in the loaded scenes, or nullptr outside the editor scene.
@@ -53,20 +57,25 @@ public:
     // scene designs boards.
     void OnCreate() override;
     void OnStart() override;
-    // I: "Saved!" in the log (error level), then SaveLevel. Mouse drags steer the piece
-    // (PlayerController::EditorMove) while it is at rest.
+    // I: SaveLevel. Mouse drags steer the piece (PlayerController::EditorMove) while it is at
+    // rest.
     void OnUpdate() override;
 
     // [Saving] ----------------------------------------------------------------------------------
-    // Writes the board as the file of the level edited; true when the file was written. A refusal, a missing board or a failed write is logged and leaves any existing
-    // file as it was.
+    // Writes the board as designed (test steering undone, see RestoreDesign, and shown again)
+    // as the file of the level edited, LevelPath, replaced whole and flushed
+    // to disk; "Saved!" in the log (error level) once it is written. True when it was. A
+    // refusal (a board the level reader would refuse, by the board rules), a missing board or
+    // a failed write is logged and leaves any existing file as it was.
     bool SaveLevel();
     // The level the scene holds now, as SaveLevel writes it (enemy records are updated in
     // place, as the save does). Nothing when the board, camera rig, camera or piece is missing;
     // `error` says which.
     std::optional<LevelModel> ReadBoard(std::string* error = nullptr);
-    // "Assets/Resources/Levels/<levelId>.txt" with the platform's separator, relative.
-    static std::string LevelPath(int levelId);    // What the designer must know about the level file being edited, or empty: that it cannot
+    // The file of level <levelId> in the resources the game reads its levels from
+    // (Engine::Resources::Root(), which --resources sets): "<root>/Levels/<levelId>.txt".
+    static std::string LevelPath(int levelId);
+    // What the designer must know about the level file being edited, or empty: that it cannot
     // be read (and will not be saved over), or that it does not exist yet.
     std::string Notice() const;
 
@@ -98,11 +107,16 @@ public:
     // and is left alone). False for anything else.
     bool Place(Engine::SceneObject& object, const Engine::Vector3& position, const Engine::Vector3& euler,
                const Engine::Vector3& scale);
-    // Puts a level wall's edges on cell borders: its size along x and y becomes whole (at
-    // least 1) and it keeps the first cell it covered, so the cells it takes stay the same for
-    // a whole size, while the piece now stops on a cell centre beside it. False for anything
-    // but a level wall.
+    // Squares a level wall and puts its edges on cell borders: it is turned back square (a
+    // block turned nearer a quarter keeps where it stands, its width and height trading
+    // places), its size along x and y becomes whole (at least 1) and it keeps the first cell
+    // it covered, so the cells it takes stay the same for a whole size, while the piece now
+    // stops on a cell centre beside it. The wall then keeps the board rules. False for
+    // anything but a level wall.
     bool SnapToCells(Engine::SceneObject& wall);
+    // The turn Place takes for a level wall or an enemy (an enemy's is its look's: the enemy
+    // itself always stands square on its cell).
+    static Engine::Vector3 TurnOf(const Engine::SceneObject& object);
     // The level wall or enemy nearest to cell (x, y) within half a cell, else nullptr.
     Engine::SceneObject* ObjectAt(int x, int y);
     void PlacePiece(const Engine::Vector3& position);
@@ -117,12 +131,23 @@ public:
     std::vector<EnemyActor*> Enemies() const;
     bool IsBorderWall(const Engine::SceneObject& object);
 
+    // [Test steering] -----------------------------------------------------------------------
+    // Whether the board on show has been steered since it was last as designed.
+    bool IsTestSteered() const { return _design.has_value(); }
+    // Puts the board back as designed, if test steering changed it: the piece on its start,
+    // the enemies standing (those that exploded come back), the cells painted as designed.
+    void RestoreDesign();
+
 private:
+    // Before the first slide of test steering: the board as designed.
+    void KeepDesign();
     // After each board build: remembers its border walls, the last four walls it borrowed.
     void NoteBuild();
     // Takes away the cells under level walls and brings back uncovered ones.
     void SyncCells();
 
+    std::optional<LevelModel> _design;                       // set while test steering has changed the board
+    std::vector<std::shared_ptr<EnemyModel>> _designEnemies; // the design's enemy records, in its order
     std::weak_ptr<LevelModel> _builtFrom;
     unsigned long long _builtNumber = 0; // the board's LevelManager::Builds when noted
     std::vector<Engine::Ref<Engine::SceneObject>> _border;

@@ -1,8 +1,10 @@
-// What the player sees when a screenshot is saved: a brief white flash over the screen and, for
-// a few seconds, one line of text naming the file. Both start the frame after the capture was
-// asked for, so the picture itself never shows them. Other short news of the panel's buttons
-// (the SHARE button's "Link copied") takes the same line, without the flash. One per game
-// scene, on the panels' canvas.
+// What the player sees when a screenshot is taken: a brief white flash over the screen, from
+// the frame after the capture was asked for (so the picture itself never shows it), and, for a
+// few seconds, one line saying what became of the picture once the capture reports it: the
+// folder it was saved in (the desktop), or that it was shared or downloaded (a browser, whose
+// files the player never sees). Other short news of the panel's buttons (the SHARE button's
+// "Link copied") takes the same line, without the flash. One per game scene, on the panels'
+// canvas.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "Engine/Component.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/ScreenCapture.h"
 
 namespace Engine {
 class Image;
@@ -25,20 +28,25 @@ public:
     float flashSeconds = 0.35f; // real seconds
     float lineSeconds = 3.5f;
 
-    // Shows the flash and the line for a capture into `file`; `saved` false says that no
-    // picture will be written (nothing is drawn).
-    void Announce(const std::filesystem::path& file, bool saved);
+    // A capture was asked for: the flash when `accepted` (its line follows the capture's
+    // report), else at once the line that no picture will be written (nothing is drawn).
+    void Announce(bool accepted);
     // Shows `text` on the line for a few seconds, without the flash.
     void ShowLine(const std::string& text);
-    // The line shown for a capture.
-    static std::string LineFor(const std::filesystem::path& file, bool saved);
+    // The line for what became of a picture.
+    static std::string LineFor(const Engine::CaptureReport& report);
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:
     void ShowParts(bool flashShown, bool lineShown);
+    // The line for a capture's report.
+    void ShowReport(const std::string& text);
 
+    int _listening = 0;    // the subscription to the captures' reports
     bool _pending = false; // asked for this frame; shown from the next
     bool _flashOn = false;
     float _age = -1.0f; // real seconds since shown; negative: nothing shown

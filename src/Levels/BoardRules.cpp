@@ -54,39 +54,6 @@ int Bits::Count() const {
 
 // [Board] ----------------------------------------------------------------------------------------
 
-namespace {
-
-bool Whole(double value) { return std::fabs(value - std::round(value)) < 1e-3; }
-
-// Why a wall's solid block would not be exactly the cells the builder removes under it, or
-// empty. The builder removes cells by the unrotated footprint (LevelFile::Covers); the physics
-// turns the block by its rotation about z. Both agree when the block's edges lie on cell
-// borders and a quarter turn only ever turns a square.
-std::string WallProblem(const WallModel& wall) {
-    const double sx = wall.Scale.x, sy = wall.Scale.y;
-    if (!(sx > 0.0) || !(sy > 0.0)) return "has a scale that is not positive";
-    if (!Whole(sx) || !Whole(sy)) return "is not a whole number of cells wide and tall";
-    const double turns = wall.Rotation.z / 90.0;
-    if (!Whole(turns)) return "is turned by an angle that is not a multiple of 90 degrees";
-    if ((static_cast<long long>(std::llround(turns)) % 2 != 0) && std::fabs(sx - sy) > 1e-3)
-        return "is turned a quarter, so its block lies across the cells it removes";
-    // Edges on cell borders: lower edge = position - scale / 2 must be a half-whole number.
-    if (!Whole(wall.Position.x - sx / 2 + 0.5) || !Whole(wall.Position.y - sy / 2 + 0.5))
-        return "does not sit on cell borders";
-    return {};
-}
-
-std::string Vec(const Engine::Vector3& v) {
-    auto text = [](float f) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(f));
-        return std::string(buffer);
-    };
-    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
-}
-
-} // namespace
-
 std::optional<Board> Board::FromLevel(const LevelModel& level, std::string& problem) {
     Board board;
     board.width = level.Dimensions.x;
@@ -95,12 +62,9 @@ std::optional<Board> Board::FromLevel(const LevelModel& level, std::string& prob
         problem = "the board has no cells";
         return std::nullopt;
     }
-    for (size_t i = 0; i < level.WallModels.size(); ++i) {
-        if (std::string why = WallProblem(level.WallModels[i]); !why.empty()) {
-            problem = "WallModels[" + std::to_string(i) + "] at " + Vec(level.WallModels[i].Position) + " " + why;
-            return std::nullopt;
-        }
-    }
+    // The rules are the board's own (the reader refuses the same boards); past them every
+    // position below is a cell centre.
+    if (problem = LevelFile::BoardProblem(level); !problem.empty()) return std::nullopt;
     const int size = board.Size();
     board.isCell.assign(static_cast<size_t>(size), 0);
     board.touchesWall.assign(static_cast<size_t>(size), 0);
@@ -129,33 +93,12 @@ std::optional<Board> Board::FromLevel(const LevelModel& level, std::string& prob
             if (board.touchesWall[static_cast<size_t>(p)]) board.wallColumns[static_cast<size_t>(board.X(p))] |= bit;
         }
     }
-    auto cellAt = [&](const Engine::Vector3& at, int& position) {
-        if (!Whole(at.x) || !Whole(at.y)) return false;
-        const long x = std::lround(at.x), y = std::lround(at.y);
-        if (x < 0 || y < 0 || x >= board.width || y >= board.height) return false;
-        position = board.Position(static_cast<int>(x), static_cast<int>(y));
-        return board.isCell[static_cast<size_t>(position)] != 0;
+    auto cellAt = [&](const Engine::Vector3& at) {
+        return board.Position(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
     };
-    if (!cellAt(level.PlayerModel.Position, board.start)) {
-        problem = "the piece starts at " + Vec(level.PlayerModel.Position) + ", which is not the centre of a cell";
-        return std::nullopt;
-    }
+    board.start = cellAt(level.PlayerModel.Position);
     for (size_t i = 0; i < level.EnemyModels.size(); ++i) {
-        const Engine::Vector3 at = level.EnemyModels[i].StartPosition;
-        int position = 0;
-        const std::string name = "EnemyModels[" + std::to_string(i) + "] at " + Vec(at);
-        if (!cellAt(at, position)) {
-            problem = name + " does not stand on the centre of a cell";
-            return std::nullopt;
-        }
-        if (position == board.start) {
-            problem = name + " stands on the piece's start";
-            return std::nullopt;
-        }
-        if (board.enemyAt[static_cast<size_t>(position)] >= 0) {
-            problem = name + " shares its cell with another enemy";
-            return std::nullopt;
-        }
+        const int position = cellAt(level.EnemyModels[i].StartPosition);
         board.enemyAt[static_cast<size_t>(position)] = static_cast<int>(i);
         board.enemyCells.push_back(position);
     }

@@ -67,8 +67,9 @@ struct Board {
     int Size() const { return width * height; }
 
     // The board the game builds from a level, or nothing with the reason in `problem` when the
-    // tools' model cannot stand for it (a wall whose block does not match the cells it
-    // removes, an enemy off the cells, two enemies on one cell, the piece on an enemy).
+    // level breaks the board rules, which the board's own level reader applies too
+    // (LevelFile::BoardProblem: a wall whose block does not match the cells it removes, an
+    // enemy off the cells, two enemies on one cell, the piece on an enemy).
     static std::optional<Board> FromLevel(const LevelModel& level, std::string& problem);
 };
 

@@ -38,13 +38,15 @@ const Engine::MaterialPtr& WallMaterial() {
 }
 
 const Engine::MaterialPtr& PieceRingMaterial() {
-    static const Engine::MaterialPtr material = Engine::Material::Create("PieceRingMaterial", {0.97f, 0.97f, 0.99f, 1.0f});
+    static const Engine::MaterialPtr material =
+        Engine::Material::Create("PieceRingMaterial", {0.97f, 0.97f, 0.99f, 1.0f});
     return material;
 }
 
 // The enemies' glowing core: a hazard red, darker and deeper than any paint colour.
 const Engine::MaterialPtr& EnemyCoreMaterial() {
-    static const Engine::MaterialPtr material = Engine::Material::Create("EnemyCoreMaterial", {0.8f, 0.06f, 0.1f, 1.0f});
+    static const Engine::MaterialPtr material =
+        Engine::Material::Create("EnemyCoreMaterial", {0.8f, 0.06f, 0.1f, 1.0f});
     return material;
 }
 
@@ -55,8 +57,8 @@ void BuildCell(Engine::SceneObject& root) {
     volume->isTrigger = true;
     volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
     Engine::SceneObject* tile = Child(root, "Tile", {0, 0, 0}, {0.94f, 0.94f, 0.2f});
-    cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
-                                                           Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
+    cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(
+        Engine::MeshKind::Box, Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
     Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
     cell->Top = top->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
                                                         Shared(&GameManager::DrawnCellMaterial, {0.2f, 0.6f, 1.0f}));
@@ -79,8 +81,11 @@ void BuildEnemy(Engine::SceneObject& root) {
     // Grown to 0.9, the enemy blocks exactly its own cell: the piece stops on the centre
     // before it, as it does before a wall.
     enemy->Collider->size = Engine::Vector3(1.0f / EnemyActor::GrownScale);
-    // The look turns and breathes on its own object; the collider above it stands still.
-    Engine::SceneObject* look = Child(root, "Look");
+    // The look takes the level's turn on an object of its own, and turns and breathes under
+    // it; the collider above them never turns, so an enemy blocks its own cell and no more.
+    Engine::SceneObject* turn = Child(root, "Turn");
+    enemy->Turn = turn;
+    Engine::SceneObject* look = Child(*turn, "Look");
     auto* enemyLook = root.AddComponent<EnemyLook>();
     enemyLook->spinner = look;
     const Engine::MaterialPtr star = Shared(&GameManager::EnemyMaterial, {0.2f, 0.2f, 0.24f});

@@ -33,6 +33,7 @@
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/GraphicRaycaster.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/ModalPanel.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Flow/AspectRaito.h"
@@ -69,6 +70,7 @@ Engine::SceneObject* Panel(Engine::SceneObject& parent, const char* name, const 
     Engine::Color backdrop = InterfaceColours::Backdrop;
     backdrop.a = alpha;
     panel->AddComponent<Engine::Image>(backdrop);
+    panel->AddComponent<Engine::ModalPanel>(); // no swipes steer while it shows
     MakeLabel(*panel, "Title", title, 96, Centred({0, 400}, {1000, 160}));
     return panel;
 }
@@ -349,7 +351,9 @@ void BuildGameScene() {
 
     Engine::SceneObject* controllerObject = Engine::SceneObject::Create("PlayerController");
     auto* controller = controllerObject->AddComponent<PlayerController>();
-    controller->minSwipeDistance = 2.0f;
+    // About half a millimetre in one frame: a finger's drift on a tap stays under it, and a
+    // swipe of some 3 cm a second passes it.
+    controller->minSwipeDistance = 3.0f;
     manager->PlayerController = controller;
 
     Engine::SceneObject* boardObject = Engine::SceneObject::Create("LevelManager");

@@ -443,6 +443,22 @@ TEST_F(WindowSmokeTest, TheCloseButtonOfTheSimulatedOverlayClosesItWithARealTap)
     EXPECT_GT(ShareShowing(later, {tile}), 0.10) << "the board shows again";
 }
 
+TEST_F(WindowSmokeTest, TheScreenshotButtonSaysWhichFolderThePictureIsSavedIn) {
+    // A level won by the rewarded skip; SCREENSHOT on its panel writes the picture into the
+    // data folder, and the line names that folder as the player finds it.
+    const WindowRun run = Run("ads video ready\nframes 40\npress StartGame\nframes 10\npress SkipLevel\nframes 5\n"
+                              "ads finish\nwait 2\nframes 5\npress TakeScreenshot\nframes 3\ndump state\nquit\n",
+                              "SDL_AUDIODRIVER=dummy", "", "--simulated-ads");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json state = LastState(run.out);
+    ASSERT_TRUE(state["panels"]["levelComplete"].get<bool>()) << run.out;
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(folder / "data"))
+        if (entry.path().extension() == ".jpg") pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u) << run.err;
+    EXPECT_EQ(state["screenshotNotice"], "Screenshot saved in " + fs::weakly_canonical(folder / "data").string());
+}
+
 TEST_F(WindowSmokeTest, ALevelInTheWindowMakesSound) {
     privateDisplay = true;
     // SDL's disk driver writes what the mixer plays (16-bit samples) to a file: the music from

@@ -129,7 +129,7 @@ TEST(LevelFile, UnplayableTextIsReportedWithWhatIsWrong) {
 TEST(LevelFile, TextFormKeepsEveryKeyInOrderAndReadsBackTheSameLevel) {
     LevelModel level;
     level.PaintedCoordinates = {{1, 2}};
-    level.WallModels.push_back({{3.5f, 0, 0}, {0, 0, 90}, {2, 1, 3}});
+    level.WallModels.push_back({{3.5f, 0, 0}, {0, 0, 180}, {2, 1, 3}});
     EnemyModel enemy;
     enemy.IsRandom = true;
     enemy.Speed = 2.5f;
@@ -143,7 +143,7 @@ TEST(LevelFile, TextFormKeepsEveryKeyInOrderAndReadsBackTheSameLevel) {
     EXPECT_EQ(
         text,
         R"({"PaintedCoordinates":[{"x":1,"y":2}],)"
-        R"("WallModels":[{"Position":{"x":3.5,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":90},"Scale":{"x":2,"y":1,"z":3}}],)"
+        R"("WallModels":[{"Position":{"x":3.5,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":180},"Scale":{"x":2,"y":1,"z":3}}],)"
         R"("EnemyModels":[{"IsRandom":true,"IsSpheric":false,"Speed":2.5,"Path":[{"x":1,"y":1},{"x":1,"y":4}],)"
         R"("Scale":{"x":2,"y":2,"z":2},"StartPosition":{"x":1,"y":1,"z":-1},"StartRotation":{"x":0,"y":0,"z":0}}],)"
         R"("Dimensions":{"x":6,"y":8},)"

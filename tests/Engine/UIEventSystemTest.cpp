@@ -2,8 +2,11 @@
 // the runner's lookup of a bound control, and input fields.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Engine/Input.h"
 #include "Engine/UI/InputField.h"
+#include "Engine/UI/ModalPanel.h"
 #include "Engine/UI/Text.h"
 #include "UIFixture.h"
 #include "Vorl/Bool.h"
@@ -196,4 +199,62 @@ TEST_F(UITest, ToolkitPointerTestAsksTheEventSystemAtTheFingersPosition) {
     EXPECT_TRUE(Vorl::Bool::IsPointerOverUIObject(events));
     Move({700, 700});
     EXPECT_FALSE(Vorl::Bool::IsPointerOverUIObject(events));
+}
+
+// Which touches belong to the interface, for as long as they last: one that began on an
+// interactable control (a button, a text field, the topmost thing hit), or anywhere while a
+// modal panel or a canvas that holds the game back shows. A label, a plain picture or a
+// control that is switched off leaves the touch to the game, and so does a later touch of the
+// same finger number that begins on the board.
+TEST_F(UITest, ATouchThatBeganOnTheInterfaceStaysTheInterfaces) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    MakeButton(canvas->Object(), "button", {100, 100}, {200, 200});
+    Button* off = MakeButton(canvas->Object(), "off", {400, 100}, {200, 200});
+    off->interactable = false;
+    MakeRect(canvas->Object(), "picture", {700, 100}, {200, 200})->AddComponent<Image>(Color::White());
+    SceneObject* field = MakeRect(canvas->Object(), "field", {100, 400}, {300, 100});
+    field->AddComponent<Image>(Color::White());
+    field->AddComponent<InputField>();
+    Canvas* top = MakeCanvas("top", 5);
+    SceneObject* panel = MakeRect(top->Object(), "panel", {0, 1500}, {100, 100});
+    panel->AddComponent<ModalPanel>();
+    panel->SetActive(false);
+    Canvas* cover = MakeCanvas("cover", 6);
+    cover->blocksGameInput = true;
+    cover->SetEnabled(false);
+
+    struct Case {
+        const char* name;
+        Vector2 at;
+        std::function<void()> before; // what shows as the finger goes down
+        bool interfaces;
+    };
+    const Case cases[] = {
+        {"on the button", {150, 150}, nullptr, true},
+        {"on a button switched off", {450, 150}, nullptr, false},
+        {"on a picture", {750, 150}, nullptr, false},
+        {"on the text field", {150, 450}, nullptr, true},
+        {"on the board", {540, 1000}, nullptr, false},
+        {"on the board while a panel shows", {540, 1000}, [&] { panel->SetActive(true); }, true},
+        {"on the board while a cover shows", {540, 1000}, [&] { cover->SetEnabled(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetActive(false);
+        cover->SetEnabled(false);
+        if (c.before) c.before();
+        Down(c.at);
+        EXPECT_EQ(EventSystem::BeganOnInterface(0), c.interfaces);
+        // What shows afterwards changes nothing for a touch under way.
+        panel->SetActive(!panel->ActiveSelf());
+        Move(c.at + Vector2(400, 300));
+        EXPECT_EQ(EventSystem::BeganOnInterface(0), c.interfaces);
+        Up(c.at + Vector2(400, 300));
+        panel->SetActive(false);
+        cover->SetEnabled(false);
+        Down({540, 1000});
+        EXPECT_FALSE(EventSystem::BeganOnInterface(0)) << "the next touch of that finger begins on the board";
+        Up({540, 1000});
+    }
 }

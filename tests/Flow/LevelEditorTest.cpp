@@ -84,16 +84,16 @@ TEST_F(LevelEditorTest, NothingIsSavedWhileTheLevelCounterHasReachedTheAuthoredL
         const auto saved = std::find(logLines.begin(), logLines.end(), "Saved!");
         const auto refused =
             std::find(logLines.begin(), logLines.end(), "This is repeat circle level, unable to save!");
-        ASSERT_NE(saved, logLines.end()) << c.currentLevel;
-        EXPECT_EQ(logLevels[static_cast<size_t>(saved - logLines.begin())], Engine::LogLevel::Error);
         // The file written is the edited level's, whatever the progress names.
         EXPECT_EQ(LevelText(4), "untouched") << c.currentLevel;
         if (c.saves) {
             EXPECT_EQ(refused, logLines.end()) << c.currentLevel;
             EXPECT_EQ(CountLog("Save level 3 successful!"), 1) << c.currentLevel;
+            ASSERT_NE(saved, logLines.end()) << c.currentLevel;
+            EXPECT_EQ(logLevels[static_cast<size_t>(saved - logLines.begin())], Engine::LogLevel::Error);
         } else {
             ASSERT_NE(refused, logLines.end()) << c.currentLevel;
-            EXPECT_LT(saved, refused) << "the key's line comes first";
+            EXPECT_EQ(saved, logLines.end()) << "\"Saved!\" only once the file is written";
             EXPECT_EQ(LevelText(3), before) << c.currentLevel;
             EXPECT_FALSE(LogContains("successful")) << c.currentLevel;
         }
@@ -188,13 +188,80 @@ TEST_F(LevelEditorTest, ABoardTheGameCouldNotPlayIsNotSavedOverThePlayableFile) 
     EXPECT_TRUE(LevelFile::Parse(LevelText(1)).level);
 }
 
-TEST_F(LevelEditorTest, WithoutALevelsFolderTheSaveFailsAndSaysWhere) {
+TEST_F(LevelEditorTest, TheSaveGoesToTheResourcesTheGameReadsAndFailsThereSayingWhere) {
     WriteLevel(1, {"P..", "...", "..."});
     Edit(1);
+    // No Assets/Resources under the working directory: the level goes where the resources are.
     std::filesystem::remove(folder / "Assets" / "Resources");
+    Editor()->PlacePiece({2.0f, 0.0f, -1.0f});
+    EXPECT_TRUE(Editor()->SaveLevel());
+    ASSERT_TRUE(Saved(1)) << LevelText(1);
+    EXPECT_EQ(Saved(1)->PlayerModel.Position, Engine::Vector3(2, 0, -1));
+    EXPECT_EQ(CountLog("Saved!"), 1);
+    // Without a Levels folder there, the save fails, says where, and never says "Saved!".
+    logLines.clear();
+    std::filesystem::remove_all(folder / "resources" / "Levels");
     EXPECT_FALSE(Editor()->SaveLevel());
-    EXPECT_TRUE(LogContains("could not be written to Assets"));
+    EXPECT_TRUE(LogContains("could not be written to " + (folder / "resources" / "Levels" / "1.txt").string()));
     EXPECT_FALSE(LogContains("successful"));
+    EXPECT_EQ(CountLog("Saved!"), 0);
+}
+
+TEST_F(LevelEditorTest, ABoardTheRulesRefuseIsNotSavedAndSnappingSquaresItsWall) {
+    struct Case {
+        const char* name;
+        std::function<Engine::SceneObject*(LevelEditor&)> spoil; // the wall to snap, if any
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a wall off the cell borders",
+         [](LevelEditor& e) {
+             return e.AddWall({3, 1, 0}, {}, {2, 1, 1});
+         },
+         "does not sit on cell borders"},
+        {"a wall turned 45 degrees",
+         [](LevelEditor& e) {
+             return e.AddWall({3, 1, 0}, {0, 0, 45}, {1, 1, 1});
+         },
+         "not a multiple of 90"},
+        {"a long wall turned a quarter",
+         [](LevelEditor& e) {
+             return e.AddWall({3, 1, 0}, {0, 0, 90}, {3, 1, 1});
+         },
+         "turned a quarter"},
+        {"two enemies on one cell",
+         [](LevelEditor& e) {
+             e.AddEnemy({4, 2, -1});
+             e.AddEnemy({4, 2, -1});
+             return nullptr;
+         },
+         "shares its cell with another enemy"},
+        {"an enemy between two cells",
+         [](LevelEditor& e) {
+             e.AddEnemy({4.5f, 2, -1});
+             return nullptr;
+         },
+         "does not stand on the centre of a cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel(1, {".......", ".......", "P......"});
+        Edit(1);
+        const std::string playable = LevelText(1);
+        logLines.clear();
+        Engine::SceneObject* wall = c.spoil(*Editor());
+        EXPECT_FALSE(Editor()->SaveLevel());
+        EXPECT_TRUE(LogContains(c.reason));
+        EXPECT_EQ(CountLog("Saved!"), 0);
+        EXPECT_EQ(LevelText(1), playable);
+        if (!wall) continue;
+        ASSERT_TRUE(Editor()->SnapToCells(*wall));
+        EXPECT_LT(glm::length(wall->Transform().EulerAngles()), 1e-3f) << "squared";
+        EXPECT_TRUE(Editor()->SaveLevel());
+        const LevelFile::ReadResult read = LevelFile::Parse(LevelText(1));
+        ASSERT_TRUE(read.level) << read.error;
+        EXPECT_EQ(read.level->WallModels.size(), 1u);
+    }
 }
 
 TEST_F(LevelEditorTest, AnEditedAndSavedBoardIsTheBoardTheGameBuilds) {
@@ -210,9 +277,9 @@ TEST_F(LevelEditorTest, AnEditedAndSavedBoardIsTheBoardTheGameBuilds) {
                   });
     Edit(3);
     LevelEditor& editor = *Editor();
-    ASSERT_EQ(editor.RemoveAt(0, 1), 1);                       // a wall goes
-    editor.AddWall({3.5f, 6.0f, 0.0f}, {0, 0, 90}, {2, 1, 1}); // a wall of two cells, turned
-    editor.AddWall({5.0f, 2.0f, 0.0f}, {0, 0, 0}, {1, 3, 1});  // a wall of three rows
+    ASSERT_EQ(editor.RemoveAt(0, 1), 1);                        // a wall goes
+    editor.AddWall({3.5f, 6.0f, 0.0f}, {0, 0, 180}, {2, 1, 1}); // a wall of two cells, turned
+    editor.AddWall({5.0f, 2.0f, 0.0f}, {0, 0, 0}, {1, 3, 1});   // a wall of three rows
     editor.AddEnemy({2.0f, 1.0f, -1.0f});
     editor.Place(*editor.ObjectAt(3, 3), {4.0f, 4.0f, -1.0f}, {0, 0, 0}, Engine::Vector3(1.0f));
     editor.PlacePiece({1.0f, 6.0f, -1.0f});

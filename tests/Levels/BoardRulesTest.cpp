@@ -6,9 +6,11 @@
 #include <cctype>
 
 #include "Board/AreaCapture.h"
+#include "Board/LevelFile.h"
 #include "Engine/Random.h"
 #include "Levels/BoardRules.h"
 #include "Levels/LevelDrawing.h"
+#include "Levels/LevelLink.h"
 
 using LevelDrawing::Draw;
 using LevelDrawing::Join;
@@ -227,4 +229,77 @@ TEST(CaptureRule, AgreesWithTheGamesCaptureOnRandomBoards) {
         }
     }
     EXPECT_GT(ties, 0) << "the random boards should include ties";
+}
+
+// One set of rules decides which boards cannot be played as drawn: the game's level reader, the
+// level tools' model and the link format refuse each of these for the same reason, and take
+// each sound neighbour of it.
+TEST(BoardRulesAgree, TheReaderTheToolsAndTheLinksRefuseTheSameBoardsForTheSameReason) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelModel&)> spoil, mend;
+        const char* reason;
+    };
+    const auto wall = [](Engine::Vector3 at, Engine::Vector3 turn, Engine::Vector3 scale) {
+        return [=](LevelModel& level) { level.WallModels.push_back({at, turn, scale}); };
+    };
+    const auto enemies = [](std::vector<Engine::Vector3> spots) {
+        return [=](LevelModel& level) {
+            for (const Engine::Vector3& at : spots) {
+                EnemyModel enemy;
+                enemy.StartPosition = at;
+                level.EnemyModels.push_back(enemy);
+            }
+        };
+    };
+    const auto piece = [](Engine::Vector3 at) { return [=](LevelModel& level) { level.PlayerModel.Position = at; }; };
+    const Case cases[] = {
+        {"two wide on a whole x", wall({3, 2, 0}, {}, {2, 1, 1}), wall({3.5f, 2, 0}, {}, {2, 1, 1}),
+         "does not sit on cell borders"},
+        {"one cell on a half x", wall({2.5f, 2, 0}, {}, {1, 1, 1}), wall({2, 2, 0}, {}, {1, 1, 1}),
+         "does not sit on cell borders"},
+        {"a wall of scale 0", wall({3, 2, 0}, {}, {0, 0, 0}), wall({3, 2, 0}, {}, {1, 1, 1}),
+         "scale that is not positive"},
+        {"a wall turned 45 degrees", wall({3, 2, 0}, {0, 0, 45}, {1, 1, 1}), wall({3, 2, 0}, {0, 0, 90}, {1, 1, 1}),
+         "not a multiple of 90"},
+        {"a long wall turned a quarter", wall({3, 2, 0}, {0, 0, 90}, {3, 1, 1}),
+         wall({3, 2, 0}, {0, 0, 180}, {3, 1, 1}), "turned a quarter"},
+        {"a wall turned about x", wall({3, 2, 0}, {90, 0, 0}, {1, 1, 3}), wall({3, 2, 0}, {180, 0, 0}, {1, 1, 3}),
+         "turned about x or y"},
+        {"an enemy on a half x", enemies({{2.5f, 2, -1}}), enemies({{2, 2, -1}}), "not stand on the centre of a cell"},
+        {"two enemies on one cell", enemies({{2, 2, -1}, {2, 2, -1}}), enemies({{2, 2, -1}, {2, 3, -1}}),
+         "shares its cell with another enemy"},
+        {"an enemy on a wall",
+         [](LevelModel& level) {
+             level.WallModels.push_back({{2, 2, 0}, {}, {1, 1, 1}});
+             EnemyModel enemy;
+             enemy.StartPosition = {2, 2, -1};
+             level.EnemyModels.push_back(enemy);
+         },
+         enemies({{2, 2, -1}}), "not stand on the centre of a cell"},
+        {"an enemy on the piece's start", enemies({{0, 0, -1}}), enemies({{1, 0, -1}}), "stands on the piece's start"},
+        {"the piece between two cells", piece({0.5f, 0, -1}), piece({1, 0, -1}), "not the centre of a cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool spoiled : {true, false}) {
+            LevelModel level = LevelDrawing::LevelOf({".....", ".....", ".....", ".....", "p...."});
+            (spoiled ? c.spoil : c.mend)(level);
+            const LevelFile::ReadResult read = LevelFile::Parse(LevelFile::Write(level));
+            std::string modelProblem;
+            const bool modelled = Board::FromLevel(level, modelProblem).has_value();
+            const std::string linkProblem = LevelLink::Problem(level);
+            if (!spoiled) {
+                EXPECT_TRUE(read.level) << read.error;
+                EXPECT_TRUE(modelled) << modelProblem;
+                EXPECT_EQ(linkProblem, "");
+                continue;
+            }
+            EXPECT_FALSE(read.level);
+            EXPECT_FALSE(modelled);
+            EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+            EXPECT_EQ(modelProblem, read.error);
+            EXPECT_EQ(linkProblem, read.error);
+        }
+    }
 }

@@ -97,8 +97,9 @@ TEST_F(BoardBuildTest, WallsLeaveHolesInTheCellMapAndCountAsTheBoardsEdge) {
     LevelModel level = Draw({"P.....", "......", "......", "......", "......", "......", "......"});
     level.WallModels.push_back({{4, 5, 0}, {0, 0, 0}, {1, 3, 1}});
     level.WallModels.push_back({{1, 2, 0}, {0, 0, 90}, {3, 1, 1}});
-    WriteLevel(0, level);
-    Play(0);
+    // The reader refuses the long wall turned a quarter (its block stands across the cells it
+    // takes); built as it stands, it takes the cells of its unturned footprint.
+    PlayAsItStands(level);
     EXPECT_EQ(Picture(), Rows({"P...X.", "....X.", "....X.", "......", "XXX...", "......", "......"}));
     EXPECT_EQ(Board()->CellActors.size(), 42u - 6u);
     const CellActor& belowWall = *Board()->CellAt(4, 3);

@@ -67,7 +67,7 @@ TEST_F(EditorRunnerTest, AScriptEditsSavesAndPlaysALevel) {
                                   "editor level 4\n"
                                   "editor remove 1 1\n"
                                   "editor wall 3 5\n"
-                                  "editor wall 4.5 2 90 2 1\n"
+                                  "editor wall 4.5 2 180 2 1\n"
                                   "editor enemy 1 3\n"
                                   "editor enemy 5 5\n"
                                   "editor move 5 5 5 6\n"

@@ -3,12 +3,12 @@
 // board take the cells under them away (and give them back when removed).
 #include <gtest/gtest.h>
 
-#include "Board/GameConfig.h"
 #include "Board/CellActor.h"
+#include "Board/GameConfig.h"
 #include "Engine/Input.h"
 #include "Engine/Json.h"
-#include "Engine/UI/Text.h"
 #include "Engine/UI/InputField.h"
+#include "Engine/UI/Text.h"
 #include "Flow/IntInputField.h"
 #include "Scenes/EditorFixture.h"
 
@@ -145,7 +145,7 @@ TEST_F(EditorSceneTest, ABoardPaintedFullIsNoWinAndSavesAsTheLevelEditedWithTheP
     const auto saved = Saved(1);
     ASSERT_TRUE(saved) << LevelText(1);
     EXPECT_EQ(saved->PlayerModel.Position, Engine::Vector3(1, 0, -1));
-    EXPECT_EQ(saved->PaintedCoordinates.size(), 3u);
+    EXPECT_TRUE(saved->PaintedCoordinates.empty()) << "the cells the test steering painted are not the design's";
     EXPECT_EQ(LevelText(2), next) << "the next level's file is untouched";
 }
 
@@ -249,3 +249,43 @@ TEST_F(EditorSceneTest, SnappingAWallPutsItsEdgesOnCellBordersOverTheSameCells) 
 }
 
 } // namespace
+
+TEST_F(EditorSceneTest, TestSteeringKeepsTheDesignAndTheSaveWritesTheBoardAsDesigned) {
+    WriteLevel(1, {
+                      "......",
+                      "..E...",
+                      "......",
+                      "P.....",
+                  });
+    Edit(1);
+    Editor()->AddEnemy({4.0f, 2.0f, -1.0f});
+    ASSERT_TRUE(Editor()->PaintCell(5, 3, true));
+    RunFrames(40);
+    const std::string designedBoard = Picture();
+    ASSERT_TRUE(Editor()->SaveLevel());
+    const std::string designed = LevelText(1);
+
+    // Round the board: the last slide encloses the middle, whose capture explodes both enemies.
+    const Engine::Vector2 drags[] = {{80, 0}, {0, 60}, {-80, 0}, {0, -60}};
+    for (const Engine::Vector2& drag : drags) Drag(drag);
+    RunFrames(90);
+    ASSERT_EQ(Picture(), Rows({"######", "######", "######", "P#####"})) << "the steering played the board";
+    ASSERT_TRUE(Editor()->Enemies().empty());
+
+    ASSERT_TRUE(Editor()->SaveLevel());
+    EXPECT_EQ(LevelText(1), designed) << "the save writes the board as designed";
+    RunFrames(40);
+    EXPECT_EQ(Picture(), designedBoard) << "and shows it again";
+
+    // An edit after test steering changes the design, not the board as played.
+    Drag({80, 0});
+    Drag({0, 60});
+    Editor()->AddWall({0.0f, 3.0f, 0.0f}, {0, 0, 0}, Engine::Vector3(1.0f));
+    ASSERT_TRUE(Editor()->SaveLevel());
+    const auto saved = Saved(1);
+    ASSERT_TRUE(saved) << LevelText(1);
+    EXPECT_EQ(saved->WallModels.size(), 1u);
+    EXPECT_EQ(saved->EnemyModels.size(), 2u);
+    EXPECT_EQ(saved->PlayerModel.Position, Engine::Vector3(0, 0, -1));
+    EXPECT_EQ(saved->PaintedCoordinates, (std::vector<GridPosition>{{5, 3}}));
+}

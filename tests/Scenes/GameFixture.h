@@ -132,6 +132,13 @@ protected:
         Engine::SceneManager::LoadSceneNow("Game");
         RunFrames(1);
     }
+    // Loads the game scene on `level` as it stands, also where it breaks the board rules the
+    // level reader applies (the level editor's test play meets such boards): as a board under
+    // test in the designer, which is built without a proof.
+    void PlayAsItStands(const LevelModel& level) {
+        BoardSession::PlayBoard(BoardSource::Designer, level);
+        Play(0);
+    }
     // Waits for the start prompt and presses it.
     void Start() {
         RunFrames(30);

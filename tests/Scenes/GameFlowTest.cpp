@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "Engine/Find.h"
 #include "Engine/Json.h"
 #include "Engine/Platform/Haptics.h"
 #include "Engine/Platform/RecordingHaptics.h"
@@ -17,6 +18,7 @@
 #include "Engine/UI/Text.h"
 #include "Flow/CameraController.h"
 #include "Flow/RandomSeed.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Flow/UIContext.h"
 #include "Flow/UiIngame.h"
 #include "Scenes/GameFixture.h"
@@ -346,4 +348,50 @@ TEST_F(GameFlowTest, EachScreenshotIsANewGuidJpegInTheDataFolder) {
     Manager()->TakeScreenshot();
     EXPECT_EQ(Manager()->screenshot, 3);
     EXPECT_EQ(logLines.size(), before + 1);
+}
+
+// The screenshot's line waits for the capture's report and says what became of the picture:
+// the folder it was saved in, as the player finds it (absolute, whatever path the game was
+// given), or, where the player never sees the files (a browser), that it was shared or
+// downloaded, without a path.
+TEST_F(GameFlowTest, TheScreenshotLineSaysWhatBecameOfThePicture) {
+    using Engine::CaptureOutcome;
+    WriteLevel(0, {"P.."});
+    Play(0);
+    Win({D::Right});
+    Engine::ScreenCapture::SetBackend(std::make_shared<CaptureRecorder>());
+    const ScreenshotNotice* notice = Engine::FindObjectOfType<ScreenshotNotice>();
+    ASSERT_NE(notice, nullptr);
+    auto lineShown = [&] { return notice->lineBacking->ActiveInHierarchy() ? notice->line->text : std::string(); };
+
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path roundabout = std::filesystem::relative(folder, here) / "data" / ".." / "data";
+    struct Case {
+        CaptureOutcome outcome;
+        std::filesystem::path file;
+        std::string says; // the line holds this
+        bool namesAPath;  // and any "/" at all
+    };
+    const Case cases[] = {
+        {CaptureOutcome::Saved, roundabout / "shot.jpg", std::filesystem::weakly_canonical(folder / "data").string(),
+         true},
+        {CaptureOutcome::Shared, "/tmp/screenshots/shot.jpg", "shared", false},
+        {CaptureOutcome::NotShared, "/tmp/screenshots/shot.jpg", "not shared", false},
+        {CaptureOutcome::Downloaded, "/tmp/screenshots/shot.jpg", "downloaded", false},
+        {CaptureOutcome::Failed, "/tmp/screenshots/shot.jpg", "could not", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        RunFrames(300); // the last line has gone
+        ASSERT_TRUE(Engine::Button::PressBound("TakeScreenshot"));
+        RunFrames(1);
+        EXPECT_TRUE(notice->flash->Enabled()) << "the flash shows at once";
+        EXPECT_EQ(lineShown(), "") << "nothing is said before the capture reports";
+        Engine::ScreenCapture::Report({c.file, c.outcome});
+        RunFrames(1);
+        const std::string line = lineShown();
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        EXPECT_EQ(line.find("shot.jpg"), std::string::npos) << line;
+        EXPECT_EQ(line.find('/') != std::string::npos || line.find('~') != std::string::npos, c.namesAPath) << line;
+    }
 }

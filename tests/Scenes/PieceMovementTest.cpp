@@ -148,7 +148,8 @@ TEST_F(PieceMovementTest, TimeOutsideCountsWhileATrailIsOpenOnlyWhenTheTuningSay
         const char* pref; // nullptr: the key is absent
         bool counts;
     };
-    for (const Case& c : {Case{nullptr, true}, Case{"is_speeding_outside=1", true}, Case{"is_speeding_outside=2", false}}) {
+    for (const Case& c :
+         {Case{nullptr, true}, Case{"is_speeding_outside=1", true}, Case{"is_speeding_outside=2", false}}) {
         Engine::PreferenceStore::ClearOverrides();
         if (c.pref) Engine::PreferenceStore::SetOverride(c.pref);
         Play(0);
@@ -157,10 +158,30 @@ TEST_F(PieceMovementTest, TimeOutsideCountsWhileATrailIsOpenOnlyWhenTheTuningSay
         Piece()->IsDrawing = true;
         RunFrames(30);
         if (c.counts) EXPECT_NEAR(Piece()->TimeSpentOutside, 0.5f, 1e-3f) << (c.pref ? c.pref : "absent");
-        else EXPECT_EQ(Piece()->TimeSpentOutside, 0.0f) << c.pref;
+        else
+            EXPECT_EQ(Piece()->TimeSpentOutside, 0.0f) << c.pref;
         Piece()->IsDrawing = false;
         RunFrames(1);
         EXPECT_EQ(Piece()->TimeSpentOutside, 0.0f);
         EXPECT_EQ(Piece()->MovingSpeed, speed) << "the counter never changes the speed";
+    }
+}
+
+TEST_F(PieceMovementTest, ThePiecePlaysOnItsPlaneWhateverDepthTheLevelFileGives) {
+    for (const float z : {5.0f, 0.0f, -30.0f}) {
+        SCOPED_TRACE(z);
+        LevelModel level = Draw({"....", "....", "P..."});
+        level.PlayerModel.Position.z = z;
+        WriteLevel(0, level);
+        // Twice: the first scene makes the piece before any level is read, the second from the
+        // level the first one read.
+        for (int load = 0; load < 2; ++load) {
+            Play(0);
+            EXPECT_FLOAT_EQ(Piece()->Transform().Position().z, -1.0f) << "built, load " << load;
+            Start();
+            Swipe(Direction::Right);
+            EXPECT_FLOAT_EQ(Piece()->Transform().Position().z, -1.0f) << "after a slide, load " << load;
+            EXPECT_EQ(Picture(), Rows({"....", "....", "###P"}));
+        }
     }
 }

@@ -72,15 +72,15 @@ async function startPlaying(page) {
   return h.until(page, (s) => !s.panels.startPrompt && !s.inputDisabled, 'the board to take swipes');
 }
 
-// Waits until the piece has stood still for a while (its slide is over).
-async function settle(page) {
+// Waits until the piece has stood still for `reads` looks in a row (its slide is over).
+async function settle(page, reads = 8) {
   let last = null, still = 0;
-  for (let i = 0; i < 400 && still < 8; i++) {
+  for (let i = 0; i < 400 && still < reads; i++) {
     const now = JSON.stringify((await h.state(page)).piece);
     still = now === last ? still + 1 : 0;
     last = now;
   }
-  assert.ok(still >= 8, 'the piece comes to rest');
+  assert.ok(still >= reads, 'the piece comes to rest');
 }
 
 async function swipeAndSettle(page, direction) {
@@ -142,8 +142,39 @@ function installPageControls(page) {
         offset = frozenAt - realNow();
         frozenAt = null;
       },
+      // The clock jumps ahead with the page shown, as if that long had passed in play.
+      skipClock: (ms) => { offset += ms; },
     };
   });
+}
+
+// Recorded finger paths played through the browser's own touch input (the DevTools protocol),
+// one event a frame: ['down', finger, x, y], ['move', finger, x, y], ['up', finger], in page
+// CSS pixels. Several fingers may be down at once.
+async function playTouches(page, steps) {
+  const client = await page.target().createCDPSession();
+  const down = new Map();
+  try {
+    for (const [kind, finger, x, y] of steps) {
+      if (kind === 'up') {
+        await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [down.get(finger)] });
+        down.delete(finger);
+      } else {
+        down.set(finger, { x, y, id: finger });
+        await client.send('Input.dispatchTouchEvent',
+          { type: kind === 'down' ? 'touchStart' : 'touchMove', touchPoints: [...down.values()] });
+      }
+      await h.nextFrames(page, 1);
+    }
+  } finally {
+    await client.detach();
+  }
+}
+
+// One finger from `from` through the moves (offsets in CSS pixels), then lifted.
+function fingerPath(finger, from, moves) {
+  return [['down', finger, from.x, from.y], ...moves.map(([dx, dy]) => ['move', finger, from.x + dx, from.y + dy]),
+    ['up', finger]];
 }
 
 // Where cell (x, y) of the designer's board is on the page, in CSS pixels: the grid's place in
@@ -592,6 +623,170 @@ const Cases = {
       await page.keyboard.press('KeyS');
       await settle(page);
       assert.deepEqual((await h.state(page)).piece, { x: 4, y: 0 }, 'S slid the piece down');
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // Recorded finger paths on the phone (pixel ratio 3, so one CSS pixel is three on the glass):
+  // taps that drift, curved, slow and two-thumbed swipes steer only as swipes on the board do;
+  // a touch that began on a control never steers; nothing steers while the settings show.
+  async 'touch-paths-steer-only-as-swipes-on-the-board'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      const start = (await startPlaying(page)).piece;
+      const board = { x: 195, y: 500 }, rest = { x: 110, y: 620 };
+      const control = async (handler) => {
+        const at = await page.evaluate((name) => window.slidepaint.locate(name), handler);
+        assert.ok(at, `the control for ${handler} is on screen`);
+        return at;
+      };
+      const drawn = (perFrame, frames) => fingerPath(0, board, Array.from({ length: frames }, (_, i) => [perFrame * (i + 1), 0]));
+      // Where the piece went from its start: it stayed, or slid right or up (the board's
+      // first piece stands in its bottom left corner).
+      const way = (piece) => (piece.x === start.x && piece.y === start.y ? 'none'
+        : piece.y === start.y && piece.x > start.x ? 'right' : piece.x === start.x && piece.y > start.y ? 'up' : 'elsewhere');
+      const cases = [
+        { name: 'a tap that drifts half a pixel', steps: () => fingerPath(0, board, [[0.5, 0.3]]), way: 'none' },
+        { name: 'a tap that drifts two pixels in one frame', steps: () => fingerPath(0, board, [[2.4, -0.4]]), way: 'none' },
+        // A pixel right and two up (the page gives fingers in whole CSS pixels), then clearly right.
+        { name: 'a curved swipe', steps: () => fingerPath(0, board, [[1, -2], [12, -3], [24, -3], [36, -3]]), way: 'right' },
+        { name: 'a slow swipe of 4 px a frame', steps: () => drawn(4, 10), way: 'right' },
+        { name: 'a crawl of 1.5 px a frame', steps: () => drawn(1.5, 16), way: 'none' },
+        { name: 'a second thumb swipes while the first rests',
+          steps: () => [['down', 0, rest.x, rest.y], ...fingerPath(1, board, [[15, 0], [30, 0], [45, 0]]), ['up', 0]], way: 'none' },
+        { name: 'the first thumb swipes up while the second rests',
+          steps: () => [['down', 0, rest.x, rest.y], ['down', 1, board.x, board.y], ['move', 0, rest.x, rest.y - 15],
+            ['move', 0, rest.x, rest.y - 30], ['up', 0], ['up', 1]], way: 'up' },
+        // Right, then down off the button, so it lifts where no click happens.
+        { name: 'a swipe that begins on RESTART', steps: async () => fingerPath(0, await control('restrtbutton'),
+          [[15, 0], [15, 60], [15, 120]]), way: 'none' },
+      ];
+      for (const entry of cases) {
+        if (way((await h.state(page)).piece) !== 'none') { // back to the start
+          await h.command(page, 'press restrtbutton');
+          await h.until(page, (s) => s.panels.startPrompt, `the start prompt before ${entry.name}`);
+          await h.command(page, 'press StartGame');
+          await h.command(page, 'frames 2');
+        }
+        await playTouches(page, await entry.steps());
+        await settle(page, 4); // a slide would have begun with the path's last frame
+        const now = await h.state(page);
+        assert.equal(way(now.piece), entry.way, `${entry.name}: the piece went ${JSON.stringify(now.piece)}`);
+        assert.equal(now.panels.settings, false, `${entry.name}: the settings stay closed`);
+      }
+
+      // A drifting tap on SETTINGS opens the panel and leaves the piece; while it shows, a swipe
+      // on it, an arrow key and a drifting tap on its haptics switch leave the piece too; CLOSE
+      // gives the board back.
+      await playTouches(page, fingerPath(0, await control('OpenSetting'), [[2.5, -2]]));
+      let now = await h.state(page);
+      assert.equal(now.panels.settings, true, 'the tap opened the settings');
+      assert.equal(way(now.piece), 'none', 'the tap on SETTINGS left the piece');
+      await playTouches(page, drawn(15, 3));
+      await page.keyboard.press('ArrowUp'); // nor do the keys
+      const haptics = now.isHaptic;
+      await playTouches(page, fingerPath(0, await control('ToggleHaptic'), [[1.5, -2.5]]));
+      now = await h.state(page);
+      assert.equal(now.isHaptic, !haptics, 'the switch took the tap');
+      assert.equal(way(now.piece), 'none', 'nothing on the settings panel steers');
+      await playTouches(page, fingerPath(0, await control('CloseSetting'), [[-2, 1]]));
+      assert.equal((await h.state(page)).panels.settings, false);
+      await playTouches(page, drawn(15, 3));
+      await settle(page);
+      assert.equal(way((await h.state(page)).piece), 'right', 'the board takes swipes once the panel has gone');
+      assertNoConsoleErrors(page);
+    });
+  },
+
+  // With the simulated networks, every full-screen ad runs in the page as in the window: the
+  // game is paused under it, yet its countdown runs, its close control takes a tap and what it
+  // gives when it ends arrives. The rewarded SKIP LEVEL (watched to the end: the level counts
+  // as won), the interstitial after NEXT, and the video on return after more than 90 s away.
+  async 'ads-run-their-countdown-close-and-reward-by-touch'() {
+    await withBrowser(async (browser, url) => {
+      const page = await browser.newPage();
+      await installPageControls(page);
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.goto(url + '?scene=Game&simulated-ads', { waitUntil: 'load' });
+      await h.ready(page);
+      await startPlaying(page);
+      // The overlay shows, and from the next frame the game is paused under it; yet the page's
+      // own frames go on (the drawn countdown, the close control and the ad's end live in them),
+      // and the countdown runs.
+      const countsDown = async (kind) => {
+        const shown = await h.until(page, (s) => s.ads.overlay && s.ads.overlay.kind === kind && s.ads.paused,
+          `the ${kind} overlay over the paused game`, 120);
+        await h.until(page, (s) => s.ads.overlay && s.frame >= shown.frame + 10 &&
+          s.ads.overlay.secondsLeft < shown.ads.overlay.secondsLeft - 0.2, `frames under the ${kind}`, 60);
+      };
+      const closeByTouch = async (kind) => {
+        await tapControl(page, 'CloseAd');
+        const now = await h.until(page, (s) => !s.ads.overlay, `the ${kind} closed by its close control`, 120);
+        assert.equal(now.ads.paused, false, `the game goes on after the ${kind}`);
+      };
+
+      await h.command(page, 'ads video ready');
+      await h.until(page, (s) => s.skipLevelShown, 'SKIP LEVEL');
+      await tapControl(page, 'SkipLevel');
+      await countsDown('rewardedVideo');
+      await page.evaluate(() => window.testControls.skipClock(14000)); // near the end of the video
+      const won = await h.until(page, (s) => s.panels.levelComplete, 'the reward: the level won', 300);
+      assert.equal(won.ads.overlay, null);
+
+      await h.command(page, 'ads video not-ready');
+      await h.command(page, 'ads display ready');
+      await page.evaluate(() => window.testControls.skipClock(31000)); // an interstitial is due
+      await tapControl(page, 'nextbutton');
+      await countsDown('interstitial');
+      await closeByTouch('interstitial');
+      await startPlaying(page);
+
+      await h.command(page, 'ads video ready');
+      await page.evaluate(() => window.testControls.stayAway(91000));
+      await countsDown('video');
+      await closeByTouch('video');
+      await h.swipe(page, 'up');
+      await settle(page);
+      assert.ok((await h.state(page)).share > 0, 'the board takes swipes again');
+      assert.deepEqual(errors.filter((line) => !GameErrorLines.some((known) => known.test(line))), []);
+    });
+  },
+
+  // The screenshot's line says what became of the picture in a browser, where the player never
+  // sees the page's files: downloaded, shared, or not shared when the sheet is closed; no path,
+  // and nothing left in the saved data.
+  async 'screenshot-notice-says-shared-or-downloaded'() {
+    await withBrowser(async (browser, url) => {
+      // A level won at once: the rewarded skip, watched to its end.
+      const page = await h.open(browser, url + '?scene=Game&simulated-ads');
+      await h.ready(page);
+      await startPlaying(page);
+      await h.command(page, 'ads video ready');
+      await h.command(page, 'press SkipLevel');
+      await h.command(page, 'ads finish');
+      const won = await h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+      await h.until(page, (s) => s.realtime > won.realtime + 0.6, 'the panel to settle under the finger');
+      // Each line differs from the one before, so each is seen as it comes.
+      const cases = [
+        { sheet: 'none', says: /^Screenshot downloaded$/ },
+        { sheet: 'sends', says: /^Screenshot shared$/ },
+        { sheet: 'closed', says: /^Screenshot not shared$/ },
+      ];
+      for (const entry of cases) {
+        await page.evaluate((sheet) => {
+          if (sheet === 'none') return;
+          navigator.canShare = () => true;
+          navigator.share = () => (sheet === 'sends' ? Promise.resolve()
+            : Promise.reject(new DOMException('the sheet was closed', 'AbortError')));
+        }, entry.sheet);
+        await tapControl(page, 'TakeScreenshot');
+        await h.until(page, (s) => entry.says.test(s.screenshotNotice || ''), `the line with the ${entry.sheet} share sheet`, 120);
+      }
+      const saved = await page.evaluate(() => FS.readdir('/data').filter((name) => /\.(jpe?g|png)$/.test(name)));
+      assert.deepEqual(saved, [], 'no picture is kept with the saved data');
       assertNoConsoleErrors(page);
     });
   },

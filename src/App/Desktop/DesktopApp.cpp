@@ -78,9 +78,11 @@ public:
         for (const std::filesystem::path& file : _pending) {
             std::error_code ignored;
             if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-            if (window.Capture(file.string())) Engine::Log::Info("screenshot saved to " + file.string());
+            const bool written = window.Capture(file.string());
+            if (written) Engine::Log::Info("screenshot saved to " + file.string());
             else
                 Engine::Log::Error("screenshot: could not write " + file.string());
+            Engine::ScreenCapture::Report({file, written ? Engine::CaptureOutcome::Saved : Engine::CaptureOutcome::Failed});
         }
         _pending.clear();
     }

@@ -125,10 +125,19 @@ bool DesktopWindow::Open(std::string& error, bool& noDisplay) {
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
     if (!_vsync) Engine::Log::Info("desktop: vsync is not available; frames are paced by sleeping");
 
-    float dpi = 0.0f;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
-        Engine::Screen::dpi = dpi;
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+    // The display's density in drawable pixels (a high-density window draws more pixels than
+    // its size in screen units). A display that reports none, or a figure no screen has, is
+    // taken as a plain 96 dpi monitor: distances the player feels are authored in inches.
+    float dpi = 0.0f;
+    int windowWidth = 0;
+    SDL_GetWindowSize(_window, &windowWidth, nullptr);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) != 0 || !(dpi >= 50.0f) ||
+        dpi > 1000.0f)
+        dpi = 96.0f;
+    if (windowWidth > 0 && _drawableWidth > 0)
+        dpi *= static_cast<float>(_drawableWidth) / static_cast<float>(windowWidth);
+    Engine::Screen::dpi = dpi;
     Engine::Screen::width = _drawableWidth;
     Engine::Screen::height = _drawableHeight;
     return true;

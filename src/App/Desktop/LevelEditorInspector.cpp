@@ -112,7 +112,7 @@ void DrawSelected(LevelEditor& editor) {
     const bool enemy = object->GetComponent<EnemyActor>() != nullptr;
     ImGui::Text("Selected %s %s", enemy ? "enemy" : "wall", Describe(*object).c_str());
     Engine::Vector3 position = object->Transform().Position();
-    Engine::Vector3 euler = object->Transform().EulerAngles();
+    Engine::Vector3 euler = LevelEditor::TurnOf(*object);
     Engine::Vector3 scale = object->Transform().LocalScale();
     bool changed = ImGui::DragFloat3("Position", &position.x, 0.05f);
     changed |= ImGui::DragFloat3("Rotation", &euler.x, 1.0f);

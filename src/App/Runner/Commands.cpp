@@ -33,6 +33,7 @@
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
 #include "Flow/RewardBtn.h"
+#include "Flow/ScreenshotNotice.h"
 #include "Scenes/MenuScene.h"
 
 namespace App {
@@ -420,6 +421,10 @@ std::string DescribeState() {
     const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
     const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
     state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
+    // The game's line about a screenshot (or a shared link) while it shows.
+    const ScreenshotNotice* shot = Engine::FindObjectOfType<ScreenshotNotice>();
+    const bool shotShown = shot && shot->line && shot->lineBacking && shot->lineBacking->ActiveInHierarchy();
+    state["screenshotNotice"] = shotShown ? nlohmann::ordered_json(shot->line->text) : nlohmann::ordered_json();
     // The game's interstitial pacing (for the run) and whether the skip-level entry shows.
     state["lastShowAdsTime"] = GameManager::lastShowAdsTime;
     state["adsCount"] = GameManager::adsCount;

@@ -78,7 +78,7 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
         Engine::SceneObject* object = editor.ObjectAt(ParseWhole(args[1]), ParseWhole(args[2]));
         if (!object) return fail("no wall or enemy of the level at " + args[1] + "," + args[2]);
         const Engine::Vector3 from = object->Transform().Position();
-        editor.Place(*object, {Number(args[3]), Number(args[4]), from.z}, object->Transform().EulerAngles(),
+        editor.Place(*object, {Number(args[3]), Number(args[4]), from.z}, LevelEditor::TurnOf(*object),
                      object->Transform().LocalScale());
     } else if (what == "snap") {
         Expect(args, {3});
@@ -112,7 +112,6 @@ bool Edit(ScriptRunner& runner, LevelEditor& editor, const Args& args) {
             editor.OnPreviousButton();
     } else if (what == "save") {
         Expect(args, {1});
-        Engine::Log::Error("Saved!");
         editor.SaveLevel();
     } else {
         throw UsageError{"unknown editor command " + Quoted(what)};

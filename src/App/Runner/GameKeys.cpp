@@ -6,6 +6,7 @@
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Canvas.h"
 #include "Flow/GameManager.h"
 
 namespace App {
@@ -24,9 +25,10 @@ Engine::Vector2 GameKeys::KeySwipe() {
 bool GameKeys::Steer(Engine::Vector2 swipe) {
     PlayerController* controller = PlayerController::instance.Get();
     const GameManager* manager = GameManager::Instance();
-    // The gate a finger passes in PlayerController::OnUpdate and TouchMove.
+    // The gate a finger passes in PlayerController::OnUpdate and TouchMove: nothing steers
+    // while a panel or an advertisement stands in front of the game.
     if (!controller || !manager || !manager->IsGameStarted || controller->IsInputDisabled || controller->isMoving ||
-        !(Engine::Time::timeScale > 0.0f))
+        !(Engine::Time::timeScale > 0.0f) || Engine::Canvas::IsGameInputBlocked())
         return false;
     controller->TryMove(swipe);
     return true;

@@ -74,8 +74,10 @@ void WebCanvas::BeginFrame() {
     }
     Engine::Screen::width = _width;
     Engine::Screen::height = _height;
-    // A CSS pixel is a phone's density-independent point, which is 1/160 inch.
-    Engine::Screen::dpi = static_cast<float>(160.0 * _pixelRatio);
+    // A CSS pixel is a phone's density-independent point, which is 1/160 inch; the drawing
+    // buffer (in which touches are given) holds this many of its pixels to one.
+    const double pixelsPerCss = _cssWidth > 0.0 ? _width / _cssWidth : _pixelRatio;
+    Engine::Screen::dpi = static_cast<float>(Engine::Screen::PointsPerInch * pixelsPerCss);
 }
 
 void WebCanvas::ClearUndrawn() {

@@ -144,13 +144,22 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
+bool g_pageHidden = false;
+
 // A phone's home button and tab switch both hide the page: that is the game's pause.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    Engine::Application::SetPaused(event->hidden != 0);
+    SetPageHidden(event->hidden != 0);
     return EM_FALSE;
 }
 
 } // namespace
+
+bool PageHidden() { return g_pageHidden; }
+
+void SetPageHidden(bool hidden) {
+    g_pageHidden = hidden;
+    Engine::Application::SetPaused(hidden);
+}
 
 void InstallWebInput(const WebCanvas& canvas) {
     g_canvas = &canvas;

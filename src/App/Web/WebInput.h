@@ -13,5 +13,10 @@ void InstallWebInput(const WebCanvas& canvas);
 // A text field that has just taken the focus gets its text from the browser's prompt (a canvas
 // brings up no keyboard on a phone), and its edit ends. Called after each frame.
 void AskForFocusedText();
+// Whether the page itself is hidden (or going away). Only that stops the frames: a pause the
+// game is told of for other reasons (a full-screen advertisement in front) keeps them running,
+// as a phone's game keeps drawing under its ad.
+bool PageHidden();
+void SetPageHidden(bool hidden);
 
 } // namespace App

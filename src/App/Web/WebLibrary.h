@@ -7,7 +7,8 @@ extern "C" {
 void slidepaint_vibrate(int milliseconds);
 // Opens the address in a new tab; 0 when the browser blocked it.
 int slidepaint_open_address(const char* address);
-// Offers the file (in the page's file system) to the share sheet, or downloads it.
+// Offers the file (in the page's file system) to the share sheet, or downloads it, removes it,
+// and reports what happened through slidepaint_screenshot_handed_over (WebMain.cpp).
 void slidepaint_share_file(const char* path);
 // Hands the page address of a board's link ("...#level=" + text) to the share sheet (returns 1)
 // or the clipboard (2); 0 when the browser has neither (the page shows the address instead).

@@ -13,13 +13,20 @@ mergeInto(LibraryManager.library, {
     return opened === null ? 0 : 1;
   },
 
+  // What became of the picture goes back to the game: 1 shared, 2 not shared (the player closed
+  // the sheet), 3 downloaded, 0 lost (it could not be read).
   slidepaint_share_file: function (pathPointer) {
     var path = UTF8ToString(pathPointer);
     var name = path.split('/').pop();
     var type = /\.jpe?g$/i.test(name) ? 'image/jpeg' : 'image/png';
+    var tell = function (outcome) { Module.ccall('slidepaint_screenshot_handed_over', null, ['string', 'number'], [path, outcome]); };
     var bytes;
-    try { bytes = FS.readFile(path); } catch (e) {
-      console.warn('[warn] share: the screenshot ' + path + ' could not be read');
+    try {
+      bytes = FS.readFile(path);
+      FS.unlink(path);
+    } catch (e) {
+      console.warn('[warn] share: the screenshot ' + name + ' could not be read');
+      tell(0);
       return;
     }
     var file = new File([bytes], name, { type: type });
@@ -30,11 +37,13 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(link);
       link.click();
       setTimeout(function () { URL.revokeObjectURL(link.href); link.remove(); }, 1000);
+      tell(3);
     };
     if (navigator.canShare && navigator.canShare({ files: [file] })) {
-      navigator.share({ files: [file], title: 'Slidepaint' }).catch(function (error) {
+      navigator.share({ files: [file], title: 'Slidepaint' }).then(function () { tell(1); }, function (error) {
         // The player closing the sheet is no failure; a refused share falls back to a download.
-        if (error && error.name !== 'AbortError') download();
+        if (error && error.name === 'AbortError') tell(2);
+        else download();
       });
     } else {
       download();

@@ -25,6 +25,7 @@
 #include "Engine/Application.h"
 #include "Engine/Log.h"
 #include "Engine/Rendering/SceneDrawList.h"
+#include "Engine/Rendering/ScreenCapture.h"
 #include "Engine/Scene.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
@@ -100,9 +101,11 @@ void RunFrame() {
     StopWhenQuit();
 }
 
-// A hidden page gets no animation frames; the game is paused then and needs none.
+// A hidden page gets no animation frames; the game is paused then and needs none. A pause of
+// the game's own (an advertisement's overlay in front) is no reason to stop: the overlay's
+// countdown, its close control and what it hands back when it ends all run in frames.
 void AnimationFrame() {
-    if (!Engine::Application::IsPaused()) RunFrame();
+    if (!PageHidden()) RunFrame();
 }
 
 RunnerHost PageHost() {
@@ -220,11 +223,22 @@ EMSCRIPTEN_KEEPALIVE void slidepaint_open_level(const char* text) {
         Engine::SceneManager::LoadScene(next);
 }
 
+// The page's word on a screenshot it was handed (slidepaint_share_file): 1 shared, 2 not
+// shared, 3 downloaded, anything else lost.
+EMSCRIPTEN_KEEPALIVE void slidepaint_screenshot_handed_over(const char* path, int outcome) {
+    using Engine::CaptureOutcome;
+    const CaptureOutcome what = outcome == 1   ? CaptureOutcome::Shared
+                                : outcome == 2 ? CaptureOutcome::NotShared
+                                : outcome == 3 ? CaptureOutcome::Downloaded
+                                               : CaptureOutcome::Failed;
+    Engine::ScreenCapture::Report({path ? path : "", what});
+}
+
 // Switches drawing off and on; the page's measurements time the game's work without the GPU's.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_drawing(int drawing) { App::Game().drawing = drawing != 0; }
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
-EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { Engine::Application::SetPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { App::SetPageHidden(paused != 0); }
 
 // Another tab of the site takes the saved data over: the game quits here as at any quit (its
 // records are written, the page hands them to IndexedDB) and its frame loop stops for good.

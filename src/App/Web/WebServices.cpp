@@ -49,29 +49,32 @@ public:
     }
 };
 
+// The player never sees the page's files: a picture is written to a scratch folder (never to
+// the saved data, which the page keeps in IndexedDB), handed to the share sheet or downloaded,
+// and removed; the page then reports what became of it (slidepaint_screenshot_handed_over).
+constexpr const char* ScratchFolder = "/tmp/screenshots";
+
 class Screenshots final : public Engine::ScreenCaptureBackend, public WebScreenshots {
 public:
     explicit Screenshots(const WebCanvas& canvas) : _canvas(canvas) {}
 
     bool RequestCapture(const std::filesystem::path& file) override {
         if (!_canvas.IsOpen()) return false;
-        _pending.push_back(file);
+        _pending.push_back(std::filesystem::path(ScratchFolder) / file.filename());
         return true;
     }
 
     void WritePending() override {
         for (const std::filesystem::path& file : _pending) {
             std::error_code ignored;
-            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+            std::filesystem::create_directories(file.parent_path(), ignored);
             if (!_canvas.Capture(file.string())) {
-                Engine::Log::Error("screenshot: could not write " + file.string());
+                Engine::Log::Error("screenshot: could not draw " + file.filename().string());
+                Engine::ScreenCapture::Report({file, Engine::CaptureOutcome::Failed});
                 continue;
             }
-            Engine::Log::Info("screenshot " + file.filename().string() + " handed to the share sheet or the downloads");
+            Engine::Log::Info("screenshot " + file.filename().string() + " taken; the page hands it over");
             slidepaint_share_file(file.string().c_str());
-            // The share sheet or the download has its own copy: the picture is no saved data,
-            // and the page's file system (and so its storage) does not keep it.
-            std::filesystem::remove(file, ignored);
         }
         _pending.clear();
     }

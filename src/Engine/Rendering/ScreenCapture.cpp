@@ -35,6 +35,13 @@ bool ScreenCapture::CaptureScreenshot(const std::string& fileName) {
     return Backend()->RequestCapture(ResolvePath(fileName));
 }
 
+Event<const CaptureReport&>& ScreenCapture::Reported() {
+    static Event<const CaptureReport&> reported;
+    return reported;
+}
+
+void ScreenCapture::Report(const CaptureReport& report) { Reported().Invoke(report); }
+
 void ScreenCapture::SetBackend(std::shared_ptr<ScreenCaptureBackend> backend) {
     Backend() = backend ? std::move(backend) : std::make_shared<HeadlessCapture>();
 }

@@ -6,6 +6,7 @@
 #include "Engine/Screen.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
+#include "Engine/UI/ModalPanel.h"
 
 namespace Engine {
 namespace {
@@ -52,7 +53,7 @@ std::vector<Component*> Canvas::Elements() const {
 bool Canvas::IsGameInputBlocked() {
     for (const Canvas* canvas : All())
         if (canvas->blocksGameInput && canvas->IsShown()) return true;
-    return false;
+    return ModalPanel::AnyShown();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {

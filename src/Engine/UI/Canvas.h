@@ -43,7 +43,8 @@ public:
 
     // Every existing canvas in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
-    // Whether a shown canvas that blocks the game's input is up (see blocksGameInput).
+    // Whether something stands in front of the game now: a shown canvas that blocks the game's
+    // input (see blocksGameInput) or a shown modal panel (ModalPanel.h). No swipe steers then.
     static bool IsGameInputBlocked();
     // The shown canvases in drawing order (lowest first).
     static std::vector<Canvas*> InDrawOrder();

@@ -61,8 +61,31 @@ Vector2 EventSystem::PointerPosition() {
 
 bool EventSystem::IsPointerOverUI() { return !RaycastAll(PointerPosition()).empty(); }
 
+bool EventSystem::BeganOnInterface(int fingerId) {
+    const EventSystem* system = Current();
+    return system && std::find(system->_interfaceTouches.begin(), system->_interfaceTouches.end(), fingerId) !=
+                         system->_interfaceTouches.end();
+}
+
+void EventSystem::FollowInterfaceTouches() {
+    std::erase_if(_interfaceTouches, [](int fingerId) { return !FindTouch(fingerId); });
+    for (const Touch& touch : Input::Touches()) {
+        if (touch.phase != TouchPhase::Began) continue;
+        std::erase(_interfaceTouches, touch.fingerId); // a new touch of a finger number seen before
+        bool onInterface = Canvas::IsGameInputBlocked();
+        if (!onInterface) {
+            const std::vector<UIRaycastResult> hits = RaycastAll(touch.position);
+            const Button* button = ButtonOf(hits);
+            const InputField* field = hits.empty() ? nullptr : hits.front().object->GetComponentInParent<InputField>();
+            onInterface = (button && button->IsInteractable()) || (field && field->IsInteractable());
+        }
+        if (onInterface) _interfaceTouches.push_back(touch.fingerId);
+    }
+}
+
 void EventSystem::OnUpdate() {
     if (Current() != this) return; // one event system serves the interface
+    FollowInterfaceTouches();
 
     if (InputField* field = _focused.Get(); field && field->IsFocused()) {
         if (!Input::TypedText().empty()) field->Type(Input::TypedText());
@@ -137,6 +160,7 @@ void EventSystem::OnDisable() {
     if (Button* button = _held.Get()) button->OnPointerUp();
     _held.Reset();
     _pointerId = NoPointer;
+    _interfaceTouches.clear();
 }
 
 } // namespace Engine

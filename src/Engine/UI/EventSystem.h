@@ -7,7 +7,11 @@
 //   touch ends    -> OnPointerClick if the topmost button under the pointer is the held one and
 //                    it is still interactable, then OnPointerUp. A cancelled touch only releases.
 // The hit test asks the canvases from the highest sorting order down (see GraphicRaycaster).
-// The interface never hides a touch from the game: Input still reports it to everyone.
+// The interface never hides a touch from the game: Input still reports it to everyone. But a
+// touch that began on the interface belongs to it for as long as it lasts (BeganOnInterface):
+// one that began on an interactable control (a button or a text field, the topmost thing hit),
+// or while something stood in front of the game (Canvas::IsGameInputBlocked: an ad, a modal
+// panel). The game does not steer by such a touch, however it moves afterwards.
 // A touch that goes down and up between two frames, without moving, counts as a tap.
 // One per scene is enough; a second one does nothing.
 #pragma once
@@ -36,6 +40,9 @@ public:
     static Vector2 PointerPosition();
     // Whether the pointer is over any element of a ready canvas.
     static bool IsPointerOverUI();
+    // Whether the touch of this finger began on the interface (see the top of this file).
+    // False when no event system runs.
+    static bool BeganOnInterface(int fingerId);
 
     Button* HeldButton() const { return _held.Get(); }
     // The text field being edited, or nullptr. It takes the text typed each frame (Backspace
@@ -46,13 +53,16 @@ public:
     void OnDisable() override;
 
 private:
+    // Notes the touches that begin on the interface this frame and forgets those gone.
+    void FollowInterfaceTouches();
     void Press(const Vector2& point);
     void Release(const Vector2& point, bool cancelled);
 
     LiveList<EventSystem> _live{this};
     Ref<Button> _held;
     Ref<InputField> _focused;
-    int _pointerId = -2; // finger id, -1 the mouse, -2 none
+    int _pointerId = -2;                // finger id, -1 the mouse, -2 none
+    std::vector<int> _interfaceTouches; // finger ids of the touches that began on the interface
 };
 
 } // namespace Engine
