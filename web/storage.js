@@ -20,6 +20,7 @@
   var LockName = 'slidepaint-saved-data';
   var TakeOverFlag = 'slidepaint-play-here';
   var AnswerWaitMs = 5000; // how long a tab that asked to play waits before it says the other is silent
+  var ClaimWaitMs = 300; // without Web Locks: how long a starting tab waits for a playing one to answer
 
   var storage = {
     usable: true, loading: true, db: null, changed: {}, retry: {}, queued: false, inFlight: 0, waiting: [],
@@ -306,31 +307,40 @@
   }
 
   // ---- [One tab at a time] ------------------------------------------------------------------
-  // The tab that plays holds the lock. Another tab of the site waits in the lock's queue with a
-  // message and a button: its button asks the playing tab (over a BroadcastChannel) to save and
-  // stop, which then lets go; the waiting tab reads the folder only once it holds the lock, so
-  // it starts from what the other tab saved last. A tab that waits also starts by itself when
-  // the playing tab is closed.
+  // The tab that plays holds the folder. Another tab of the site waits with a message and a
+  // button: its button asks the playing tab (over a BroadcastChannel) to save and stop, which
+  // then lets go; the waiting tab reads the folder only once it holds it, so it starts from what
+  // the other tab saved last. A tab that waits also starts by itself when the playing tab closes.
+  // Where the browser offers Web Locks (https and this machine), the folder is a lock and the
+  // browser keeps the queue; elsewhere (a phone on the local network over plain http) the tabs
+  // ask each other over the channel: "who plays?", "I play", "play here", "free".
 
   function holdTheFolder(whenHeld) {
-    if (!navigator.locks || typeof BroadcastChannel === 'undefined') {
+    if (typeof BroadcastChannel === 'undefined') {
       console.warn('[warn] saved data: this browser cannot tell its tabs apart; two tabs of the game would ' +
         'each keep their own progress');
       return whenHeld();
     }
     var channel = new BroadcastChannel(LockName);
-    var holding = false, queued = null;
+    var locks = navigator.locks;
+    var holding = false, queued = null, probe = null; // probe: a claim waiting for an answer
 
     var hold = function () {
       holding = true;
       queued = null;
       hide('other-tab');
       whenHeld();
+      if (!locks) {
+        storage.release = function () { channel.postMessage('free'); };
+        return null;
+      }
       return new Promise(function (release) { storage.release = release; });
     };
+    // Waits for the folder: in the lock's queue, or until the playing tab says it is free.
     var queue = function () {
+      if (!locks) return;
       queued = new AbortController();
-      navigator.locks.request(LockName, { signal: queued.signal }, hold).catch(function (error) {
+      locks.request(LockName, { signal: queued.signal }, hold).catch(function (error) {
         if (error.name !== 'AbortError') console.warn('[warn] saved data: ' + error.message);
       });
     };
@@ -360,6 +370,7 @@
         return saved();
       }).then(function () {
         storage.usable = false;
+        holding = false;
         storage.release();
         show('The game now plays in another tab, with your progress.', {
           kind: 'other-tab', dismissable: false, action: { label: 'Play here', run: function () {
@@ -369,22 +380,54 @@
         });
       });
     };
+    // Without locks: asks whether a tab plays, and takes the folder when none answers.
+    var claim = function (whenAnswered) {
+      channel.postMessage('who-plays');
+      probe = {
+        answered: whenAnswered,
+        timer: setTimeout(function () {
+          probe = null;
+          hold();
+        }, ClaimWaitMs),
+      };
+    };
     channel.onmessage = function (event) {
-      if (event.data !== 'play-here') return;
-      if (holding) return handOver();
-      // Another waiting tab asked: it goes first, this one waits behind it.
-      if (queued) {
-        queued.abort();
-        queue();
+      switch (event.data) {
+      case 'play-here':
+        if (holding) return handOver();
+        // Another waiting tab asked: it goes first, this one waits behind it.
+        if (queued) {
+          queued.abort();
+          queue();
+        }
+        return;
+      case 'who-plays':
+        if (holding) channel.postMessage('i-play');
+        return;
+      case 'i-play':
+        if (!probe) return;
+        clearTimeout(probe.timer);
+        var answered = probe.answered;
+        probe = null;
+        return answered();
+      case 'free':
+        if (!locks && !holding && !storage.stopped) claim(waitForTurn);
+        return;
       }
     };
+    if (!locks) window.addEventListener('pagehide', function () { if (holding) channel.postMessage('free'); });
+
     // A tab that handed the game over and was asked to play here again asks at once.
     var playHere = sessionStorage.getItem(TakeOverFlag) !== null;
     sessionStorage.removeItem(TakeOverFlag);
-    navigator.locks.request(LockName, { ifAvailable: true }, function (lock) {
-      if (lock) return hold();
+    var otherPlays = function () {
       waitForTurn();
       if (playHere) askForTurn();
+    };
+    if (!locks) return claim(otherPlays);
+    locks.request(LockName, { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      otherPlays();
       return null;
     }).catch(function (error) {
       console.warn('[warn] saved data: ' + error.message);

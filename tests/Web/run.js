@@ -938,45 +938,53 @@ const Cases = {
         }
       }
 
-      // Two tabs of one site.
-      const context = await browser.createBrowserContext();
-      try {
-        const first = await context.newPage();
-        await first.goto(url + '?scene=Game', { waitUntil: 'load' });
-        await h.ready(first);
-        const firstWon = await winLevel(first, 0);
-        const second = await context.newPage();
-        await second.goto(url + '?scene=Game', { waitUntil: 'load' });
-        await second.waitForSelector('#message .action');
-        assert.equal(await pageMessage(second), 'The game is open in another tab.');
-        assert.ok(!(await second.evaluate(() => window.slidepaint.firstFrameMs > 0)), 'the second tab does not play meanwhile');
-        await second.tap('#message .action');
-        await h.ready(second);
-        const took = await h.state(second);
-        assert.equal(took.currentLevel, firstWon.currentLevel, 'the second tab plays on from the first one\u2019s progress');
-        const handedOver = () => /now plays in another tab/.test(document.getElementById('message').textContent);
-        await first.waitForFunction(handedOver, { polling: 100 });
-        assert.ok(await first.$('#message .action'), 'the first tab offers to play there again');
+      // Two tabs of one site: with the browser's Web Locks, and with its channel between tabs
+      // only (plain http on the local network has no locks).
+      const ways = [{ name: 'Web Locks' },
+        { name: 'the channel only', prepare: () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); } }];
+      for (const way of ways) {
+        const context = await browser.createBrowserContext();
+        try {
+          const first = await context.newPage();
+          if (way.prepare) await first.evaluateOnNewDocument(way.prepare);
+          await first.goto(url + '?scene=Game', { waitUntil: 'load' });
+          await h.ready(first);
+          assert.equal(await first.evaluate(() => Boolean(navigator.locks)), !way.prepare, `${way.name}: the page has locks or not`);
+          const firstWon = await winLevel(first, 0);
+          const second = await context.newPage();
+          if (way.prepare) await second.evaluateOnNewDocument(way.prepare);
+          await second.goto(url + '?scene=Game', { waitUntil: 'load' });
+          await second.waitForSelector('#message .action');
+          assert.equal(await pageMessage(second), 'The game is open in another tab.', way.name);
+          assert.ok(!(await second.evaluate(() => window.slidepaint.firstFrameMs > 0)), `${way.name}: the second tab does not play meanwhile`);
+          await second.tap('#message .action');
+          await h.ready(second);
+          const took = await h.state(second);
+          assert.equal(took.currentLevel, firstWon.currentLevel, `${way.name}: the second tab plays on from the first one\u2019s progress`);
+          const handedOver = () => /now plays in another tab/.test(document.getElementById('message').textContent);
+          await first.waitForFunction(handedOver, { polling: 100 });
+          assert.ok(await first.$('#message .action'), `${way.name}: the first tab offers to play there again`);
 
-        // The second tab wins the next level. The first, paused meanwhile, writes nothing over
-        // it; its PLAY HERE takes the game back with the second tab's progress.
-        const secondWon = await winLevel(second, took.levelId);
-        await h.command(second, 'background 1');
-        await second.evaluate(() => window.slidepaint.saved());
-        // What the records hold (the second tab writes them again, the same, when it is hidden).
-        const records = async (page) => Object.entries(await storeEntries(page))
-          .filter(([key]) => key.startsWith('/data/(')).map(([key, entry]) => [key, entry.contents]);
-        await first.bringToFront();
-        const secondSaved = await records(second);
-        await h.command(first, 'background 1'); // a pause, which saves in a tab that plays
-        await first.evaluate(() => window.slidepaint.saved());
-        assert.deepEqual(await records(first), secondSaved, 'the first tab wrote nothing over the second one\u2019s records');
-        await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), first.tap('#message .action')]);
-        await h.ready(first);
-        assert.equal((await h.state(first)).currentLevel, secondWon.currentLevel, 'the first tab plays on from the second one\u2019s progress');
-        await second.waitForFunction(handedOver, { polling: 100 });
-      } finally {
-        await context.close();
+          // The second tab wins the next level. The first, paused meanwhile, writes nothing over
+          // it; its PLAY HERE takes the game back with the second tab's progress.
+          const secondWon = await winLevel(second, took.levelId);
+          await h.command(second, 'background 1');
+          await second.evaluate(() => window.slidepaint.saved());
+          // What the records hold (the second tab writes them again, the same, when it is hidden).
+          const records = async (page) => Object.entries(await storeEntries(page))
+            .filter(([key]) => key.startsWith('/data/(')).map(([key, entry]) => [key, entry.contents]);
+          await first.bringToFront();
+          const secondSaved = await records(second);
+          await h.command(first, 'background 1'); // a pause, which saves in a tab that plays
+          await first.evaluate(() => window.slidepaint.saved());
+          assert.deepEqual(await records(first), secondSaved, `${way.name}: the first tab wrote nothing over the second one\u2019s records`);
+          await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), first.tap('#message .action')]);
+          await h.ready(first);
+          assert.equal((await h.state(first)).currentLevel, secondWon.currentLevel, `${way.name}: the first tab plays on from the second one\u2019s progress`);
+          await second.waitForFunction(handedOver, { polling: 100 });
+        } finally {
+          await context.close();
+        }
       }
     });
   },
