@@ -8,7 +8,10 @@
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <cstdlib>
+#include <memory>
 #include <system_error>
+#include <unordered_map>
 
 namespace Engine::Json {
 namespace detail {
@@ -115,6 +118,14 @@ std::string Describe(const Path* path) {
     return text;
 }
 
+std::string Unmarked(std::string_view message) {
+    std::string text;
+    text.reserve(message.size());
+    for (const char c : message)
+        if (c != ValueBegins && c != ValueEnds) text += c;
+    return text;
+}
+
 namespace {
 
 bool Fail(const Path* path, std::string_view problem, std::string& error) {
@@ -129,7 +140,11 @@ bool FailType(const Path* path, std::string_view expected, const Document& found
 }
 
 bool FailRange(const Path* path, const Document& found, std::string_view range, std::string& error) {
-    return Fail(path, found.dump() + " is out of range (" + std::string(range) + ")", error);
+    // The value is marked as read text: Damage() says "a number out of range" instead.
+    return Fail(path,
+                std::string(1, ValueBegins) + found.dump() + " is" + ValueEnds + " out of range (" +
+                    std::string(range) + ")",
+                error);
 }
 
 // A whole number written with a fraction or an exponent (3.0, 1e3) still counts as whole.
@@ -317,17 +332,226 @@ std::size_t NestingDepth(std::string_view text, std::size_t limit) {
 
 } // namespace
 
+namespace {
+
+// Builds a Document from the parser's events. nlohmann's own builder inserts each member with a
+// search of the members before it, which makes an object of n members cost n^2 / 2 key
+// comparisons; here a member is appended, and a repeated name is found through an index that
+// large objects get (small ones are searched, which is quicker for a handful of members).
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(Document& root) : _root(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Document::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Document::number_unsigned_t value) { return Put(value); }
+    bool number_float(Document::number_float_t value, const std::string&) { return Put(value); }
+    bool string(std::string& value) { return Put(std::move(value)); }
+    bool binary(Document::binary_t& value) { return Put(Document::binary(value)); } // never from JSON text
+
+    bool start_object(std::size_t) {
+        _open.push_back({Place(Document::object()), nullptr});
+        return true;
+    }
+    bool key(std::string& name) {
+        // The members as the vector they are kept in (ordered_map hides its indexing).
+        Document::object_t::Container& members = *_open.back().value->get_ptr<Document::object_t*>();
+        std::unique_ptr<Index>& index = _open.back().index;
+        constexpr std::size_t searched = 16; // members searched one by one before an index is made
+        std::size_t at = members.size();
+        if (!index && members.size() >= searched) {
+            index = std::make_unique<Index>();
+            index->reserve(members.size() * 2);
+            for (std::size_t i = 0; i < members.size(); ++i) index->emplace(members[i].first, i);
+        }
+        if (index) {
+            if (const auto found = index->find(name); found != index->end()) at = found->second;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == name) at = i;
+        }
+        if (at == members.size()) {
+            if (index) index->emplace(name, at);
+            members.emplace_back(std::move(name), nullptr);
+        }
+        _member = &members[at].second;
+        return true;
+    }
+    bool end_object() {
+        _open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        _open.push_back({Place(Document::array()), nullptr});
+        return true;
+    }
+    bool end_array() {
+        _open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& failure) {
+        _failure = failure.what();
+        _position = position;
+        _overflow = failure.id == 406;
+        return false;
+    }
+
+    bool Failed() const { return !_failure.empty(); }
+    // The failure as a Result: the parser's message, with the text it quotes marked as read.
+    Result Failure() const {
+        std::string message = WithoutExceptionId(_failure.c_str());
+        if (_overflow) // "number overflow parsing '1e400'"
+            return Result::Failure("a number at byte " + std::to_string(_position) +
+                                   " is beyond the range of a double" + std::string(1, ValueBegins) + " (" + message +
+                                   ")" + ValueEnds);
+        // "...; last read: '<text>'" and perhaps "; expected <token>" after it.
+        if (const std::size_t quote = message.find("; last read: '"); quote != std::string::npos) {
+            std::size_t end = message.rfind("'; expected ");
+            end = end == std::string::npos || end < quote ? message.size() : end + 1;
+            message.insert(end, 1, ValueEnds);
+            message.insert(quote, 1, ValueBegins);
+        }
+        return Result::Failure(std::move(message));
+    }
+
+private:
+    using Index = std::unordered_map<std::string, std::size_t>;
+    struct Open {
+        Document* value;
+        std::unique_ptr<Index> index; // names to places, for objects with many members
+    };
+
+    // Puts a value where the parse stands: the root, the end of the open array, or the member
+    // whose name came last. Returns where it went.
+    Document* Place(Document&& value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Document& container = *_open.back().value;
+        if (container.is_array()) {
+            auto& items = *container.get_ptr<Document::array_t*>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *_member = std::move(value);
+        return _member;
+    }
+    template <class V>
+    bool Put(V&& value) {
+        Place(Document(std::forward<V>(value)));
+        return true;
+    }
+
+    Document& _root;
+    std::vector<Open> _open;
+    Document* _member = nullptr;
+    std::string _failure;
+    std::size_t _position = 0;
+    bool _overflow = false;
+};
+
+// The text with every number beyond a double's range written as the largest double of its sign.
+std::string WithHugeNumbersHeld(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+            ++end;
+        const std::string number(text.substr(i, end - i));
+        char* stop = nullptr;
+        const double value = std::strtod(number.c_str(), &stop); // the game keeps the "C" locale
+        if (std::isinf(value) && stop == number.c_str() + number.size())
+            out += value < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+        else
+            out += number;
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
 } // namespace detail
 
-Result Parse(std::string_view text, Document& document) {
+Result::Result(std::string message) {
+    if (message.empty()) message = "unknown error";
+    _error.reserve(message.size());
+    bool read = false;
+    for (const char c : message) {
+        if (c == detail::ValueBegins) read = true;
+        else if (c == detail::ValueEnds) read = false;
+        else {
+            _error += c;
+            if (!read) _damage += c;
+        }
+    }
+    // "x: 12 is out of range" loses its value: "x: a number out of range".
+    if (const std::size_t at = _damage.find(":  out of range"); at != std::string::npos)
+        _damage.replace(at, 15, ": a number out of range");
+    else if (_damage.starts_with(" out of range"))
+        _damage.replace(0, 13, "a number out of range");
+}
+
+Result Parse(std::string_view text, Document& document, HugeNumbers huge) {
     if (detail::NestingDepth(text, MaxDepth) > MaxDepth)
         return Result::Failure("the text nests arrays and objects deeper than " + std::to_string(MaxDepth) + " levels");
+    std::string held;
+    if (huge == HugeNumbers::HoldAtRangeEnd) {
+        held = detail::WithHugeNumbersHeld(text);
+        text = held;
+    }
     try {
-        document = Document::parse(text.data(), text.data() + text.size());
+        Document parsed;
+        detail::DocumentBuilder builder(parsed);
+        Document::sax_parse(text.data(), text.data() + text.size(), &builder);
+        if (builder.Failed()) return builder.Failure();
+        document = std::move(parsed);
         return Result();
     } catch (const std::exception& exception) {
         return Result::Failure(detail::WithoutExceptionId(exception.what()));
     } catch (...) { return Result::Failure("unexpected failure while parsing JSON"); }
+}
+
+// Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80           ? 1
+                           : (byte >> 5) == 0x6  ? 2
+                           : (byte >> 4) == 0xE  ? 3
+                           : (byte >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || i + static_cast<size_t>(length) > text.size()) return false;
+        char32_t point = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
 }
 
 Result Parse(std::string_view text) {

@@ -63,22 +63,27 @@ namespace Engine::Json {
 
 // What a read or a parse reports: success, or a readable message. For bad text the message is
 // the parser's, with line and column; for a bad member it starts with the member's path, like
-// "Walls[2].Angle: expected a number, found string".
+// "Walls[2].Angle: expected a number, found string". Damage() says the same without any of the
+// text that was read (no value, no "last read"), for logs of saved data, which may be private:
+// "Walls[2].Angle: a number out of range (a 32-bit float)", "parse error at line 1, column 9:
+// syntax error while parsing value - invalid literal".
 class [[nodiscard]] Result {
 public:
     Result() = default;
+    // Parts of `message` between detail::ValueBegins and detail::ValueEnds are text that was read:
+    // Error() keeps them, Damage() leaves them out.
     static Result Failure(std::string message) { return Result(std::move(message)); }
 
     bool Ok() const { return _error.empty(); }
     explicit operator bool() const { return Ok(); }
     // Empty on success.
     const std::string& Error() const { return _error; }
+    // Where and what kind of damage, without what was read; empty on success.
+    const std::string& Damage() const { return _damage; }
 
 private:
-    explicit Result(std::string message) : _error(std::move(message)) {
-        if (_error.empty()) _error = "unknown error";
-    }
-    std::string _error;
+    explicit Result(std::string message);
+    std::string _error, _damage;
 };
 
 namespace detail {
@@ -114,11 +119,22 @@ inline constexpr std::size_t MaxDepth = 512;
 // Whether the text is well-formed JSON (any value, not only an object).
 Result Parse(std::string_view text);
 
+// Whether the text is valid UTF-8: what a JSON string gives back as it was written (Write puts
+// U+FFFD in place of broken sequences).
+bool IsUtf8(std::string_view text);
+
+// What a parse does with a number beyond a double's range (1e400): refuse the text (as JSON
+// readers do), or read it as the largest double of its sign, so that the rest of a file of
+// independent values (the preference file) is still read.
+enum class HugeNumbers { Refuse, HoldAtRangeEnd };
+
 // Escape hatch for callers that need the document itself: several records in one file, a
 // record inside a larger document, or members that are not known in advance. A Document is
 // nlohmann's ordered_json (include <nlohmann/json.hpp> to use it); it keeps member order.
+// Parsing takes time in proportion to the text, however many members an object has (a repeated
+// member keeps its first place and its last value).
 using Document = nlohmann::ordered_json;
-Result Parse(std::string_view text, Document& document);
+Result Parse(std::string_view text, Document& document, HugeNumbers huge = HugeNumbers::Refuse);
 // Same contract as Read, from a parsed value.
 template <Record T>
 Result ReadValue(const Document& value, T& record);
@@ -304,10 +320,15 @@ bool ReadString(const Document& node, std::string& out, const Path* path, std::s
 // Where a lenient read puts the members it had to leave: null for a strict read.
 using Problems = std::vector<std::string>;
 
+// Around text that was read, inside a failure's message (see Result).
+inline constexpr char ValueBegins = '\x1e', ValueEnds = '\x1f';
+// The message with the marks taken out, the text between them kept.
+std::string Unmarked(std::string_view message);
+
 // In a lenient read, notes the failure in `error` as a problem and clears it; true when it did.
 inline bool Excuse(Problems* problems, std::string& error) {
     if (!problems || error.empty()) return false;
-    problems->push_back(std::move(error));
+    problems->push_back(Unmarked(error));
     error.clear();
     return true;
 }

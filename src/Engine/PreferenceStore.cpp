@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Json.h"
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
 #include "Engine/SafeFile.h"
@@ -53,6 +54,26 @@ Value Parse(const std::string& text) {
 
 std::filesystem::path FilePath() { return Paths::PersistentDataPath() / "prefs.json"; }
 
+// Whether a value may be stored under the key: only what the file can give back as it was set.
+// Says why not in the log (without the key when it is not text).
+bool Storable(const std::string& key, const Value& value) {
+    const auto refuse = [&key](const std::string& why) {
+        Log::Error((Json::IsUtf8(key) ? "The preference \"" + key + "\"" : std::string("A preference")) +
+                   " was not set: " + why + ".");
+        return false;
+    };
+    if (!Json::IsUtf8(key)) return refuse("its key is not valid UTF-8 text");
+    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number))
+        return refuse("the preference file holds only finite numbers, not NaN or infinity");
+    if (const std::string* text = std::get_if<std::string>(&value); text && !Json::IsUtf8(*text))
+        return refuse("its text is not valid UTF-8");
+    return true;
+}
+
+void Keep(const std::string& key, Value value) {
+    if (Storable(key, value)) State().stored[key] = std::move(value);
+}
+
 } // namespace
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
@@ -75,9 +96,9 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 bool PreferenceStore::HasKey(const std::string& key) { return Find(key) != nullptr; }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { State().stored[key] = value; }
-void PreferenceStore::SetFloat(const std::string& key, float value) { State().stored[key] = value; }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { State().stored[key] = value; }
+void PreferenceStore::SetInt(const std::string& key, int value) { Keep(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value) { Keep(key, value); }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Keep(key, value); }
 void PreferenceStore::DeleteKey(const std::string& key) { State().stored.erase(key); }
 void PreferenceStore::DeleteAll() { State().stored.clear(); }
 
@@ -99,6 +120,14 @@ void PreferenceStore::Load() {
     std::error_code ignored;
     std::filesystem::remove(path + ".tmp", ignored); // the fixed name older saves used
     std::string text, error;
+    // A file that was read but holds no preferences is put aside before the next save replaces
+    // it, so that whatever it holds can still be looked at.
+    const auto keepGarbage = [&path](const std::string& why) {
+        const std::string aside = SafeFile::KeepAside(path);
+        Log::Warning("The preference file " + path + " could not be read (" + why + "); " +
+                     (aside.empty() ? std::string("it will be replaced") : "kept it as " + aside) +
+                     " and started with default preferences.");
+    };
     switch (SafeFile::Read(path, text, error)) {
     case SafeFile::ReadStatus::Missing: return;
     case SafeFile::ReadStatus::NotReadable:
@@ -113,13 +142,16 @@ void PreferenceStore::Load() {
                          "); left it in place and started with default preferences, which are not saved over it.");
         }
         return;
+    case SafeFile::ReadStatus::TooLarge: return keepGarbage(error);
     case SafeFile::ReadStatus::Read: break;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("The preference file " + path + " could not be read; starting with default preferences.");
-        return;
-    }
+    // Each value stands on its own: a number beyond a double's range is held at the range's end
+    // like any other number beyond a preference's range, and the rest of the file is read.
+    Json::Document parsed;
+    if (const Json::Result result = Json::Parse(text, parsed, Json::HugeNumbers::HoldAtRangeEnd); !result)
+        return keepGarbage(result.Damage());
+    if (!parsed.is_object()) return keepGarbage(std::string("it holds ") + parsed.type_name() + ", not an object");
+    // The lines name the key and what is wrong, never the value read.
     const auto refuse = [&path](const std::string& key, const std::string& why) {
         Log::Warning("The preference file " + path + ": \"" + key + "\" " + why);
     };
@@ -138,16 +170,14 @@ void PreferenceStore::Load() {
                 beyond = kept != given;
             }
             if (beyond)
-                refuse(key, "is " + value.dump() + ", beyond the range of a whole-number preference; using " +
-                                std::to_string(kept) + ".");
+                refuse(key, "is beyond the range of a whole-number preference; using " + std::to_string(kept) + ".");
             store.stored[key] = kept;
         } else if (value.is_number()) {
             const double given = value.get<double>();
             const double largest = std::numeric_limits<float>::max();
             if (std::fabs(given) > largest) {
                 const float kept = static_cast<float>(std::copysign(largest, given));
-                refuse(key, "is " + value.dump() + ", beyond the range of a number preference; using " +
-                                nlohmann::json(kept).dump() + ".");
+                refuse(key, "is beyond the range of a number preference; using " + nlohmann::json(kept).dump() + ".");
                 store.stored[key] = kept;
             } else {
                 store.stored[key] = static_cast<float>(given);

@@ -1,7 +1,9 @@
 // The engine's key-value store (int, float, text), kept as "prefs.json" in the persistent data
 // folder. Values given on the command line with --pref key=value lie over the stored ones for
 // this run only and are never written back. Reading a key of another type gives the default,
-// except that an int reads as a float.
+// except that an int reads as a float. Only what the file can give back as it was set is
+// stored: a key or a text that is not valid UTF-8, or a float that is NaN or infinite, is
+// refused when it is set (logged, nothing changes).
 #pragma once
 
 #include <string>
@@ -26,9 +28,11 @@ public:
     static bool SetOverride(const std::string& assignment);
     static void ClearOverrides();
 
-    // Reads prefs.json from the persistent data folder (missing: empty; not JSON: logged, empty,
-    // replaced by the next save). Numbers beyond an int or a float are held at the nearest end of
-    // the range, other kinds of value are left out, each with a line naming the key. A file that
+    // Reads prefs.json from the persistent data folder (missing: empty; not JSON or larger than
+    // SafeFile::MaxFileSize: logged, kept aside as prefs.json.unreadable, empty). Numbers beyond
+    // an int or a float (even beyond a double, 1e400) are held at the nearest end of the range,
+    // other kinds of value are left out, each with a line naming the key (never the value),
+    // and the other values are read. A file that
     // cannot be read at all (permission, a folder in its place, an I/O error) is moved aside to
     // prefs.json.unreadable, or, when it cannot be moved, left in place and never saved over.
     // Save replaces the file safely (a temporary file, flushed, renamed; removed on failure),

@@ -33,7 +33,9 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
 
 ReadStatus Read(const std::string& path, std::string& content, std::string& error) {
     content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO (or a device) for reading would otherwise wait for a writer
+    // for ever; the file's kind is checked on the open descriptor before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // Nothing there, or a file where a folder of the path should be: nothing to keep.
         const bool absent = errno == ENOENT || errno == ENOTDIR;
@@ -48,10 +50,20 @@ ReadStatus Read(const std::string& path, std::string& content, std::string& erro
         ::close(fd);
         return ReadStatus::NotReadable;
     }
+    const auto tooLarge = [&] {
+        error = "it is larger than " + std::to_string(MaxFileSize / (1024 * 1024)) + " MB";
+        ::close(fd);
+        content.clear();
+        return ReadStatus::TooLarge;
+    };
+    if (info.st_size > MaxFileSize) return tooLarge();
+    // A regular file never blocks a read; the flag is taken off all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    content.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got < 0) {
             error = SystemError("the file could not be read");
             ::close(fd);
@@ -60,6 +72,7 @@ ReadStatus Read(const std::string& path, std::string& content, std::string& erro
         }
         if (got == 0) break;
         content.append(buffer, static_cast<size_t>(got));
+        if (static_cast<long long>(content.size()) > MaxFileSize) return tooLarge(); // it grew meanwhile
     }
     ::close(fd);
     return ReadStatus::Read;
@@ -114,14 +127,30 @@ void RemoveLeftovers(const std::string& path) {
 }
 
 std::string KeepAside(const std::string& path) {
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const std::string aside = path + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+    const auto nameOf = [&path](int copy) {
+        return path + ".unreadable" + (copy == 1 ? "" : "-" + std::to_string(copy));
+    };
+    std::string oldest;
+    struct timespec oldestTime {};
+    for (int copy = 1; copy <= KeptCopies; ++copy) {
+        const std::string aside = nameOf(copy);
         struct stat taken {};
-        if (::lstat(aside.c_str(), &taken) == 0) continue;
+        if (::lstat(aside.c_str(), &taken) == 0) {
+            const bool older =
+                oldest.empty() || taken.st_mtim.tv_sec < oldestTime.tv_sec ||
+                (taken.st_mtim.tv_sec == oldestTime.tv_sec && taken.st_mtim.tv_nsec < oldestTime.tv_nsec);
+            if (S_ISREG(taken.st_mode) && older) {
+                oldest = aside;
+                oldestTime = taken.st_mtim;
+            }
+            continue;
+        }
         if (errno != ENOENT) return {};
         return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
     }
-    return {};
+    // Every name is taken: the oldest plain copy makes room (rename replaces it in one step).
+    if (oldest.empty()) return {};
+    return std::rename(path.c_str(), oldest.c_str()) == 0 ? oldest : std::string();
 }
 
 } // namespace Engine::SafeFile

@@ -223,6 +223,7 @@ void GameManager::ToggleHaptic() {
     ShortVibrate(); // under the old setting: switching on is silent, switching off taps once more
     GameData& data = *GameData::instance();
     data.isHaptic = !data.isHaptic;
+    GameData::SaveNow();
     LoadHaptic();
 }
 
@@ -412,6 +413,8 @@ void GameManager::CountCampaignWin() {
     EyeOfFate::instance()->eyeOfFate = Vorl::detail::SaturatingAdd(EyeOfFate::instance()->eyeOfFate, 1);
     if (RandomSeed* seed = RandomSeed::instance.Get())
         LevelProgression::AdvanceAfterWin(data, ProgressionRules(), *seed);
+    // Written at once, both together: a crash or a kill from here on keeps the win.
+    Vorl::File::SaveNow(data, *EyeOfFate::instance());
 }
 
 Engine::Routine GameManager::GameLostCoroutine(Engine::Ref<GameManager> manager) {

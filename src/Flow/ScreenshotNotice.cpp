@@ -8,6 +8,7 @@
 #include "Engine/Time.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
+#include "Vorl/File.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ void ScreenshotNotice::ShowReport(const std::string& text) {
 void ScreenshotNotice::OnCreate() { ShowParts(false, false); }
 
 void ScreenshotNotice::OnUpdate() {
+    // News that a saved record could not be read (and was kept aside) takes the line once,
+    // when nothing else is on it.
+    if (!_pending && _age < 0.0f)
+        if (const std::string news = Vorl::File::TakeNotice(); !news.empty()) ShowLine(news);
     if (_pending) {
         // The capture is written from the frame in which it was asked for: show from this one.
         _pending = false;

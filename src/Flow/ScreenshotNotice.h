@@ -3,8 +3,8 @@
 // few seconds, one line saying what became of the picture once the capture reports it: the
 // folder it was saved in (the desktop), or that it was shared or downloaded (a browser, whose
 // files the player never sees). Other short news of the panel's buttons (the SHARE button's
-// "Link copied") takes the same line, without the flash. One per game scene, on the panels'
-// canvas.
+// "Link copied") takes the same line, without the flash, and so does the news that a saved
+// record could not be read (Vorl::File::TakeNotice). One per game scene, on the panels' canvas.
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Flow/BoardSession.h"
+#include "Vorl/File.h"
 #include "Scenes/InterfaceParts.h"
 #include "Shell/MHome.h"
 #include "Vorl/HapticsManager.h"
@@ -26,8 +27,11 @@ void BuildMenuScene() {
         ->Bind("LoadLevel", [home] {
             if (home) home->LoadLevel();
         });
-    // News the player must see once: a level link that could not be opened.
-    if (std::string notice = BoardSession::TakeNotice(); !notice.empty()) {
+    // News the player must see once: a level link that could not be opened, or else a saved
+    // record that could not be read.
+    std::string notice = BoardSession::TakeNotice();
+    if (notice.empty()) notice = Vorl::File::TakeNotice();
+    if (!notice.empty()) {
         Engine::SceneObject* backing = UiObject(*canvas, "NoticeBacking", Centred({0, 180}, {1000, 190}));
         backing->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.92f});
         MakeLabel(*backing, MenuNoticeName, notice, 40, Centred({0, 0}, {940, 170}));

@@ -32,6 +32,7 @@ void Loader::CreateDelegates() {
     if (acceptPolicyBtn) {
         acceptPolicyBtn->Bind(AcceptPolicyHandler, [self] {
             Data::instance()->isPolicyAccepted = true;
+            Data::SaveNow();
             if (self) self->LoadGame();
         });
     }

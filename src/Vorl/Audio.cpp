@@ -111,11 +111,13 @@ void Audio::LoadMusicState() {
 
 void Audio::ChangeSound(bool enabled) {
     Data::instance()->enableSound = enabled;
+    Data::SaveNow(); // a switch is written the moment it changes
     LoadSoundState();
 }
 
 void Audio::ChangeMusic(bool enabled) {
     Data::instance()->enableMusic = enabled;
+    Data::SaveNow(); // a switch is written the moment it changes
     LoadMusicState();
 }
 

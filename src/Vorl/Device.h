@@ -2,11 +2,15 @@
 // records are saved, the record file extension and the save encryption settings. Loaded once
 // from the settings asset "Device" (Assets/Resources/Device.json) and read-only at run time.
 // The cipher strings are secrets of the save format: never put them in a log line.
+// Settings that cannot work (cipher strings of the wrong length while `encrypt` is set, an
+// extension that is not a plain name part) make the asset damaged (intact() false): records that
+// do not read with it are then left as they are and no record file is made (Vorl/File.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Vorl/ScriptableSingleton.h"
 
@@ -45,8 +49,8 @@ public:
         v("encrypt", encrypt);
     }
 
-    // The settings editor's checks of the three cipher strings (counted in characters).
-    // Nothing checks them at run time.
+    // The settings editor's checks of the three cipher strings (counted in characters); the
+    // loading checks them too (KeepInRange).
     static bool PasswordHashVal(std::string_view ph);
     static bool SaltKeyVal(std::string_view sk);
     static bool VIKeyVal(std::string_view vi);
@@ -55,6 +59,10 @@ public:
     static std::filesystem::path filePath(const std::string& fileName);
 
     bool Logs(LogType flag) const { return HasFlag(logType, flag); }
+
+    // Called once the asset is read: notes every setting the saves cannot work with (never its
+    // value), and puts an extension with a path in it back to the default.
+    void KeepInRange(std::vector<std::string>& notes);
 };
 
 } // namespace Vorl

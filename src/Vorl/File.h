@@ -8,7 +8,9 @@
 // from the main thread only. A save replaces the file safely: the new content goes to a
 // temporary file in the same folder, is flushed to disk and then renamed over the old file, so
 // an interrupted or failed save leaves the previous file whole. A failed write is logged (always)
-// with the path and the reason, and the record in memory is left as it was.
+// with the path and the reason, and the record in memory is left as it was. Records saved
+// together (SaveNow with several) go through a journal, so that a run that ends between two of
+// them is finished by the next open: records that are saved together never disagree.
 #pragma once
 
 #include <concepts>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Engine/Json.h"
 #include "Vorl/Device.h"
@@ -48,14 +51,19 @@ class File {
 public:
     // The record of type T read from its file, or a fresh record when there is no file or the
     // file cannot be used. Damaged content (cut, not the format, not decryptable, not the
-    // record's JSON) is logged with the device's Error flag, deleted and replaced. A file that
-    // could not be read at all (no permission, a folder in its place, an I/O error), or whose
-    // content does not decode while the device settings are missing or damaged, may be whole:
-    // it is never deleted. It is moved aside to "<name>.unreadable" and a fresh file takes its
-    // place, or, when that cannot be done (or the settings are in doubt), left where it is and
-    // this run's record is not saved over it. Both are always logged. The record has its path
-    // set and is saved at quit (and at each pause with the OnPause save event); a second open
-    // of the same path reads the file again into a new record, which is not registered again.
+    // record's JSON, larger than SafeFile::MaxFileSize) is logged with the device's Error flag
+    // and always with where and what kind of damage it is (never what was read), moved aside
+    // to "<name>.unreadable" (at most SafeFile::KeptCopies copies) and replaced by a fresh
+    // record. A file that could not be read at all (no permission, a folder or a FIFO in its
+    // place, an I/O error) may be whole: it is moved aside the same way and a fresh file takes
+    // its place, or, when it cannot be moved, left where it is and this run's record is not
+    // saved over it. Either way the player is told once (TakeNotice), unless the caller asks
+    // for `opening` and tells the player itself. When the device settings are missing or
+    // damaged, the format and the key are guesses: a record file that does not read is left as
+    // it is and not saved over, and no missing one is created this run. The record has its
+    // path set and is saved at quit (and at each pause with the OnPause save event); a second
+    // open of the same path reads the file again into a new record, which is not registered
+    // again.
     // A record type that keeps a format version may say that what it read was written by a
     // newer build (`bool FromNewerBuild() const`): that file is left as it is and logged, and
     // this run plays on a fresh record that is never saved over it (state Newer). A record type
@@ -68,6 +76,21 @@ public:
     // write failed (logged); the old file is then untouched.
     template <SavedRecord T>
     static bool Save(const T& file);
+
+    // Writes the records now, each that is saved at the save points (one whose file is kept as it
+    // is stays untouched). Several are written together: a journal holding all of them is
+    // written first, so that a run ending between two of them leaves the journal, and the next
+    // open in that folder finishes the save before anything is read. False when a write failed
+    // (logged).
+    template <SavedRecord... T>
+    static bool SaveNow(const T&... records);
+
+    // The news for the player that a saved record could not be read ("Your saved progress
+    // could not be read; a copy was kept."), once; empty when there is none.
+    static std::string TakeNotice() { return FileDelegate::TakeNotice(); }
+
+    // The journal's file name in the data folder.
+    static constexpr const char* JournalName = "saves.journal";
 
     // Deletes the file at `path`; nothing happens when there is none.
     static void Delete(const std::filesystem::path& path);
@@ -87,6 +110,11 @@ public:
     };
 
 private:
+    struct Pending {
+        std::string path;
+        std::function<std::string()> write; // the record's JSON
+    };
+    static bool SaveTogether(const std::vector<Pending>& records);
     static void OpenRecord(const std::shared_ptr<ISerializable>& record, const Codec& codec, const std::string& path,
                            FileDelegate& relay, FileOpening* opening);
     static bool SaveRecord(const std::string& path, const Codec& codec);
@@ -130,6 +158,13 @@ std::shared_ptr<T> File::Open(const std::string& fileName, FileOpening* opening)
     };
     OpenRecord(record, codec, path, *FileDelegate::instance(), opening);
     return record;
+}
+
+template <SavedRecord... T>
+bool File::SaveNow(const T&... records) {
+    std::vector<Pending> pending;
+    (pending.push_back({records.path(), [&records] { return Engine::Json::Write(records); }}), ...);
+    return SaveTogether(pending);
 }
 
 template <SavedRecord T>

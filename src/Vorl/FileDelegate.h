@@ -2,7 +2,9 @@
 // persistent object ("----------FileDelegate----------", made on first access) and turns the
 // engine's pause and quit callbacks into the events onPause and onQuit, to which every record
 // opened in this run subscribes its save. openedFiles lists those records' files, one entry
-// per distinct path, in opening order; entries and subscriptions are never removed.
+// per distinct path, in opening order; entries and subscriptions are never removed. It also
+// holds what this run's file work must remember: the news for the player that a saved record
+// could not be read, and the folders whose unfinished saves were looked for.
 #pragma once
 
 #include <functional>
@@ -35,10 +37,19 @@ public:
     Event<> onQuit;
     std::vector<Data> openedFiles;
 
+    std::string notice;                      // for the player, once; see File::TakeNotice
+    std::vector<std::string> checkedFolders; // folders whose unfinished saves were finished
+    bool savingOffLogged = false;            // the line that this run saves nothing is written
+
     bool IsOpened(const std::string& path) const {
         for (const Data& file : openedFiles)
             if (file.path == path) return true;
         return false;
+    }
+
+    // The notice, handed out once (empty when there is none or no relay was made).
+    static std::string TakeNotice() {
+        return _instance ? std::exchange(_instance->notice, std::string()) : std::string();
     }
 
     void OnApplicationPause(bool paused) override { onPause.Invoke(paused); }

@@ -4,13 +4,14 @@ namespace Vorl {
 namespace {
 template <class Section, class T>
 void SetValue(Section& section, const std::string& key, const T& value) {
+    if (!Section::Storable(key, value)) return; // nothing is created for a refused value
     section.InitKey(key, T{});
     section.Set(key, value);
 }
 template <class Section, class T>
 T GetValue(Section& section, const std::string& key, const T& defaultValue) {
     section.InitKey(key, defaultValue);
-    return section[key];
+    return section.HasKey(key) ? section[key] : defaultValue; // absent: the key or the default was refused
 }
 } // namespace
 

@@ -2,7 +2,8 @@
 // fields with their defaults (what a fresh file holds) through Fields() for Engine::Json, and
 // names itself for its file with `static constexpr const char* fullName` (see Vorl/File.h).
 // instance() opens the record's file on first use and keeps that one record for the run; the
-// toolkit writes it back at quit (and at pause with the OnPause save event).
+// toolkit writes it back at quit (and at pause with the OnPause save event), and SaveNow()
+// writes it at once.
 //
 //     class GameData : public Vorl::Serializable<GameData> {
 //     public:
@@ -43,9 +44,11 @@ public:
         if (!_instance) _instance = File::Open<T>("");
         return _instance.get();
     }
-    // Writes the shared record now. The game never calls it: records are written at the save
-    // points only.
+    // Writes the shared record now, whatever became of its file. The game calls SaveNow.
     static bool Save() { return File::Save<T>(*instance()); }
+    // Writes the shared record now when it is saved at the save points (File::SaveNow): the game
+    // calls it the moment something the player would miss changes (a win, a switch).
+    static bool SaveNow() { return File::SaveNow(*instance()); }
 
     // Forgets the shared record, so the next instance() opens the file again (tests only).
     static void Unload() { _instance.reset(); }

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +133,7 @@ struct Launch {
     bool addFolders = true;
     bool asOrdinaryUser = false; // drop root, so that permission bits count
     bool noRoomOnDisk = false;   // every write beyond 0 bytes fails, as on a full disk
+    bool fileSizeLimit = false;  // the same limit, with SIGXFSZ left as a shell leaves it (it kills)
 };
 
 class Sandbox {
@@ -190,8 +193,9 @@ public:
             ::close(out[0]), ::close(err[0]), ::close(out[1]), ::close(err[1]);
             ::setenv("HOME", home.c_str(), 1);
             ::unsetenv("XDG_DATA_HOME");
-            if (launch.noRoomOnDisk) {
-                ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            if (launch.noRoomOnDisk) ::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            if (launch.fileSizeLimit) ::signal(SIGXFSZ, SIG_DFL);
+            if (launch.noRoomOnDisk || launch.fileSizeLimit) {
                 const rlimit none{0, 0};
                 ::setrlimit(RLIMIT_FSIZE, &none);
             }
@@ -293,6 +297,14 @@ bool EndlessBoardShown(const GameRun& run) {
     const nlohmann::json state = run.State();
     return state["scene"] == "Game" && state["source"] == "endless" && state["step"] == 0 && state["proven"] == true &&
            state["panels"]["startPrompt"] == true && run.Board().size() > 1;
+}
+// The game's line of news says, while the board is up, that the saved progress could not be read.
+bool SavedProgressNewsShown(const GameRun& run) {
+    for (const nlohmann::json& state : run.States())
+        if (state.contains("screenshotNotice") &&
+            state["screenshotNotice"] == "Your saved progress could not be read; a copy was kept.")
+            return true;
+    return false;
 }
 bool PlaysFromLevel(const GameRun& run, int level) {
     return run.State()["scene"] == "Game" && run.State()["currentLevel"] == level && !run.Board().empty();
@@ -498,8 +510,11 @@ std::vector<Row> Rows() {
                     prefs("{\"color_mode\":"),
                     PlayScript,
                     {},
-                    {0, "level 7 as saved", "prefs.json could not be read; starting with default preferences",
-                     LevelSevensBoard, prefsHold("{}")}});
+                    {0, "level 7 as saved", "prefs.json could not be read (parse error at line 1, column 15",
+                     LevelSevensBoard, [](const Sandbox& box) {
+                         return ProgressKept(box) && ReadFile(box.data / "prefs.json") == "{}" &&
+                                ReadFile(box.data / "prefs.json.unreadable") == "{\"color_mode\":";
+                     }}});
     rows.push_back({"prefs.json with a value of the wrong type",
                     prefs(R"({"LevelProgress":true,"color_mode":2})"),
                     PlayScript,
@@ -510,35 +525,41 @@ std::vector<Row> Rows() {
                     prefs(R"({"LevelProgress":99999999999})"),
                     PlayScript,
                     {},
-                    {0, "level 7 as saved", "\"LevelProgress\" is 99999999999, beyond the range", LevelSevensBoard,
+                    {0, "level 7 as saved",
+                     "\"LevelProgress\" is beyond the range of a whole-number preference; using 2147483647.",
+                     LevelSevensBoard,
                      prefsHold(R"({"LevelProgress":2147483647})")}});
     rows.push_back({"prefs.json with 1e39",
                     prefs(R"({"player_speed":1e39})"),
                     PlayScript,
                     {},
-                    {0, "level 7 as saved", "\"player_speed\" is 1e+39, beyond the range", LevelSevensBoard,
+                    {0, "level 7 as saved", "\"player_speed\" is beyond the range of a number preference",
+                     LevelSevensBoard,
                      prefsHold(R"({"player_speed":3.4028234663852886e+38})")}});
 
     // --- Saved records --------------------------------------------------------------------------
     const auto progress = [](std::string bytes) {
         return [bytes](Sandbox& box) { WriteFile(box.data / ProgressFile, bytes); };
     };
-    const Expect fresh{0, "a fresh game from level 0", "Can't deserialize, file format not found.",
-                       [](const GameRun& run) { return PlaysFromLevel(run, 0); }, CounterKept};
-    rows.push_back({"saved progress that is empty", progress(""), PlayScript, {}, fresh});
-    rows.push_back(
-        {"saved progress of random bytes", progress("\x93\x11\xfe\x00\x42garbage\x7f"), PlayScript, {}, fresh});
-    rows.push_back({"saved progress with its cipher text cut",
-                    progress(ShippedDevice::Encode(SavedProgress).substr(0, 60)),
-                    PlayScript,
-                    {},
-                    fresh});
-    rows.push_back({"saved progress nested a million levels deep",
-                    progress(ShippedDevice::Encode(R"({"currentLevel":)" + std::string(1000000, '[') +
-                                                   std::string(1000000, ']') + "}")),
-                    PlayScript,
-                    {},
-                    fresh});
+    // Damaged progress is kept aside byte for byte, the player is told once, and a fresh game
+    // starts from level 0.
+    const auto fresh = [](const std::string& bytes) {
+        return Expect{0, "a fresh game from level 0, with the news that a copy was kept",
+                      "Can't deserialize, file format not found.",
+                      [](const GameRun& run) { return PlaysFromLevel(run, 0) && SavedProgressNewsShown(run); },
+                      [bytes](const Sandbox& box) {
+                          return CounterKept(box) && ReadFile(box.data / (ProgressFile + ".unreadable")) == bytes &&
+                                 fs::is_regular_file(box.data / (ProgressFile + ".unreadable"));
+                      }};
+    };
+    const auto damaged = [&](const char* input, const std::string& bytes) {
+        rows.push_back({input, progress(bytes), PlayScript, {}, fresh(bytes)});
+    };
+    damaged("saved progress that is empty", "");
+    damaged("saved progress of random bytes", "\x93\x11\xfe\x00\x42garbage\x7f");
+    damaged("saved progress with its cipher text cut", ShippedDevice::Encode(SavedProgress).substr(0, 60));
+    damaged("saved progress nested a million levels deep",
+            ShippedDevice::Encode(R"({"currentLevel":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}"));
     rows.push_back({"saved progress holding another record's bytes",
                     progress(ShippedDevice::Encode(SavedCounter)),
                     PlayScript,
@@ -758,6 +779,200 @@ std::vector<Row> Rows() {
     return rows;
 }
 
+// --- Saved files that cannot be used -----------------------------------------------------------
+// Each row damages the saves or the settings that say how they are written, as a changed build,
+// a full disk or a hostile file would. What the player sees, a line the log must have, text the
+// log must never have (what a private save holds, the cipher strings), and what is on disk after
+// the run.
+struct SavedFileRow {
+    std::string input;
+    std::function<void(Sandbox&)> prepare;
+    Launch launch;
+    std::string seen;
+    std::function<bool(const GameRun&)> sees;
+    std::string logLine;
+    std::vector<std::string> neverLogged;
+    std::function<bool(const Sandbox&)> kept;
+    std::string script = PlayScript;
+};
+
+// The shipped device settings with one member replaced by the given JSON text.
+std::function<void(Sandbox&)> DeviceWith(const std::string& member, const std::string& value) {
+    return [member, value](Sandbox& box) {
+        nlohmann::ordered_json device = nlohmann::ordered_json::parse(ReadFile(ShippedResources / "Device.json"));
+        device[member] = nlohmann::ordered_json::parse(value);
+        box.Resource("Device.json", device.dump());
+        box.KeepBytes();
+    };
+}
+// Every saved file is as it was, and no other file but the lock was made.
+bool UntouchedAndNothingNew(const Sandbox& box) {
+    for (const auto& entry : fs::directory_iterator(box.data))
+        if (entry.path().filename() != "slidepaint.lock" && !box.kept.contains(entry.path().filename())) return false;
+    return box.BytesKept();
+}
+// No file named like `part` anywhere in the sandbox.
+bool NoFileNamed(const Sandbox& box, const std::string& part) {
+    for (const auto& entry : fs::recursive_directory_iterator(box.root))
+        if (entry.path().filename().string().find(part) != std::string::npos) return false;
+    return true;
+}
+bool NoTemporaryFiles(const Sandbox& box) {
+    for (const auto& entry : fs::directory_iterator(box.data))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) return false;
+    return true;
+}
+// The file kept aside for `file` holds exactly `bytes`.
+bool KeptAsideAs(const Sandbox& box, const std::string& file, const std::string& bytes) {
+    const fs::path aside = box.data / (file + ".unreadable");
+    return fs::is_regular_file(aside) && ReadFile(aside) == bytes;
+}
+
+std::vector<SavedFileRow> SavedFileRows() {
+    std::vector<SavedFileRow> rows;
+    const std::string progressBytes = ShippedDevice::Encode(SavedProgress);
+    const std::string counterBytes = ShippedDevice::Encode(SavedCounter);
+    const auto freshWithNews = [](const GameRun& run) { return PlaysFromLevel(run, 0) && SavedProgressNewsShown(run); };
+    const auto progress = [](std::string bytes) {
+        return [bytes](Sandbox& box) { WriteFile(box.data / ProgressFile, bytes); };
+    };
+    const auto progressAside = [](std::string bytes) {
+        return [bytes](const Sandbox& box) { return CounterKept(box) && KeptAsideAs(box, ProgressFile, bytes); };
+    };
+
+    // Cipher settings that cannot work: every record stays, nothing is written over or beside it.
+    const char* secrets[] = {"11110000111100001111", "000011110000111100", "1111000011110000"};
+    for (const auto& [member, value, line] :
+         std::vector<std::array<std::string, 3>>{{"viKey", "\"111100001111000\"", "viKey does not have 16 characters"},
+                                                 {"saltKey", "\"00001111000011110\"", "saltKey does not have 18"},
+                                                 {"passwordHash", "\"1111000011110000111\"", "passwordHash does not"}})
+        rows.push_back({"device settings with a " + member + " of the wrong length",
+                        DeviceWith(member, value),
+                        {},
+                        "a game from level 0 that saves nothing",
+                        [](const GameRun& run) { return PlaysFromLevel(run, 0); },
+                        line,
+                        {secrets[0], secrets[1], secrets[2], value.substr(1, value.size() - 2)},
+                        UntouchedAndNothingNew});
+
+    // Settings changed between runs, and damaged content: the old bytes are kept aside.
+    const auto bothAside = [progressBytes, counterBytes](const Sandbox& box) {
+        return KeptAsideAs(box, ProgressFile, progressBytes) && KeptAsideAs(box, CounterFile, counterBytes);
+    };
+    rows.push_back({"saved progress under a rotated password", DeviceWith("passwordHash", "\"22220000222200002222\""),
+                    {}, "a fresh game from level 0, with the news that a copy was kept", freshWithNews,
+                    "; kept it as", {}, bothAside});
+    rows.push_back({"saved progress read with encryption switched off", DeviceWith("encrypt", "false"), {},
+                    "a fresh game from level 0, with the news that a copy was kept", freshWithNews, "; kept it as",
+                    {}, bothAside});
+    std::string flipped = progressBytes;
+    flipped[40] = flipped[40] == 'A' ? 'B' : 'A'; // inside the Base64 text
+    rows.push_back({"saved progress with one Base64 letter changed", progress(flipped), {},
+                    "a fresh game from level 0, with the news", freshWithNews, "; kept it as", {},
+                    progressAside(flipped)});
+    const std::string typed = ShippedDevice::Encode(R"({"currentLevel":"12","targetLevel":12})");
+    rows.push_back({"saved progress with \"currentLevel\":\"12\"", progress(typed), {},
+                    "a fresh game from level 0, with the news", freshWithNews,
+                    "it is damaged (currentLevel: expected a number, found string)", {}, progressAside(typed)});
+    rows.push_back({"damaged progress with three copies already kept",
+                    [](Sandbox& box) {
+                        WriteFile(box.data / ProgressFile, "damaged");
+                        const auto now = fs::file_time_type::clock::now();
+                        for (int copy = 1; copy <= 3; ++copy) {
+                            const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);
+                            const fs::path aside = box.data / (ProgressFile + ".unreadable" + suffix);
+                            WriteFile(aside, "copy " + std::to_string(copy));
+                            // The middle copy is the oldest.
+                            fs::last_write_time(aside, now - std::chrono::hours(copy == 2 ? 30 : 10 - copy));
+                        }
+                    },
+                    {}, "a fresh game from level 0, with the news", freshWithNews, "; kept it as", {},
+                    [](const Sandbox& box) {
+                        return ReadFile(box.data / (ProgressFile + ".unreadable")) == "copy 1" &&
+                               ReadFile(box.data / (ProgressFile + ".unreadable-2")) == "damaged" &&
+                               ReadFile(box.data / (ProgressFile + ".unreadable-3")) == "copy 3" &&
+                               !fs::exists(box.data / (ProgressFile + ".unreadable-4"));
+                    }});
+
+    // The preference file: one value beyond a double's range does not cost the others.
+    rows.push_back({"prefs.json with 1e400 among other values",
+                    [](Sandbox& box) {
+                        WriteFile(box.data / "prefs.json", R"({"player_speed":1e400,"color_mode":2})");
+                    },
+                    {}, "level 7 as saved", LevelSevensBoard,
+                    "\"player_speed\" is beyond the range of a number preference", {"1e400"},
+                    [](const Sandbox& box) {
+                        return ProgressKept(box) && ReadFile(box.data / "prefs.json") ==
+                                                        R"({"color_mode":2,"player_speed":3.4028234663852886e+38})";
+                    }});
+
+    // A record of many members is read in time in proportion to its size.
+    std::string many = R"({"currentLevel":7,"targetLevel":7,"levelCircle":1,"unlockedLevel":7)";
+    for (int i = 0; i < 200000; ++i) many += ",\"m" + std::to_string(i) + "\":0";
+    rows.push_back({"saved progress with 200,000 members", progress(ShippedDevice::Encode(many + "}")), {},
+                    "level 7 as saved", LevelSevensBoard, "", {}, ProgressKept});
+
+    // Files far larger than any save are damage, found before they are read.
+    rows.push_back({"saved progress of 1 GiB",
+                    [](Sandbox& box) { fs::resize_file(box.data / ProgressFile, 1LL << 30); }, // sparse: no disk used
+                    {}, "a fresh game from level 0, with the news", freshWithNews,
+                    "it is damaged (it is larger than 4 MB); kept it as", {},
+                    [](const Sandbox& box) {
+                        const fs::path aside = box.data / (ProgressFile + ".unreadable");
+                        return CounterKept(box) && fs::file_size(aside) == 1ULL << 30;
+                    }});
+    rows.push_back({"prefs.json of 5 MB",
+                    [](Sandbox& box) {
+                        WriteFile(box.data / "prefs.json", "{\"a\":\"" + std::string(5 << 20, 'x') + "\"}");
+                    },
+                    {}, "level 7 as saved", LevelSevensBoard, "prefs.json could not be read (it is larger than 4 MB)",
+                    {}, [](const Sandbox& box) {
+                        return ProgressKept(box) && fs::file_size(box.data / "prefs.json.unreadable") == (5u << 20) + 8;
+                    }});
+
+    // Only regular files are opened, and never so that the open waits.
+    rows.push_back({"a FIFO in the saved progress's place",
+                    [](Sandbox& box) {
+                        fs::remove(box.data / ProgressFile);
+                        ::mkfifo((box.data / ProgressFile).c_str(), 0600);
+                    },
+                    {}, "a fresh game from level 0, with the news", freshWithNews,
+                    "(it is not a regular file); kept it as", {}, [](const Sandbox& box) {
+                        return CounterKept(box) && fs::is_fifo(box.data / (ProgressFile + ".unreadable"));
+                    }});
+    rows.push_back({"a FIFO in prefs.json's place",
+                    [](Sandbox& box) {
+                        fs::remove(box.data / "prefs.json");
+                        ::mkfifo((box.data / "prefs.json").c_str(), 0600);
+                    },
+                    {}, "level 7 as saved", LevelSevensBoard, "prefs.json could not be read (it is not a regular file)",
+                    {}, [](const Sandbox& box) {
+                        return ProgressKept(box) && fs::is_fifo(box.data / "prefs.json.unreadable");
+                    }});
+
+    // A file-size limit fails the writes; it does not kill the game halfway through its saves.
+    rows.push_back({"a file-size limit with SIGXFSZ as the shell leaves it", {}, {{}, true, false, false, true},
+                    "level 7 as saved", LevelSevensBoard, "write failed: File too large", {},
+                    [](const Sandbox& box) { return ProgressKept(box) && NoTemporaryFiles(box); }});
+
+    // The log says where and what kind of damage, never what the save holds.
+    const std::string cut = ShippedDevice::Encode(R"({"currentLevel":7,"note":"private words)");
+    rows.push_back({"saved progress cut inside a private text", progress(cut), {},
+                    "a fresh game from level 0, with the news", freshWithNews,
+                    "it is damaged (parse error at line 1, column", {"private words"}, progressAside(cut)});
+    const std::string beyond = ShippedDevice::Encode(R"({"currentLevel":99999999999})");
+    rows.push_back({"saved progress with a number beyond its range", progress(beyond), {},
+                    "a fresh game from level 0, with the news", freshWithNews,
+                    "it is damaged (currentLevel: a number out of range", {"99999999999"}, progressAside(beyond)});
+
+    // The extension is a part of a file name.
+    rows.push_back({"device settings with the extension \"/../../escaped\"",
+                    DeviceWith("fileType", "\"/../../escaped\""), {}, "level 7 as saved", LevelSevensBoard,
+                    "fileType is not a plain part of a file name", {},
+                    [](const Sandbox& box) { return ProgressKept(box) && NoFileNamed(box, "escaped"); }});
+    return rows;
+}
+
 } // namespace
 
 TEST(BadInput, EveryKindOfMalformedInputIsAnsweredAndNothingSavedIsLost) {
@@ -826,5 +1041,25 @@ TEST(BadInput, StopSignalsQuitAndSave) {
         EXPECT_NE(ReadFile(box.root / "err.txt").find("received: quitting."), std::string::npos);
         EXPECT_TRUE(fs::exists(box.data / "prefs.json")) << "the quit saved the preferences";
         EXPECT_TRUE(ProgressKept(box));
+    }
+}
+
+TEST(BadInput, SavedFilesThatCannotBeUsedAreKeptAndNeverSpokenOf) {
+    const ShippedDevice device;
+    for (const SavedFileRow& row : SavedFileRows()) {
+        SCOPED_TRACE(row.input);
+        Sandbox box;
+        if (row.prepare) row.prepare(box);
+        const GameRun run = box.Play(row.script, row.launch);
+        EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        EXPECT_TRUE(row.sees(run)) << "the player should see " << row.seen << "\n" << run.out.substr(0, 3000);
+        if (!row.logLine.empty()) {
+            EXPECT_NE(run.err.find(row.logLine), std::string::npos) << "the log should say " << row.logLine << "\n"
+                                                                    << run.err.substr(0, 3000);
+        }
+        for (const std::string& text : row.neverLogged)
+            EXPECT_EQ(run.err.find(text), std::string::npos) << "the log shows " << text;
+        EXPECT_LT(run.err.size(), 100000u) << "the log holds no huge echo";
+        EXPECT_TRUE(row.kept(box)) << "something saved was lost";
     }
 }

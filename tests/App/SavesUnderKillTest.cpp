@@ -3,7 +3,8 @@
 // After every kill each record file must be whole and readable, and hold either the record it
 // held before that run or a newer one (progress only grows in this play); the next start must
 // clear every temporary file a killed save left. SLIDEPAINT_KILLS sets the number of kills
-// (`make stress KILLS=1000` runs the long form).
+// (`make stress KILLS=1000` runs the long form). Also here: a kill the moment a win shows keeps
+// that win, and a second copy of the game on the same data folder does not play over the first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -204,4 +205,135 @@ TEST_F(SavesUnderKillTest, EveryRecordIsWholeAndOldOrNewAfterEveryKill) {
     std::printf("%d of %d kills landed while the game ran (a whole run takes %.0f ms)\n", killedMidRun, kills,
                 std::chrono::duration<double, std::milli>(span).count());
     EXPECT_GT(killedMidRun, 0) << "no kill landed while the game was running";
+}
+
+namespace {
+
+// A game whose script arrives through a pipe, so that the test can act between two lines: it
+// sends lines and reads the output up to the next `dump state` line.
+class PipedGame {
+public:
+    explicit PipedGame(const fs::path& data) {
+        int toGame[2], fromGame[2];
+        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(toGame[0], 0), ::dup2(fromGame[1], 1);
+            ::close(toGame[1]), ::close(fromGame[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 2);
+            const std::string resources = (fs::path(SLIDEPAINT_SOURCE_DIR) / "Assets/Resources").string();
+            ::execl(SLIDEPAINT_BINARY, SLIDEPAINT_BINARY, "--headless", "--scene", "Game", "--data-dir", data.c_str(),
+                    "--resources", resources.c_str(), static_cast<char*>(nullptr));
+            ::_exit(98);
+        }
+        ::close(toGame[0]), ::close(fromGame[1]);
+        _in = toGame[1];
+        _out = fromGame[0];
+    }
+    ~PipedGame() {
+        if (_in >= 0) ::close(_in);
+        if (_out >= 0) ::close(_out);
+        if (_pid > 0) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    // Sends the lines and a `dump state`; the state, or null when the game ended first.
+    nlohmann::json State(const std::string& lines) {
+        const std::string text = lines + "dump state\n";
+        if (::write(_in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return nullptr;
+        for (;;) {
+            for (size_t end; (end = _pending.find('\n')) != std::string::npos;) {
+                const std::string line = _pending.substr(0, end);
+                _pending.erase(0, end + 1);
+                if (line.starts_with("{\"scene\"")) return nlohmann::json::parse(line, nullptr, false);
+            }
+            char buffer[65536];
+            const ssize_t got = ::read(_out, buffer, sizeof buffer);
+            if (got <= 0) return nullptr;
+            _pending.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    // Kills the game at once (no quit, no save); true when it was still running.
+    bool Kill() {
+        ::kill(_pid, SIGKILL);
+        int status = 0;
+        const bool killed = ::waitpid(_pid, &status, 0) == _pid && WIFSIGNALED(status);
+        _pid = -1;
+        return killed;
+    }
+    // Ends the script with `quit`; the exit status.
+    int Quit() {
+        const std::string text = "quit\n";
+        [[maybe_unused]] const ssize_t sent = ::write(_in, text.data(), text.size());
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _in = -1, _out = -1;
+    std::string _pending;
+};
+
+// One win through a watched video: the level-complete panel is up when the state is read.
+const std::string WinLines = "frames 30\npress StartGame\nads video ready\nframes 2\npress SkipLevel\nads finish\n"
+                             "frames 150\n";
+
+} // namespace
+
+// Killed the moment the third win shows, with no pause or quit in between: all three wins and
+// the win counter are there at the next start.
+TEST_F(SavesUnderKillTest, AWinThatShowsIsSavedBeforeAnyKill) {
+    const Game game(folder);
+    {
+        PipedGame play(game.Data());
+        for (int win = 1; win <= 3; ++win) {
+            const nlohmann::json state = play.State(win == 1 ? WinLines : "press nextbutton\n" + WinLines);
+            ASSERT_TRUE(state.is_object()) << "win " << win;
+            ASSERT_EQ(state["panels"]["levelComplete"], true) << "win " << win;
+            ASSERT_EQ(state["currentLevel"], win);
+        }
+        ASSERT_TRUE(play.Kill());
+    }
+    std::string why;
+    const std::optional<std::string> progress = RecordJson(game.Data() / Vorl::File::FileName<GameData>(), why);
+    ASSERT_TRUE(progress) << why;
+    GameData saved;
+    ASSERT_TRUE(Engine::Json::Read(*progress, saved));
+    EXPECT_EQ(saved.currentLevel, 3) << *progress;
+    EXPECT_EQ(RecordJson(game.Data() / "(EyeOfFate).ea", why), R"({"eyeOfFate":3})") << "the counter in step";
+    PipedGame next(game.Data());
+    EXPECT_EQ(next.State("frames 1\n")["currentLevel"], 3);
+}
+
+// A second copy on a data folder in use says so and exits without touching it; the first plays
+// and saves on; once it has quit, the folder is free again.
+TEST_F(SavesUnderKillTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
+    const Game game(folder);
+    PipedGame first(game.Data());
+    ASSERT_EQ(first.State("frames 1\n")["currentLevel"], 0);
+    std::ofstream(game.Data() / "(GameData).ea.tmp-InFlight") << "a save the first copy is writing";
+
+    const ProcessResult second = RunGame("--headless --scene Game --data-dir " + game.Data().string() +
+                                             " --resources " + SLIDEPAINT_SOURCE_DIR + "/Assets/Resources",
+                                         "frames 1\ndump state\nquit\n");
+    EXPECT_EQ(second.status, 3);
+    EXPECT_TRUE(second.out.empty()) << "the second copy played: " << second.out.substr(0, 500);
+    EXPECT_NE(second.err.find("The game is already running on the data folder " + game.Data().string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_TRUE(fs::exists(game.Data() / "(GameData).ea.tmp-InFlight")) << "the first copy's save was cleared away";
+    fs::remove(game.Data() / "(GameData).ea.tmp-InFlight");
+
+    EXPECT_EQ(first.State(WinLines)["currentLevel"], 1);
+    EXPECT_EQ(first.Quit(), 0);
+    const ProcessResult after = RunGame("--headless --scene Game --data-dir " + game.Data().string() + " --resources " +
+                                            SLIDEPAINT_SOURCE_DIR + "/Assets/Resources",
+                                        "frames 1\ndump state\nquit\n");
+    EXPECT_EQ(after.status, 0) << after.err.substr(0, 1000);
+    EXPECT_NE(after.out.find("\"currentLevel\":1,"), std::string::npos) << after.out.substr(0, 500);
 }

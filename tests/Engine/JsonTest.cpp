@@ -493,4 +493,73 @@ TEST(JsonDocument, RecordsInsideALargerDocument) {
     EXPECT_EQ(written.dump(), Json::Write(wall)); // same order, and 0.1 rather than 0.10000000149011612
 }
 
+// The parser appends members instead of searching all before each one: objects of any size
+// keep their order, and a repeated name keeps its first place and takes its last value, in
+// small objects and in large ones alike.
+TEST(JsonParse, MembersKeepTheirOrderAndARepeatedNameItsLastValue) {
+    for (const int members : {3, 40}) {
+        std::string text = "{";
+        for (int i = members; i > 0; --i) text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"m2\":\"again\",\"m" + std::to_string(members) + "\":[0]}";
+        Json::Document document;
+        ASSERT_TRUE(Json::Parse(text, document)) << members;
+        ASSERT_EQ(document.size(), static_cast<size_t>(members)) << members;
+        EXPECT_EQ(document.begin().key(), "m" + std::to_string(members)) << "first place kept";
+        EXPECT_EQ(document["m" + std::to_string(members)], nlohmann::ordered_json::parse("[0]")) << members;
+        EXPECT_EQ(document["m2"], "again") << members;
+        EXPECT_EQ(document["m1"], 1) << members;
+        EXPECT_EQ((std::prev(document.end())).key(), "m1") << members;
+    }
+    Json::Document nested;
+    ASSERT_TRUE(Json::Parse(R"({"a":{"b":[{"c":1},{"c":2,"c":3}]},"d":[]})", nested));
+    EXPECT_EQ(nested.dump(), R"({"a":{"b":[{"c":1},{"c":3}]},"d":[]})");
+}
+
+// Damage() says where and what kind of damage, never the text read; Error() keeps it all.
+TEST(JsonRead, DamageNamesThePlaceAndTheKindButNotWhatWasRead) {
+    struct Case {
+        const char* text;
+        const char* damage; // Damage() in full
+        const char* secret; // in Error(), never in Damage()
+    };
+    const Case cases[] = {
+        {R"({"Width":3000000000})", "Width: a number out of range (-2147483648..2147483647)", "3000000000"},
+        {R"({"Tint":{"r":1e39}})", "Tint.r: a number out of range (a 32-bit float)", "1e+39"},
+        {R"({"Title":"private words)",
+         "parse error at line 1, column 24: syntax error while parsing value - invalid string: missing closing quote",
+         "private words"},
+        {R"({"Title":"private \u00zz"})",
+         "parse error at line 1, column 23: syntax error while parsing value - invalid string: '\\u' must be followed "
+         "by 4 hex digits",
+         "private"},
+        {R"({"Width":7,"Title"})",
+         "parse error at line 1, column 19: syntax error while parsing object separator - unexpected '}'; expected ':'",
+         nullptr},
+        {R"({"Best":1e400})", "a number at byte 13 is beyond the range of a double", "1e400"},
+        {R"({"Width":"seven"})", "Width: expected a number, found string", nullptr},
+    };
+    for (const Case& c : cases) {
+        Level level;
+        const Json::Result result = Json::Read(c.text, level);
+        ASSERT_FALSE(result) << c.text;
+        EXPECT_EQ(result.Damage(), c.damage) << c.text;
+        if (!c.secret) continue;
+        EXPECT_NE(result.Error().find(c.secret), std::string::npos) << result.Error();
+        EXPECT_EQ(result.Damage().find(c.secret), std::string::npos) << result.Damage();
+    }
+}
+
+// A number beyond a double's range refuses the text, or, asked for, reads as the largest double.
+TEST(JsonParse, HugeNumbersAreRefusedOrHeldAtTheRangesEnd) {
+    const std::string text = R"({"a":1e400,"b":"1e400","c":[-2E+999,0.5],"d":1e-400})";
+    Json::Document document;
+    EXPECT_FALSE(Json::Parse(text, document));
+    ASSERT_TRUE(Json::Parse(text, document, Json::HugeNumbers::HoldAtRangeEnd));
+    EXPECT_EQ(document["a"].get<double>(), std::numeric_limits<double>::max());
+    EXPECT_EQ(document["b"], "1e400") << "text is left as it is";
+    EXPECT_EQ(document["c"][0].get<double>(), -std::numeric_limits<double>::max());
+    EXPECT_EQ(document["c"][1].get<double>(), 0.5);
+    EXPECT_EQ(document["d"].get<double>(), 0.0);
+}
+
 } // namespace

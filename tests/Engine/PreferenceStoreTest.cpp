@@ -1,8 +1,11 @@
 // The engine's key-value store: typed reads, command-line overrides and its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "Engine/Paths.h"
 #include "Engine/PreferenceStore.h"
@@ -61,7 +64,8 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsReportedAndGivesDefaults) {
 }
 
 // Numbers beyond what a preference holds are kept at the nearest end of the range, never
-// wrapped around or turned into null; other kinds of value are left out. Each is named.
+// wrapped around or turned into null; other kinds of value are left out. Each is named by its
+// key and what is wrong, never by the value read; the other values are read.
 TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut) {
     struct Case {
         const char* json;     // the value of key "k"
@@ -69,11 +73,14 @@ TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut)
         const char* line;     // part of the logged line; nullptr: nothing logged
     };
     const Case cases[] = {
-        {"99999999999", "2147483647", "\"k\" is 99999999999, beyond the range of a whole-number preference"},
-        {"-99999999999", "-2147483648", "\"k\" is -99999999999, beyond"},
+        {"99999999999", "2147483647", "\"k\" is beyond the range of a whole-number preference; using 2147483647."},
+        {"-99999999999", "-2147483648", "\"k\" is beyond the range of a whole-number preference; using -2147483648."},
         {"18446744073709551615", "2147483647", "beyond the range of a whole-number preference"},
-        {"1e39", "3.4028234663852886e+38", "\"k\" is 1e+39, beyond the range of a number preference"},
+        {"1e39", "3.4028234663852886e+38", "\"k\" is beyond the range of a number preference"},
         {"-1e39", "-3.4028234663852886e+38", "beyond the range of a number preference"},
+        {"1e400", "3.4028234663852886e+38", "\"k\" is beyond the range of a number preference"},
+        {"-1e400", "-3.4028234663852886e+38", "beyond the range of a number preference"},
+        {"1e-400", "0.0", nullptr},
         {"2147483647", "2147483647", nullptr},
         {"0.5", "0.5", nullptr},
         {"true", nullptr, "\"k\" holds boolean, which is not a number or a text"},
@@ -89,6 +96,9 @@ TEST_F(PreferenceStoreTest, ValuesOutOfRangeAreHeldAtTheEndAndOtherKindsLeftOut)
         if (c.line) EXPECT_TRUE(LogContains(c.line)) << c.json << ": " << (logLines.empty() ? "" : logLines[0]);
         else
             EXPECT_TRUE(logLines.empty()) << c.json << ": " << logLines[0];
+        // The digits read (after any sign) stay out of the log.
+        const std::string digits = c.expected ? std::string(c.json).substr(1) : "\n";
+        for (const std::string& line : logLines) EXPECT_EQ(line.find(digits), std::string::npos) << line;
         PreferenceStore::Save();
         std::ifstream saved(folder / "prefs.json");
         const std::string text((std::istreambuf_iterator<char>(saved)), {});
@@ -134,4 +144,27 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAside) {
     PreferenceStore::Save();
     PreferenceStore::Load();
     EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+}
+
+// What the store accepts comes back from its file as it was set; a NaN or infinite number, or a
+// key or text that is not UTF-8, is refused when it is set (and would otherwise break the save).
+TEST_F(PreferenceStoreTest, EveryValueSetComesBackAfterASaveOrIsRefusedWhenSet) {
+    PreferenceStore::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    PreferenceStore::SetFloat("third", 1.0f / 3.0f);
+    PreferenceStore::SetString("text", "caf\xc3\xa9");
+    PreferenceStore::SetInt("low", INT_MIN);
+    PreferenceStore::SetFloat("third", std::numeric_limits<float>::quiet_NaN());
+    PreferenceStore::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PreferenceStore::SetString("broken", "\xc0\xaf");
+    PreferenceStore::SetInt("\xed\xa0\x80", 1);
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) { return line.find("was not set") != std::string::npos; }),
+              4);
+    PreferenceStore::Save();
+    PreferenceStore::Load();
+    EXPECT_EQ(PreferenceStore::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(PreferenceStore::GetFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(PreferenceStore::GetString("text"), "caf\xc3\xa9");
+    EXPECT_EQ(PreferenceStore::GetInt("low"), INT_MIN);
+    for (const char* refused : {"inf", "broken", "\xed\xa0\x80"}) EXPECT_FALSE(PreferenceStore::HasKey(refused));
 }

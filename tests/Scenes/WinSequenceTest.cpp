@@ -47,6 +47,7 @@ TEST_F(GameTest, AWinLeftDuringItsSequenceStillCounts) {
     for (const bool rewardedSkip : {false, true}) {
         SCOPED_TRACE(rewardedSkip ? "rewarded skip" : "board filled");
         Unload();
+        std::filesystem::remove_all(folder / "data"); // each case from a fresh save: a win is written at once
         WriteLevel(3, {"P.."});
         GameData::instance()->currentLevel = 4;
         const int wins = EyeOfFate::instance()->eyeOfFate;

@@ -188,7 +188,7 @@ TEST_F(FileTest, OpeningTheSamePathAgainReadsANewRecordButOnlyTheFirstIsSaved) {
     EXPECT_EQ(ReadData(ScoreFile), R"({"score":1,"name":"nobody"})");
 }
 
-TEST_F(FileTest, UnreadableFilesAreDeletedAndReplacedByAFreshRecord) {
+TEST_F(FileTest, UnreadableFilesAreKeptAsideAndReplacedByAFreshRecord) {
     struct Case {
         const char* what;
         bool encrypt;
@@ -222,6 +222,10 @@ TEST_F(FileTest, UnreadableFilesAreDeletedAndReplacedByAFreshRecord) {
             EXPECT_EQ(score.score, 0) << c.what;
             EXPECT_EQ(score.name, "nobody") << c.what;
             EXPECT_EQ(ReadData(ScoreFile), c.encrypt ? Framed(FreshScoreBase64) : FreshScoreJson) << c.what;
+            EXPECT_EQ(ReadData(ScoreFile + ".unreadable"), c.content) << c.what << ": the old bytes are kept aside";
+            std::filesystem::remove(PathOf(ScoreFile + ".unreadable"));
+            EXPECT_EQ(Vorl::File::TakeNotice(), "Your saved progress could not be read; a copy was kept.") << c.what;
+            EXPECT_EQ(Vorl::File::TakeNotice(), "") << "told once";
             const std::vector<std::string> lines = LinesStartingWith("Can't deserialize");
             if (!errorFlag) {
                 EXPECT_TRUE(lines.empty()) << c.what;
@@ -610,4 +614,60 @@ TEST_F(FileTest, PreferenceSectionsWithUnevenListsAreDamagedContent) {
     ASSERT_EQ(LinesStartingWith("Can't deserialize").size(), 1u);
     EXPECT_NE(LinesStartingWith("Can't deserialize")[0].find("Int: Keys has 2 entries but Values 1"), std::string::npos)
         << LinesStartingWith("Can't deserialize")[0];
+}
+
+// Records saved together never disagree: a run killed between writing the two leaves the
+// journal, and the next open in the folder finishes the save before anything is read. A
+// record whose file is kept as it is (a newer build's) is never written by SaveNow.
+TEST_F(FileTest, RecordsSavedTogetherAreFinishedByTheNextOpenAfterAKill) {
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    Score::instance()->score = 1;
+    Outer::Data::instance()->on = true;
+    ASSERT_TRUE(Vorl::File::SaveNow(*Score::instance(), *Outer::Data::instance()));
+    EXPECT_FALSE(Exists(Vorl::File::JournalName)) << "gone once both are written";
+    const std::string scoreBefore = ReadData(ScoreFile), dataBefore = ReadData(DataFile);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The first record is written whole; the process dies halfway through the second.
+        static int writes = 0;
+        Vorl::detail::fileWriteHookForTests = [] {
+            if (++writes == 2) ::raise(SIGKILL);
+        };
+        Score::instance()->score = 2;
+        Outer::Data::instance()->on = false;
+        Vorl::File::SaveNow(*Score::instance(), *Outer::Data::instance());
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died inside the second write";
+    EXPECT_NE(ReadData(ScoreFile), scoreBefore) << "the first record was written";
+    EXPECT_EQ(ReadData(DataFile), dataBefore) << "the second was not";
+    ASSERT_TRUE(Exists(Vorl::File::JournalName));
+
+    NextRun();
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    EXPECT_FALSE(Outer::Data::instance()->on) << "the second record, finished from the journal";
+    EXPECT_EQ(Score::instance()->score, 2);
+    EXPECT_FALSE(Exists(Vorl::File::JournalName));
+    EXPECT_EQ(LinesStartingWith("The last run ended in the middle of saving").size(), 1u);
+
+    // A journal that is damaged changes nothing and is kept aside.
+    NextRun();
+    WriteData(Vorl::File::JournalName, R"({"files":[{"name":"../outside.ea","content":"AAAA"}]})");
+    UseDevice(LogType::Error, SaveEvent::OnQuit, true);
+    EXPECT_EQ(Score::instance()->score, 2);
+    EXPECT_TRUE(Exists(std::string(Vorl::File::JournalName) + ".unreadable"));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder.parent_path() / "outside.ea"));
+
+    // SaveNow leaves a file that this run does not save over as it is.
+    NextRun();
+    UseDevice(LogType::Error);
+    WriteData("(Tests.Versioned).ea", R"({"version":2,"count":7})");
+    const std::shared_ptr<Versioned> newer = Vorl::File::Open<Versioned>();
+    newer->count = 1;
+    EXPECT_TRUE(Vorl::File::SaveNow(*newer));
+    EXPECT_EQ(ReadData("(Tests.Versioned).ea"), R"({"version":2,"count":7})");
 }

@@ -2,6 +2,10 @@
 // section operations with a key stored twice, and the record's file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Engine/Application.h"
 #include "Vorl/Prefs.h"
 #include "Vorl/RecordFixture.h"
@@ -92,4 +96,38 @@ TEST_F(PrefsTest, TheStoreIsASavedRecordWrittenAtQuitAndReadNextRun) {
     EXPECT_EQ(Prefs::instance()->Float2["at"], Engine::Vector2(0.5f, -2));
     EXPECT_EQ(Prefs::instance()->Sprite["badge"], "Sprites/star");
     EXPECT_EQ(Prefs::instance()->ByteColor["tint"], (Engine::Color32{255, 128, 0, 255}));
+}
+
+// What the store accepts comes back after a save exactly as it was set; what the file cannot
+// hold (NaN, infinity, text that is not UTF-8) is refused when it is set, and nothing changes.
+TEST_F(PrefsTest, EveryValueSetComesBackAfterASaveOrIsRefusedWhenSet) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    Prefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    Prefs::SetFloat("big", std::numeric_limits<float>::max());
+    Prefs::SetFloat("minus zero", -0.0f);
+    Prefs::SetString("text", "caf\xc3\xa9 \xf0\x9f\x8e\xa8");
+    Prefs::SetFloat("nan", nan);
+    Prefs::SetFloat("inf", inf);
+    Prefs::SetFloat("big", -inf); // a refused value leaves the stored one
+    Prefs::SetString("broken", "a\xff" "b");
+    Prefs::SetInt("key \xc3", 1);
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", nan))) << "the reader still gets its default";
+    Prefs& prefs = *Prefs::instance();
+    prefs.Float3.InitKey("at", Engine::Vector3(1, nan, 0));
+    prefs.Color.InitKey("tint", Engine::Color{0.5f, 0.5f, 0.5f, 1});
+    prefs.Color.Set("tint", Engine::Color{inf, 0, 0, 1});
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& line) { return line.starts_with("[Prefs]Refused"); }),
+              8);
+    Engine::Application::Quit();
+
+    Engine::Application::ResetForTests();
+    Prefs::Unload();
+    EXPECT_EQ(Prefs::GetFloat("tiny", 1), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(Prefs::GetFloat("big", 1), std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("minus zero", 1)));
+    EXPECT_EQ(Prefs::GetString("text"), "caf\xc3\xa9 \xf0\x9f\x8e\xa8");
+    for (const char* refused : {"nan", "inf", "broken", "at"}) EXPECT_FALSE(Prefs::HasKey(refused)) << refused;
+    EXPECT_EQ(Prefs::instance()->Int.Keys.size(), 0u) << "the key that is not UTF-8";
+    EXPECT_EQ(Prefs::instance()->Color["tint"].r, 0.5f);
 }

@@ -246,6 +246,12 @@ int RunDesktop(const LaunchOptions& options) {
     if (!Boot(options, false, error)) {
         std::cerr << "slidepaint: " << error << "\n";
         status = static_cast<int>(ExitStatus::Usage);
+        if (DataFolderInUse()) {
+            // A player starts the window without a terminal: the window says it too.
+            status = static_cast<int>(ExitStatus::InUse);
+            if (!script.is_open())
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Slidepaint", error.c_str(), nullptr);
+        }
     } else {
         DebugPanelImGui::Install(); // needs the window's GL context
         DesktopLoop loop(window, *capture);

@@ -23,7 +23,7 @@ int RunHeadless(const LaunchOptions& options) {
     std::string error;
     if (!Boot(options, true, error)) {
         std::cerr << "slidepaint: " << error << "\n";
-        return static_cast<int>(ExitStatus::Usage);
+        return static_cast<int>(DataFolderInUse() ? ExitStatus::InUse : ExitStatus::Usage);
     }
     StopSignals::Catch(options.script.empty());
     RunnerHost host = HeadlessHost();

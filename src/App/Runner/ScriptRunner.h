@@ -9,7 +9,8 @@
 
 namespace App {
 
-enum class ExitStatus { Ok = 0, Internal = 1, Usage = 2 };
+// InUse: another copy of the game holds the data folder; this one did not start.
+enum class ExitStatus { Ok = 0, Internal = 1, Usage = 2, InUse = 3 };
 
 struct RunnerHost {
     // Runs one frame (and, on the desktop, draws and presents it).

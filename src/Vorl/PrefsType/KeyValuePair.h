@@ -1,14 +1,20 @@
 // One typed section of Vorl::Prefs: two parallel lists, Keys and Values, always of equal
 // length; entry i of Values belongs to entry i of Keys. Keys compare by exact text. A key
 // stored twice (only by editing the lists or the file) is read from its first entry, deleted
-// from its last and written in all.
+// from its last and written in all. Only what the record's file gives back as it was set is
+// stored: a key or text that is not valid UTF-8, or a number that is NaN or infinite (alone or
+// in a vector, rotation or colour), is refused with a line in the log, and nothing changes.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <vector>
 
+#include "Engine/Json.h"
 #include "Engine/Log.h"
+#include "Engine/Math.h"
 #include "Vorl/Device.h"
 #include "Vorl/String.h"
 
@@ -52,7 +58,7 @@ public:
 
     // Adds the key with `defaultValue` when it is absent (logged with the device's Info flag).
     void InitKey(const std::string& key, const T& defaultValue) {
-        if (HasKey(key)) return;
+        if (HasKey(key) || !Storable(key, defaultValue)) return;
         Keys.push_back(key);
         Values.resize(Keys.size() - 1); // a file may have left the lists uneven
         Values.push_back(defaultValue);
@@ -70,11 +76,37 @@ public:
 
     // Sets the value of every entry with the key; an absent key is not added.
     void Set(const std::string& key, const T& value) {
+        if (!Storable(key, value)) return;
         for (size_t i = 0; i < Keys.size() && i < Values.size(); ++i)
             if (Keys[i] == key) Values[i] = value;
     }
 
+    // Whether the key and the value come back from the file as they are; says why not.
+    static bool Storable(const std::string& key, const T& value) {
+        const char* why = !Engine::Json::IsUtf8(key) ? "its key is not valid UTF-8 text"
+                          : !Keeps(value)            ? "its value is NaN, infinite or text that is not valid UTF-8"
+                                                     : nullptr;
+        if (!why) return true;
+        const std::string name = Engine::Json::IsUtf8(key) ? "[" + key + "]" : std::string("a key");
+        Engine::Log::Error("[Prefs]Refused " + name + ": " + why + ", which the saved file cannot hold.");
+        return false;
+    }
+
 private:
+    static bool Keeps(const T& value) {
+        if constexpr (std::is_same_v<T, float>) return std::isfinite(value);
+        else if constexpr (std::is_same_v<T, std::string>) return Engine::Json::IsUtf8(value);
+        else if constexpr (std::is_same_v<T, Engine::Vector2>) return std::isfinite(value.x) && std::isfinite(value.y);
+        else if constexpr (std::is_same_v<T, Engine::Vector3>)
+            return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+        else if constexpr (std::is_same_v<T, Engine::Quaternion>)
+            return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && std::isfinite(value.w);
+        else if constexpr (std::is_same_v<T, Engine::Color>)
+            return std::isfinite(value.r) && std::isfinite(value.g) && std::isfinite(value.b) && std::isfinite(value.a);
+        else
+            return true;
+    }
+
     size_t Find(const std::string& key) const {
         size_t at = 0;
         while (at < Keys.size() && Keys[at] != key) ++at;
