@@ -18,6 +18,9 @@ class MeshRenderer;
 class CellActor final : public Engine::Component {
 public:
     static constexpr const char* Tag = "Cell";
+    // World z of the face of an unpainted tile, toward the camera: level with the tops of the
+    // walls, which then hide no cell behind them (the painted top piece rises nearer still).
+    static constexpr float TileFace = -0.5f;
 
     ::GridPosition GridPosition;
     Engine::Ref<Engine::MeshRenderer> _mesh; // the base tile

@@ -217,8 +217,10 @@ void LevelManager::BuildCells(const LevelModel& level) {
 void LevelManager::BuildBorder() {
     const float w = static_cast<float>(_width), h = static_cast<float>(_height);
     // Rotated by -90 degrees about z, a wall's local x runs along world -y and its local y
-    // along world x. The wall below is a floor 25 units deep under the whole board.
-    BorrowWall({(w - 1) * 0.5f, -13.0f, 0.0f}, {0, 0, -90}, {25.0f, w + 1, 3.0f}, true);
+    // along world x. The wall below is a floor 25 units deep under the whole board; it stands
+    // in front of the bottom row as seen from the camera, so it is only as deep as a level wall:
+    // its top lies level with the tiles' faces and hides nothing of the row.
+    BorrowWall({(w - 1) * 0.5f, -13.0f, 0.0f}, {0, 0, -90}, {25.0f, w + 1, -2.0f * CellActor::TileFace}, true);
     BorrowWall({(w - 1) * 0.5f, h, 0.0f}, {0, 0, -90}, {1.0f, w, 3.0f}, true);
     BorrowWall({-1.0f, (h - 1) * 0.5f, 0.0f}, {0, 0, 0}, {1.0f, h + 1, 3.0f}, false);
     BorrowWall({w, (h - 1) * 0.5f, 0.0f}, {0, 0, 0}, {1.0f, h + 1, 3.0f}, false);

@@ -90,7 +90,8 @@ std::string FramingProblem(const CameraModel& camera, int width, int height, flo
         float aspect;
     };
     for (const Screen& screen :
-         {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5}}) {
+         {Screen{"9:16", CameraFraming::Aspect9x16}, Screen{"9:19.5", CameraFraming::Aspect9x19_5},
+          Screen{"9:21", CameraFraming::Aspect9x21}}) {
         for (float pull : {NarrowScreenPull(screen.aspect), 0.0f}) {
             const Engine::Vector3 eye = camera.Position + Engine::Vector3(0.0f, 0.0f, pull);
             const ScreenExtent extent = Project(corners, eye, camera.Size, tilt, screen.aspect);

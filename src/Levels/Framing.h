@@ -1,6 +1,6 @@
 // Placing a level's camera record: the rig position from which the main camera, turned by the
-// fixed tilt of Board/CameraFraming.h, shows the whole board inside the safe area of a 9:16 and
-// of a 9:19.5 portrait screen, as large as it can be, centred in that area. The projection
+// fixed tilt of Board/CameraFraming.h, shows the whole board inside the safe area of every
+// portrait screen from 9:16 to 9:21, as large as it can be, centred in that area. The projection
 // here is the engine's (Engine::Camera::WorldToScreenPoint) written out for a camera that is
 // not in a scene; the checker projects through the real scene camera as well.
 #pragma once
@@ -38,7 +38,7 @@ CameraModel FrameBoard(int width, int height);
 // it along the rig's z by (0.6 - aspect) x 5 on screens narrower than 0.6.
 float NarrowScreenPull(float aspect);
 
-// Empty when the record frames the board on both screens, with the camera where the scene puts
+// Empty when the record frames the board on the 9:16, 9:19.5 and 9:21 screens, with the camera where the scene puts
 // it (pulled in) and where the record says (were the pull ever taken away); otherwise the
 // screen and the edge that fails.
 std::string FramingProblem(const CameraModel& camera, int width, int height, float tilt);

@@ -56,7 +56,10 @@ void BuildCell(Engine::SceneObject& root) {
     auto* volume = root.AddComponent<Engine::BoxCollider>();
     volume->isTrigger = true;
     volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
-    Engine::SceneObject* tile = Child(root, "Tile", {0, 0, 0}, {0.94f, 0.94f, 0.2f});
+    // The tile's face lies level with the tops of the board's walls (z = -0.5, a level wall is
+    // one unit deep about the board plane, and the border's front edge is lowered to it), so no
+    // wall in front of a cell hides any of it from the tilted camera.
+    Engine::SceneObject* tile = Child(root, "Tile", {0, 0, CellActor::TileFace + 0.3f}, {0.94f, 0.94f, 0.6f});
     cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(
         Engine::MeshKind::Box, Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
     Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
@@ -123,8 +126,9 @@ void BuildPlayer(Engine::SceneObject& root) {
     piece->Mesh = body->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, look->shade);
     look->body = piece->Mesh;
     // A flat light disc just above the painted tops (which end in the piece's plane), wider
-    // than the body: its rim shows all round the piece.
-    Child(root, "Ring", {0, 0, -0.03f}, {1.08f, 1.08f, 0.04f})
+    // than the body: its rim shows all round the piece. It keeps within the piece's cell, so
+    // the wall above the board never cuts into it on the top row.
+    Child(root, "Ring", {0, 0, -0.03f}, {0.98f, 0.98f, 0.04f})
         ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, PieceRingMaterial());
     Engine::SceneObject* trail = Child(root, "Trail");
     auto* renderer = trail->AddComponent<Engine::TrailRenderer>();

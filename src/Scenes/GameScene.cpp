@@ -44,6 +44,7 @@
 #include "Flow/CameraController.h"
 #include "Flow/EndlessDirector.h"
 #include "Flow/GameManager.h"
+#include "Flow/OneTimeNotes.h"
 #include "Flow/RandomSeed.h"
 #include "Flow/RewardBtn.h"
 #include "Flow/ScreenshotNotice.h"
@@ -86,9 +87,11 @@ void BindToManager(Engine::Button& button, const char* name) {
 // A switch of the settings panel with its caption to the left: the haptics switch, or a
 // toolkit audio switch when `channel` is given.
 Engine::Button* SettingsSwitch(Engine::SceneObject& panel, const char* name, const char* caption, float y) {
-    MakeLabel(panel, (std::string(name) + "Label").c_str(), caption, 56, Centred({-170, y}, {420, 110}))->alignment =
-        Engine::TextAnchor::MiddleLeft;
-    return MakeButton<Vorl::UI::Button>(panel, name, nullptr, Centred({230, y}, {224, 112}), Engine::Color::White());
+    MakeLabel(panel, (std::string(name) + "Label").c_str(), caption, 56, Centred({-190, y}, {420, ThumbSide}))
+        ->alignment = Engine::TextAnchor::MiddleLeft;
+    // The switch's picture is twice as wide as it is tall.
+    return MakeButton<Vorl::UI::Button>(panel, name, nullptr, Centred({230, y}, {2 * ThumbSide, ThumbSide}),
+                                        Engine::Color::White());
 }
 
 // The game manager's interface, ready to be handed to it.
@@ -117,12 +120,13 @@ struct Interface {
 void BuildTopBar(Engine::SceneObject& canvas, Interface& ui) {
     using namespace TopBar;
     ui.levelText = MakeLabel(canvas, "LevelText", "LEVEL 1", 64,
-                         Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop}, {700, LabelHeight}, {0.5f, 1}});
+                             Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop}, {700, LabelHeight}, {0.5f, 1}});
     ui.parText = MakeLabel(canvas, "ParText", "", ParSize,
                            Layout{{0.5f, 1}, {0.5f, 1}, {0, -ParTop}, {700, ParHeight}, {0.5f, 1}});
     ui.parText->color = ParColour;
-    ui.levelPercentageText = MakeLabel(canvas, "LevelPercentageText", "", 40,
-                                   Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop - LabelHeight}, {400, 60}, {0.5f, 1}});
+    ui.levelPercentageText =
+        MakeLabel(canvas, "LevelPercentageText", "", 40,
+                  Layout{{0.5f, 1}, {0.5f, 1}, {0, -LabelTop - LabelHeight}, {400, 60}, {0.5f, 1}});
 
     // The counter of levels won, labelled so it reads as what it is.
     Engine::SceneObject* wins = UiObject(canvas, "WinCounter", FromLeft(Margin + 170 + 14, 150));
@@ -137,8 +141,8 @@ void BuildTopBar(Engine::SceneObject& canvas, Interface& ui) {
     Engine::SceneObject* shadow = UiObject(*skip, "Shadow", Centred({0, -6}, {226, Height}));
     shadow->AddComponent<Engine::Image>(Engine::Color{0.0f, 0.0f, 0.0f, 0.35f});
     Engine::Button* skipButton =
-        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreenLayout(), InterfaceColours::Primary, 34,
-                                     InterfaceColours::PrimaryCaption);
+        MakeButton<Vorl::UI::Button>(*skip, "SkipButton", "SKIP LEVEL", FullScreenLayout(), InterfaceColours::Primary,
+                                     34, InterfaceColours::PrimaryCaption);
     BindToManager<&GameManager::SkipLevel>(*skipButton, "SkipLevel");
     auto* filler = shadow->AddComponent<BGFiller>();
     filler->reference = skipButton->GetComponent<Engine::RectTransform>(); // the shadow stays the button's size
@@ -191,6 +195,16 @@ Interface BuildInterface() {
     hint->backing = hintBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.85f});
     hint->label = MakeLabel(*hintBacking, "Caption", "SWIPE", 42);
 
+    // The notes told once (the goal, what enemies are): in the strip at the foot of the screen,
+    // under the board's safe area, where they cover no cell.
+    auto* notes = canvasObject->AddComponent<OneTimeNotes>();
+    Engine::SceneObject* noteBacking =
+        UiObject(*canvasObject, "NoteBacking", Layout{{0.5f, 0}, {0.5f, 0}, {0, 14}, {1000, 132}, {0.5f, 0}});
+    noteBacking->AddComponent<Engine::Image>(Engine::Color{0.08f, 0.09f, 0.13f, 0.88f});
+    notes->label = MakeLabel(*noteBacking, "Note", "", 44, Centred({0, 0}, {960, 120}));
+    notes->backing = noteBacking;
+    noteBacking->SetActive(false);
+
     // The panels lie on a canvas of their own above every control (the menu button's canvas
     // included): while one shows, what it covers takes no taps.
     Engine::SceneObject* panels = MakeCanvas("GamePanels", GamePanelsSortingOrder);
@@ -202,11 +216,11 @@ Interface BuildInterface() {
                                             "nextbutton");
     ui.swipesText = MakeLabel(*ui.complete, "SwipesText", "", 56, Centred({0, 200}, {1000, 100}));
     BindToManager<&GameManager::TakeScreenshot>(*MakeButton(*ui.complete, "ScreenshotButton", "SCREENSHOT",
-                                                            Centred({-250, -360}, {460, 130}),
+                                                            Centred({-250, -360}, {460, 140}),
                                                             InterfaceColours::Secondary, 48),
                                                 "TakeScreenshot");
     BindToManager<&GameManager::ShareLevel>(*MakeButton(*ui.complete, "ShareButton", "SHARE",
-                                                        Centred({250, -360}, {460, 130}), InterfaceColours::Secondary,
+                                                        Centred({250, -360}, {460, 140}), InterfaceColours::Secondary,
                                                         48),
                                             "ShareLevel");
     ui.complete->SetActive(false);
@@ -228,11 +242,11 @@ Interface BuildInterface() {
 
     ui.settings = Panel(*panels, "Settings", "SETTINGS", 0.9f);
     // Its click handler and picture come from the game manager (ToggleHaptic, LoadHaptic).
-    ui.hapticSwitch = SettingsSwitch(*ui.settings, "HapticButton", "HAPTICS", 190);
+    ui.hapticSwitch = SettingsSwitch(*ui.settings, "HapticButton", "HAPTICS", 220);
     // The toolkit's sound and music switches, saved in their own record.
     const std::pair<const char*, SoundSwitch::Channel> audio[] = {{"SOUND", SoundSwitch::Channel::Sound},
                                                                   {"MUSIC", SoundSwitch::Channel::Music}};
-    float y = 40;
+    float y = 50;
     for (const auto& [caption, channel] : audio) {
         Engine::Button* button = SettingsSwitch(
             *ui.settings, channel == SoundSwitch::Channel::Sound ? "SoundButton" : "MusicButton", caption, y);
@@ -241,7 +255,7 @@ Interface BuildInterface() {
         audioSwitch->on = Engine::Sprite("hapticOn");
         audioSwitch->off = Engine::Sprite("hapticOff");
         audioSwitch->Wire();
-        y -= 150;
+        y -= 170;
     }
     BindToManager<&GameManager::CloseSetting>(*MakeButton(*ui.settings, "CloseButton", "CLOSE",
                                                           Centred({0, -420}, {480, 140}), InterfaceColours::Primary, 56,
@@ -275,9 +289,9 @@ Interface BuildInterface() {
     ingame->LevelFill->type = Engine::Image::Type::Filled;
     ingame->LevelFill->SetFillAmount(0.0f);
     ingame->FirstLevelText = MakeLabel(*ingameObject, "FirstLevelText", "", 40,
-                                   Layout{{0.5f, 1}, {0.5f, 1}, {-360, -245}, {100, 60}, {0.5f, 1}});
+                                       Layout{{0.5f, 1}, {0.5f, 1}, {-360, -245}, {100, 60}, {0.5f, 1}});
     ingame->SecondLevelText = MakeLabel(*ingameObject, "SecondLevelText", "", 40,
-                                    Layout{{0.5f, 1}, {0.5f, 1}, {360, -245}, {100, 60}, {0.5f, 1}});
+                                        Layout{{0.5f, 1}, {0.5f, 1}, {360, -245}, {100, 60}, {0.5f, 1}});
     ingame->DeactivateCanvas();
     return ui;
 }

@@ -10,6 +10,7 @@
 #include "Engine/UI/InputField.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Shell/UprightNotice.h"
 #include "Vorl/Audio.h"
 
 namespace Scenes {
@@ -59,5 +60,25 @@ Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, con
 }
 
 void MakeEventSystem() { Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>(); }
+
+void AddUprightNotice() {
+    // Above every canvas of the game and of the stand-in ads; its backdrop takes every touch.
+    Engine::SceneObject* object = MakeCanvas("UprightNotice", 1000000);
+    auto* canvas = object->GetComponent<Engine::Canvas>();
+    canvas->blocksGameInput = true;
+    UiObject(*object, "Backdrop", FullScreenLayout())
+        ->AddComponent<Engine::Image>(Engine::Color{0.16f, 0.18f, 0.24f, 1.0f});
+    // A phone's picture, drawn upright, and the words under it, within the 1080 reference
+    // units of width the page's column of a phone on its side keeps.
+    Engine::SceneObject* phone = UiObject(*object, "Phone", Centred({0, 420}, {300, 500}));
+    phone->AddComponent<Engine::Image>(InterfaceColours::Primary);
+    UiObject(*phone, "Screen", Centred({0, 0}, {250, 400}))->AddComponent<Engine::Image>(InterfaceColours::Bar);
+    MakeLabel(*object, "Title", "TURN YOUR PHONE UPRIGHT", 120, Centred({0, -60}, {1040, 300}));
+    MakeLabel(*object, "Line", "Slidepaint is played in portrait. On a computer, make the window taller.", 64,
+              Centred({0, -380}, {1040, 240}))
+        ->color = TopBar::ParColour;
+    object->AddComponent<UprightNotice>()->canvas = canvas;
+    canvas->SetEnabled(false);
+}
 
 } // namespace Scenes

@@ -25,19 +25,23 @@ struct Layout {
 
 Layout FullScreenLayout();
 
+// The least side of anything the player taps: 44 CSS pixels on the smallest phone the game is
+// made for, 360 x 640 CSS pixels, on which the interface's 1080 reference units span the width.
+inline constexpr float ThumbSide = 44.0f * 1080.0f / 360.0f;
+
 // The game scene's top bar: one row of controls of equal height along the top edge, all above
-// the board's safe area (which starts 250 of 1920 reference units below the top, see
+// the board's safe area (which starts 278 of 1920 reference units below the top, see
 // Board/CameraFraming.h). Below the row, centred, the level label and the par.
 namespace TopBar {
-inline constexpr float Margin = 24.0f; // from the top edge and the sides
-inline constexpr float Height = 100.0f;
+inline constexpr float Margin = 20.0f; // from the top edge and the sides
+inline constexpr float Height = ThumbSide;
 inline constexpr int CaptionSize = 38;
 // The level label's box under the row, and under it the par's ("PAR 7"), which ends above the
 // board's safe area.
-inline constexpr float LabelTop = Margin + Height + 8.0f;
-inline constexpr float LabelHeight = 74.0f;
+inline constexpr float LabelTop = Margin + Height + 6.0f;
+inline constexpr float LabelHeight = 70.0f;
 inline constexpr float ParTop = LabelTop + LabelHeight;
-inline constexpr float ParHeight = 42.0f;
+inline constexpr float ParHeight = 40.0f;
 inline constexpr int ParSize = 36;
 inline const Engine::Color ParColour{0.7f, 0.72f, 0.78f, 1.0f}; // the grey of the bar's captions
 // A slot `width` units wide whose left (right) edge is `edge` units from the screen's left
@@ -82,5 +86,9 @@ ButtonType* MakeButton(Engine::SceneObject& parent, const char* name, const char
 Engine::InputField* MakeField(Engine::SceneObject& parent, const char* name, const Layout& layout);
 // The scene's event system (one per scene).
 void MakeEventSystem();
+// The notice that covers the scene while a phone is held on its side (Shell/UprightNotice.h).
+// Its words are sized for the short side of such a screen, on which the reference height spans
+// the screen's height.
+void AddUprightNotice();
 
 } // namespace Scenes

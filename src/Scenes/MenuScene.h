@@ -13,6 +13,9 @@ inline constexpr int GamePanelsSortingOrder = 10;
 
 // The menu's notice label (a refused level link); the runner's `dump state` reads it.
 inline constexpr const char* MenuNoticeName = "MenuNotice";
+// The menu's lines on where the player stands: the level PLAY leads to and the wins so far.
+inline constexpr const char* MenuLevelName = "MenuLevel";
+inline constexpr const char* MenuWinsName = "MenuWins";
 
 void BuildMenuScene();
 // A small canvas over the game's interface with a MENU button bound to MHome::LoadHome.

@@ -54,11 +54,10 @@ TEST_F(FramingTest, ARecordShowsItsBoardWholeLargeAndCentred) {
         const CameraModel camera = FrameBoard(width, height);
         EXPECT_EQ(FramingProblem(camera, width, height, CameraFraming::Tilt), "");
         const std::vector<Engine::Vector3> corners = BoardCorners(width, height);
-        // Seen as the scene shows it on the narrow screen, its camera pulled in.
+        // Seen as the scene shows it on the narrowest screen, its camera pulled in.
         const Engine::Vector3 eye =
-            camera.Position + Engine::Vector3(0, 0, NarrowScreenPull(CameraFraming::Aspect9x19_5));
-        const ScreenExtent narrow =
-            Project(corners, eye, camera.Size, CameraFraming::Tilt, CameraFraming::Aspect9x19_5);
+            camera.Position + Engine::Vector3(0, 0, NarrowScreenPull(CameraFraming::Aspect9x21));
+        const ScreenExtent narrow = Project(corners, eye, camera.Size, CameraFraming::Tilt, CameraFraming::Aspect9x21);
         // As large as it can be: some edge of the safe area is reached.
         const float room = std::min({narrow.left - CameraFraming::SafeLeft, CameraFraming::SafeRight - narrow.right,
                                      narrow.bottom - CameraFraming::SafeBottom, CameraFraming::SafeTop - narrow.top});
@@ -71,9 +70,14 @@ TEST_F(FramingTest, ARecordShowsItsBoardWholeLargeAndCentred) {
 
 TEST_F(FramingTest, AProblemNamesTheScreenAndTheEdge) {
     CameraModel camera = FrameBoard(9, 13);
-    camera.Position.z *= 0.8f; // too close: the board spills over the sides
-    const std::string problem = FramingProblem(camera, 9, 13, CameraFraming::Tilt);
+    camera.Position.z *= 0.8f; // too close: on the widest screen the board spills over the top
+    std::string problem = FramingProblem(camera, 9, 13, CameraFraming::Tilt);
     EXPECT_NE(problem.find("9:16"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("interface above"), std::string::npos) << problem;
+    camera = FrameBoard(9, 13);
+    camera.Position.x += 0.2f; // a little to the right: only the narrowest screen has no room for it
+    problem = FramingProblem(camera, 9, 13, CameraFraming::Tilt);
+    EXPECT_NE(problem.find("9:21"), std::string::npos) << problem;
     EXPECT_NE(problem.find("left edge"), std::string::npos) << problem;
     camera = FrameBoard(9, 13);
     camera.Position.y -= 4.0f; // the camera lower: the board rises into the label

@@ -53,7 +53,7 @@ TEST_F(BoardBuildTest, CellsComeColumnByColumnInsideFourBorderWalls) {
         bool visible;
     };
     const Expected expected[] = {
-        {"below", {1, -13, 0}, {25, 4, 3}, 270, true},
+        {"below", {1, -13, 0}, {25, 4, 1}, 270, true}, // no deeper than a level wall: it hides no cell
         {"above", {1, 2, 0}, {1, 3, 3}, 270, true},
         {"left", {-1, 0.5f, 0}, {1, 3, 3}, 0, false},
         {"right", {3, 0.5f, 0}, {1, 3, 3}, 0, false},

@@ -38,7 +38,8 @@ struct Rules {
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < height; ++y) cell[At(x, y)] = !LevelFile::IsCovered(level, x, y);
         for (const EnemyModel& enemy : level.EnemyModels)
-            enemies.push_back({static_cast<int>(std::lround(enemy.StartPosition.x)), static_cast<int>(std::lround(enemy.StartPosition.y))});
+            enemies.push_back({static_cast<int>(std::lround(enemy.StartPosition.x)),
+                               static_cast<int>(std::lround(enemy.StartPosition.y))});
     }
     size_t At(int x, int y) const { return static_cast<size_t>(x * height + y); }
     int Cells() const { return static_cast<int>(std::count(cell.begin(), cell.end(), true)); }
@@ -205,7 +206,8 @@ TEST_F(ShippedLevelsTest, EachCameraRecordFramesItsBoardOnAPortraitScreen) {
         EXPECT_LE(right, 1080.0f) << "level " << id;
         EXPECT_GE(bottom, 0.0f) << "level " << id;
         EXPECT_LE(top, 1920.0f - 200.0f) << "level " << id << ": room above for the level label";
-        EXPECT_GE(right - left, 0.75f * 1080.0f) << "level " << id << ": the board fills the width";
+        // Framed to fill the narrowest screen, 9:21, a board takes about 70 % of a 9:16 one.
+        EXPECT_GE(right - left, 0.68f * 1080.0f) << "level " << id << ": the board fills the width";
     }
 }
 
@@ -233,7 +235,8 @@ TEST_F(ShippedLevelsTest, EachLevelIsWonBySwipesThatFollowTheRules) {
                 for (int y = 0; y < rules.height; ++y)
                     if (const CellActor* cell = Board()->CellAt(x, y)) {
                         ASSERT_EQ(cell->IsDrawn, static_cast<bool>(expected.painted[rules.At(x, y)]))
-                            << "level " << id << " move " << m << " cell " << x << "," << y << "\n" << Picture();
+                            << "level " << id << " move " << m << " cell " << x << "," << y << "\n"
+                            << Picture();
                     }
             ASSERT_EQ(PieceAt(), Engine::Vector2(expected.x, expected.y)) << "level " << id << " move " << m;
         }

@@ -794,6 +794,30 @@ const Cases = {
   // The installed app: its manifest asks for a portrait full screen with the game's icons, and
   // its service worker keeps this build's files under this build's stamp, so a second visit
   // plays with the network gone.
+  // A phone turned on its side is asked to turn upright, and the game beneath takes no touch;
+  // upright again, the board is played where it was.
+  async 'phone-on-its-side-asks-to-be-turned-upright'() {
+    await withBrowser(async (browser, url) => {
+      const page = await h.open(browser, url + '?scene=Game');
+      await h.ready(page);
+      await startPlaying(page);
+      const before = await h.state(page);
+      assert.equal(before.upright, false, 'upright, nothing is asked');
+      await page.setViewport({ width: h.Phone.height, height: h.Phone.width, deviceScaleFactor: h.Phone.deviceScaleFactor,
+        isMobile: true, hasTouch: true, isLandscape: true });
+      await h.until(page, (s) => s.upright, 'the notice on a phone on its side');
+      await h.swipe(page, 'right', { x: h.Phone.height / 2, y: h.Phone.width / 2 }, 100);
+      await h.command(page, 'frames 30');
+      assert.deepEqual((await h.state(page)).piece, before.piece, 'a swipe under the notice does not steer');
+      await page.setViewport(h.Phone);
+      await h.until(page, (s) => s.upright === false, 'the notice gone once upright');
+      assert.deepEqual((await h.state(page)).piece, before.piece);
+      await swipeAndSettle(page, 'right');
+      assert.notDeepEqual((await h.state(page)).piece, before.piece, 'upright again, swipes steer');
+      assertNoConsoleErrors(page);
+    });
+  },
+
   async 'second-visit-plays-offline'() {
     await withBrowser(async (browser, url) => {
       const page = await h.open(browser, url);

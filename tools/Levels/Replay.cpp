@@ -198,13 +198,13 @@ ReplayResult GameReplay::Play(int id, const Board& board, const std::vector<Dire
     GameConfig::Data& config = GameConfig::instance()->data;
     if (config.maxLevel <= id) config.maxLevel = id + 1;
     // The scene fits its camera to the screen once, when it is built: the board is looked at
-    // through a scene built on a 9:19.5 screen, then played in one built on the usual 9:16.
+    // through a scene built on the narrowest screen, 9:21, then played in one built on the usual 9:16.
     const int screenWidth = Engine::Screen::width, screenHeight = Engine::Screen::height;
     Engine::Screen::width = 1080;
-    Engine::Screen::height = 2340;
+    Engine::Screen::height = 2520;
     Engine::SceneManager::LoadSceneNow("Game");
     frame();
-    result.framingProblem = SceneFraming(board, "9:19.5");
+    result.framingProblem = SceneFraming(board, "9:21");
     Engine::Screen::width = 1080;
     Engine::Screen::height = 1920;
     Engine::SceneManager::LoadSceneNow("Game");

@@ -22,7 +22,7 @@ struct ReplayResult {
     bool won = false;
     std::string problem; // empty when the replay won as expected
     int frames = 0;
-    // Where the board's extent lands on the 9:16 and 9:19.5 screens through the scene's camera.
+    // Where the board's extent lands on the 9:16 and 9:21 screens through the scene's camera.
     std::string framingProblem;
 };
 

@@ -32,9 +32,11 @@
 #include "Flow/BoardSession.h"
 #include "Flow/GameData.h"
 #include "Flow/GameManager.h"
+#include "Flow/OneTimeNotes.h"
 #include "Flow/RewardBtn.h"
 #include "Flow/ScreenshotNotice.h"
 #include "Scenes/MenuScene.h"
+#include "Shell/UprightNotice.h"
 
 namespace App {
 namespace {
@@ -421,6 +423,12 @@ std::string DescribeState() {
     const Engine::SceneObject* notice = Engine::FindObject(Scenes::MenuNoticeName);
     const Engine::Text* noticeText = notice ? notice->GetComponent<Engine::Text>() : nullptr;
     state["notice"] = noticeText ? nlohmann::ordered_json(noticeText->text) : nlohmann::ordered_json();
+    // The game's note told once (the goal, what stars are) while it shows, and whether the
+    // screen asks to be turned upright.
+    const OneTimeNotes* notes = Engine::FindObjectOfType<OneTimeNotes>();
+    state["note"] = notes ? nlohmann::ordered_json(notes->Showing()) : nlohmann::ordered_json();
+    const UprightNotice* upright = Engine::FindObjectOfType<UprightNotice>();
+    state["upright"] = upright ? nlohmann::ordered_json(upright->Showing()) : nlohmann::ordered_json();
     // The game's line about a screenshot (or a shared link) while it shows.
     const ScreenshotNotice* shot = Engine::FindObjectOfType<ScreenshotNotice>();
     const bool shotShown = shot && shot->line && shot->lineBacking && shot->lineBacking->ActiveInHierarchy();
