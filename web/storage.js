@@ -40,8 +40,8 @@
 
   function refuseStorage(text) {
     storage.usable = false;
-    show(text || 'This browser refused its storage (private browsing?): you can play, but progress ends with the ' +
-      'page. To keep it, open the game in a normal window.', { kind: 'storage-refused' });
+    show(text || 'This browser refused its storage (private browsing?): progress ends with the page. Open the ' +
+      'game in a normal window to keep it.', { kind: 'storage-refused' });
   }
 
   // ---- [Reading the folder] -----------------------------------------------------------------
@@ -205,11 +205,10 @@
     var text = String(error && (error.name || '') + ' ' + (error.message || error)).trim();
     console.warn('[warn] saved data: a write to the storage failed (' + text + ')');
     if (/quota/i.test(text)) {
-      show('The browser\u2019s storage is full: your latest progress was not kept (earlier progress is safe). ' +
-        'Free some space in the browser\u2019s settings (other sites\u2019 data) and the game keeps it at its next save.', { kind: 'storage-write' });
+      show('The browser\u2019s storage is full: your latest progress was not kept. Free space in the ' +
+        'browser\u2019s settings and the next save keeps it.', { kind: 'storage-write' });
     } else {
-      show('The latest progress could not be kept in this browser\u2019s storage (' + text + '). The game tries ' +
-        'again at its next save; reloading the page may help.', { kind: 'storage-write' });
+      show('Your latest progress could not be kept (' + text + '). The next save tries again.', { kind: 'storage-write' });
     }
   }
 
@@ -443,8 +442,8 @@
     FS.mkdir(DataFolder);
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       storage.loading = false;
-      return refuseStorage('This browser keeps no saved data here (private browsing?): you can play, but progress ' +
-        'ends with the page. To keep it, open the game in a normal window.');
+      return refuseStorage('This browser keeps no saved data here (private browsing?): progress ends with the page. ' +
+        'Open the game in a normal window to keep it.');
     }
     watchWrites();
     addRunDependency('saved-data');
@@ -454,7 +453,7 @@
         console.warn('[warn] saved data: the storage could not be read (' + (error.name || error.message || error) + ')');
         refuseStorage();
       } else if (setAsideInFolder > 0) {
-        show('Part of your saved data could not be read; a copy was kept aside and the game goes on with the rest.',
+        show('Part of your saved data could not be read; a copy was kept and the game goes on with the rest.',
           { kind: 'storage-set-aside' });
       }
       removeRunDependency('saved-data');

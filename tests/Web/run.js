@@ -1015,9 +1015,11 @@ const Cases = {
 
   // A visit whose storage is full: its message sits in a band under the game, says what the
   // player can do and can be dismissed, and every control of the game answers a tap meanwhile.
+  // On the smallest phone the game is laid out for, where the band's height counts most.
   async 'storage-full-leaves-every-control-free'() {
     await withBrowser(async (browser, url) => {
       const page = await browser.newPage();
+      await page.setViewport({ ...h.Phone, width: 360, height: 640, deviceScaleFactor: 2 });
       await page.evaluateOnNewDocument(() => {
         IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
       });
@@ -1026,7 +1028,7 @@ const Cases = {
       await h.until(page, (s) => s.panels && s.panels.startPrompt, 'the start prompt');
       await h.command(page, 'background 1'); // a save, which the full storage refuses
       await page.evaluate(() => window.slidepaint.saved());
-      assert.match(await pageMessage(page), /storage is full.*Free some space/, 'the message says what to do');
+      assert.match(await pageMessage(page), /storage is full.*Free space/, 'the message says what to do');
       const free = async (handler) => {
         const at = await page.evaluate((name) => window.slidepaint.locate(name), handler);
         assert.ok(at, `${handler} is on screen`);
