@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "Board/LevelFile.h"
@@ -18,6 +19,7 @@
 #include "Engine/PreferenceStore.h"
 #include "Engine/Resources.h"
 #include "Engine/Scene.h"
+#include "Levels/Generator.h"
 #include "Scenes/SceneCatalog.h"
 
 namespace BenchBoard {
@@ -33,21 +35,20 @@ inline LevelModel OpenLevel(int width, int height) {
     return level;
 }
 
-// The played board: 20 x 30 with 16 one- and two-cell walls and 6 enemies spread over it.
+// The played board: 20 x 30 with 16 walls (blocks of one to nine cells) and 6 enemies, drawn by
+// the level generator from a fixed seed (the same board on every machine), and winnable: the
+// solver proves it in 30 swipes, so a benchmark can play it to the win again and again.
 inline LevelModel WallsAndEnemies() {
-    LevelModel level = OpenLevel(20, 30);
-    for (int i = 0; i < 16; ++i) {
-        const float x = static_cast<float>(2 + (i * 7) % 16), y = static_cast<float>(3 + (i * 11) % 25);
-        const bool tall = i % 3 == 0;
-        level.WallModels.push_back({{x, tall ? y + 0.5f : y, 0.0f}, {0, 0, 0}, {1.0f, tall ? 2.0f : 1.0f, 1.0f}});
-    }
-    for (int i = 0; i < 6; ++i) {
-        EnemyModel enemy;
-        enemy.StartPosition = {static_cast<float>(4 + (i * 5) % 14), static_cast<float>(6 + (i * 9) % 22), -1.0f};
-        enemy.Scale = {1, 1, 1};
-        level.EnemyModels.push_back(enemy);
-    }
-    return level;
+    Levels::LevelPlan plan;
+    plan.id = 1;
+    plan.width = 20;
+    plan.height = 30;
+    plan.layout = Levels::Layout::Blocks;
+    plan.wallPieces = 16;
+    plan.enemies = 6;
+    Levels::Random random(2);
+    std::optional<LevelModel> level = Levels::DrawCandidate(plan, random, {});
+    return level ? *level : OpenLevel(20, 30);
 }
 
 // Copies the shipped resources and writes `level` over every shipped level, so that the next

@@ -79,18 +79,47 @@ int main(int argc, char** argv) {
                 std::string(14, '-').c_str());
     row("headless play, 20x30, 16 walls, 6 enemies (x real time)", counter("PlayLevel", "x_realtime", "%.0f"),
         ">= 2000");
+    {
+        const Json* play = find("PlayLevel");
+        std::string figure = "-";
+        if (play && play->contains("swipes") && play->contains("wins"))
+            figure = number((*play)["swipes"].get<double>(), "%.0f") + " / " +
+                     number((*play)["captures"].get<double>(), "%.0f") + " / " +
+                     number((*play)["wins"].get<double>(), "%.0f");
+        row("  its swipes / captures / wins in the timed frames", figure, "> 0 each");
+    }
     row("idle 20x30 board (x real time)", counter("IdleBoard", "x_realtime", "%.0f"), ">= 5000");
     row("warm board build, 20x30 (ms)", cpu("WarmBuild", 0.001, "%.3f"), "<= 0.2");
     row("warm board build (heap allocations)", counter("WarmBuild", "allocs", "%.0f"), "0");
-    for (const char* side : {"10", "30", "100"}) {
-        const Json* capture = find(std::string("Capture/") + side);
-        const Json* plain = find(std::string("PlainFlood/") + side);
+    // A figure beside its reference: "12.3 us, x1.05" is the time and its ratio to the reference.
+    auto beside = [&](const std::string& name, const std::string& reference) {
+        const Json* run = find(name);
+        const Json* base = find(reference);
+        if (!run || !base) return std::string("-");
+        return number(Micros(*run, "cpu_time"), "%.2f") + " us, x" +
+               number(Micros(*run, "cpu_time") / Micros(*base, "cpu_time"), "%.2f");
+    };
+    for (const char* pattern : {"cut", "fragmented"})
+        for (const char* side : {"10", "30", "100", "128"}) {
+            const std::string args = std::string("/") + pattern + "/" + side;
+            const std::string what =
+                std::string("capture vs straightforward BFS, ") + pattern + " " + side + "x" + side;
+            row(what.c_str(), beside("Capture" + args, "Reference" + args), "<= x1.30");
+        }
+    for (const char* pattern : {"cut", "fragmented"})
+        for (const char* side : {"10", "30", "100", "128"}) {
+            const std::string args = std::string("/") + pattern + "/" + side;
+            const std::string what = std::string("game's capture vs the flood, ") + pattern + " " + side + "x" + side;
+            row(what.c_str(), beside("GameCapture" + args, "Capture" + args), "<= x3");
+        }
+    {
+        const Json* small = find("SceneReload/20");
+        const Json* large = find("SceneReload/128");
         std::string figure = "-";
-        if (capture && plain)
-            figure = number(Micros(*capture, "cpu_time"), "%.2f") + " us, x" +
-                     number(Micros(*capture, "cpu_time") / Micros(*plain, "cpu_time"), "%.2f");
-        const std::string what = std::string("capture vs plain BFS flood, ") + side + "x" + side;
-        row(what.c_str(), figure, "<= x1.30");
+        if (small && large && small->contains("us_per_cell") && large->contains("us_per_cell"))
+            figure = number((*large)["us_per_cell"].get<double>(), "%.3f") + " us, x" +
+                     number((*large)["us_per_cell"].get<double>() / (*small)["us_per_cell"].get<double>(), "%.2f");
+        row("scene reload per cell, 128x128 vs 20x20 (linear: x1)", figure, "~ x1");
     }
     row("frame CPU, update + draw lists, painted 20x30 (ms)", cpu("GatherOnly", 0.001, "%.3f"), "<= 0.1");
     row("endless board, late plan 14x20, made and proven (ms)", cpu("EndlessLateBoard", 0.001, "%.1f"), "<= 50");

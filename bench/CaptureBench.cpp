@@ -1,25 +1,35 @@
-// Cost of the area capture that runs each time a trail closes: the game's linear flood
-// (Board/AreaCapture) against a straightforward version that follows the rule's list
-// operations word for word (a candidate list searched and erased from, a frontier copied per
-// wave, removals by search). Both run on open square boards cut by a painted trail down the
-// middle column; compare the two figures of each size, and how each grows with the size.
-// Before timing, both are run on random boards and must paint the same cells wherever the
-// outcome does not depend on the seeds.
-//   Capture     the flood alone (AreaCapture::Run) on the cut board's spots and candidates
-//   PlainFlood  its floor: a plain breadth-first flood fill that labels the same regions from
-//               the same spots, with no seeds, no wall test and no ordering. The table of
-//               `make bench` prints Capture / PlainFlood per size (goal at most 1.3).
+// Cost of the area capture that runs each time a trail closes, each figure beside its
+// reference, on square boards of side 10, 30, 100 and 128, cut (a painted column down the
+// middle) and fragmented (random paint and walls; see MakeSpots):
+//   Capture      the flood alone (AreaCapture::Run) on the board's spots
+//   Reference    its floor: a straightforward breadth-first labelling of the same grid (one
+//                queue, a region label per cell, a touches-the-edge-or-a-wall flag per
+//                region). `make bench` prints Capture / Reference (goal at most 1.3)
+//   GameCapture  the capture as the game runs it (PlayerActor::CalculateAreas in the Game
+//                scene: the flood and painting what it captured). Goal: at most 3 x Capture
+//   Literal      the rule's list operations word for word (a candidate list searched and
+//                erased from, a frontier copied per wave), on the cut board
+//   Linear       the piece's way on the same bench board as Literal
+// Before timing, Literal and Linear are run on random boards and must paint the same cells
+// wherever the outcome does not depend on the seeds, and Capture must find the regions the
+// reference finds. Each run reports the `regions` and `cells` it found.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <utility>
 #include <vector>
 
+#include "BenchBoard.h"
 #include "Board/AreaCapture.h"
+#include "Board/CellActor.h"
 #include "Board/Direction.h"
 #include "Board/GridPosition.h"
+#include "Board/PlayerActor.h"
 #include "Engine/Random.h"
+#include "Engine/Tween.h"
 #include "Vorl/Utility.h"
 
 namespace {
@@ -37,7 +47,8 @@ struct Board {
     std::vector<Cell> cells;
     std::vector<int> map; // x * height + y -> index in cells, -1 for a wall
 
-    Board(int w, int h, const std::vector<bool>& walls = {}) : width(w), height(h), map(static_cast<size_t>(w * h), -1) {
+    Board(int w, int h, const std::vector<bool>& walls = {})
+        : width(w), height(h), map(static_cast<size_t>(w * h), -1) {
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y) {
                 if (!walls.empty() && walls[static_cast<size_t>(x * h + y)]) continue;
@@ -141,7 +152,8 @@ struct LinearCapture {
     void Run(Board& board, std::vector<Cell*>& ground) {
         spots.assign(board.map.size(), Spot::None);
         for (size_t p = 0; p < board.map.size(); ++p)
-            if (board.map[p] >= 0) spots[p] = board.cells[static_cast<size_t>(board.map[p])].IsDrawn ? Spot::Painted : Spot::Unpainted;
+            if (board.map[p] >= 0)
+                spots[p] = board.cells[static_cast<size_t>(board.map[p])].IsDrawn ? Spot::Painted : Spot::Unpainted;
         candidates.clear();
         for (const Cell& cell : board.cells)
             if (!cell.IsDrawn) candidates.push_back(cell.position.x * board.height + cell.position.y);
@@ -174,8 +186,10 @@ bool OutcomeIsFixed(Board board) {
     LinearCapture linear;
     linear.Run(board, ground);
     const auto areas = linear.capture.Areas();
-    if (areas.size() < 2 || !areas.back().HasWall) return true;
-    return areas[areas.size() - 2].Cells.size() != areas.back().Cells.size() || !areas[areas.size() - 2].HasWall;
+    if (areas.empty() || !areas.back().HasWall) return true;
+    const size_t largest = areas.back().Cells.size();
+    return std::count_if(areas.begin(), areas.end(),
+                         [largest](const CellArea& area) { return area.HasWall && area.Cells.size() == largest; }) == 1;
 }
 
 // Both versions on random boards with walls and paint: they must agree.
@@ -229,81 +243,202 @@ void Linear(benchmark::State& state) {
     state.SetComplexityN(state.range(0) * state.range(0));
 }
 
-// The cut board as the flood sees it: spots and candidates in the board's cell order.
-struct Spots {
-    int width = 0, height = 0;
-    std::vector<Spot> spots;
-    std::vector<int> candidates;
-    explicit Spots(int side) : width(side), height(side) {
-        Board board = CutBoard(side);
-        spots.assign(board.map.size(), Spot::None);
-        for (const Cell& cell : board.cells) {
-            const int p = cell.position.x * side + cell.position.y;
-            spots[static_cast<size_t>(p)] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;
-            if (!cell.IsDrawn) candidates.push_back(p);
-        }
-    }
-};
+// The boards the flood is timed on, as the capture sees them: spots indexed x * side + y.
+//   cut         an open board with the middle column painted, as a trail across it leaves it:
+//               two large regions, both touching the edge
+//   fragmented  45 % of the cells painted and 5 % walls, at random (the same every run):
+//               hundreds of small regions, most of them touching nothing
+enum class Pattern { Cut, Fragmented };
 
-// Labels every unpainted region, seeds taken in position order, one queue for the board.
-struct PlainFloodFill {
+std::vector<Spot> MakeSpots(int side, Pattern pattern) {
+    std::vector<Spot> spots(static_cast<size_t>(side) * static_cast<size_t>(side), Spot::Unpainted);
+    if (pattern == Pattern::Cut) {
+        for (int y = 0; y < side; ++y) spots[static_cast<size_t>((side / 2) * side + y)] = Spot::Painted;
+        return spots;
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (Spot& spot : spots) {
+        const int roll = percent(random);
+        spot = roll < 5 ? Spot::None : roll < 50 ? Spot::Painted : Spot::Unpainted;
+    }
+    return spots;
+}
+
+// The reference: what one would write to label the regions and tell which touch the edge or a
+// wall. One queue for the board, a region label per cell, one flag per region; regions seeded
+// in position order, no random seeds and no ordering.
+struct StraightBfs {
     std::vector<int> label, queue;
-    int Run(const Spots& board) {
-        const int w = board.width, h = board.height;
-        label.assign(board.spots.size(), -1);
-        queue.resize(board.spots.size());
-        int regions = 0;
-        for (int start = 0; start < w * h; ++start) {
-            if (board.spots[static_cast<size_t>(start)] != Spot::Unpainted || label[static_cast<size_t>(start)] >= 0) continue;
-            int head = 0, tail = 0;
-            queue[tail++] = start;
-            label[static_cast<size_t>(start)] = regions;
+    std::vector<char> touches;
+
+    int Run(int w, int h, const std::vector<Spot>& spots) {
+        const int n = w * h;
+        label.assign(static_cast<size_t>(n), -1);
+        queue.resize(static_cast<size_t>(n));
+        touches.clear();
+        int tail = 0;
+        for (int start = 0; start < n; ++start) {
+            if (spots[static_cast<size_t>(start)] != Spot::Unpainted || label[static_cast<size_t>(start)] >= 0)
+                continue;
+            const int region = static_cast<int>(touches.size());
+            bool touch = false;
+            int head = tail;
+            queue[static_cast<size_t>(tail++)] = start;
+            label[static_cast<size_t>(start)] = region;
             while (head < tail) {
-                const int c = queue[head++];
-                const int x = c / h, y = c % h;
-                auto visit = [&](int nx, int ny) {
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
-                    const int n = nx * h + ny;
-                    if (board.spots[static_cast<size_t>(n)] != Spot::Unpainted || label[static_cast<size_t>(n)] >= 0) return;
-                    label[static_cast<size_t>(n)] = regions;
-                    queue[tail++] = n;
+                const int c = queue[static_cast<size_t>(head++)];
+                const int x = c / h, y = c - x * h;
+                const auto visit = [&](bool inside, int next) {
+                    if (!inside || spots[static_cast<size_t>(next)] == Spot::None) {
+                        touch = true;
+                        return;
+                    }
+                    if (spots[static_cast<size_t>(next)] != Spot::Unpainted || label[static_cast<size_t>(next)] >= 0)
+                        return;
+                    label[static_cast<size_t>(next)] = region;
+                    queue[static_cast<size_t>(tail++)] = next;
                 };
-                visit(x, y + 1);
-                visit(x, y - 1);
-                visit(x - 1, y);
-                visit(x + 1, y);
+                visit(y + 1 < h, c + 1);
+                visit(y > 0, c - 1);
+                visit(x > 0, c - h);
+                visit(x + 1 < w, c + h);
             }
-            ++regions;
+            touches.push_back(touch);
         }
-        return regions;
+        return static_cast<int>(touches.size());
     }
 };
 
-void Capture(benchmark::State& state) {
-    const Spots board(static_cast<int>(state.range(0)));
+// The capture must find the regions the reference finds: as many, as large, touching alike.
+void CheckFloodAgrees() {
+    for (Pattern pattern : {Pattern::Cut, Pattern::Fragmented})
+        for (int side : {3, 10, 31, 128}) {
+            const std::vector<Spot> spots = MakeSpots(side, pattern);
+            StraightBfs bfs;
+            const int regions = bfs.Run(side, side, spots);
+            std::vector<std::pair<int, bool>> expected, found;
+            for (int r = 0; r < regions; ++r)
+                expected.push_back({static_cast<int>(std::count(bfs.label.begin(), bfs.label.end(), r)),
+                                    bfs.touches[static_cast<size_t>(r)] != 0});
+            AreaCapture capture;
+            capture.Run(side, side, spots);
+            for (const CellArea& area : capture.Areas())
+                found.push_back({static_cast<int>(area.Cells.size()), area.HasWall});
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            if (expected != found) {
+                std::fprintf(stderr, "the capture's regions differ from the reference's on a %d x %d board\n", side,
+                             side);
+                std::exit(1);
+            }
+        }
+}
+
+// `regions` and `cells` say what one run found, so that a run that found nothing shows.
+void Counters(benchmark::State& state, int regions, int cells) {
+    state.counters["regions"] = regions;
+    state.counters["cells"] = cells;
+    if (regions == 0) state.SkipWithError("no region found");
+}
+
+void Capture(benchmark::State& state, Pattern pattern) {
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<Spot> spots = MakeSpots(side, pattern);
     AreaCapture capture;
     Engine::Random::InitState(1);
     for (auto _ : state) {
-        capture.Run(board.width, board.height, board.spots, board.candidates);
+        capture.Run(side, side, spots);
         benchmark::DoNotOptimize(capture.Areas().data());
     }
+    int cells = 0;
+    for (const CellArea& area : capture.Areas()) cells += static_cast<int>(area.Cells.size());
+    Counters(state, static_cast<int>(capture.Areas().size()), cells);
 }
 
-void PlainFlood(benchmark::State& state) {
-    const Spots board(static_cast<int>(state.range(0)));
-    PlainFloodFill flood;
-    for (auto _ : state) benchmark::DoNotOptimize(flood.Run(board));
+void Reference(benchmark::State& state, Pattern pattern) {
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<Spot> spots = MakeSpots(side, pattern);
+    StraightBfs bfs;
+    int regions = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(regions = bfs.Run(side, side, spots));
+    Counters(state, regions,
+             static_cast<int>(std::count_if(bfs.label.begin(), bfs.label.end(), [](int label) { return label >= 0; })));
+}
+
+// The capture as the game runs it: PlayerActor::CalculateAreas on the Game scene's board of
+// that side and pattern (walls where the pattern has them, the painted cells the player's
+// ground), with everything it does besides the flood: reading the board, painting each
+// captured cell (its ground, its look, its rise) and the enemy test. Each iteration paints the
+// board afresh, untimed, then times one capture.
+void GameCapture(benchmark::State& state, Pattern pattern) {
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<Spot> spots = MakeSpots(side, pattern);
+    LevelModel level = BenchBoard::OpenLevel(side, side);
+    for (int p = 0; p < side * side; ++p)
+        if (spots[static_cast<size_t>(p)] == Spot::None)
+            level.WallModels.push_back(
+                {{static_cast<float>(p / side), static_cast<float>(p % side), 0.0f}, {0, 0, 0}, {1, 1, 1}});
+    const auto folder = BenchBoard::MakeResources("capture-bench", level);
+    LevelManager* board = BenchBoard::StartGame(folder, 5);
+    PlayerActor* piece = PlayerActor::instance.Get();
+    if (!board || !piece || board->Width() != side) {
+        state.SkipWithError("the board was not built");
+        BenchBoard::Finish(folder);
+        return;
+    }
+    long long painted = 0, captures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        piece->ResetActor();
+        for (const Engine::Ref<CellActor>& cell : board->CellActors) cell->ResetActor();
+        Engine::Tween::KillAll();
+        for (int p = 0; p < side * side; ++p)
+            if (spots[static_cast<size_t>(p)] == Spot::Painted)
+                piece->AddCellToPlayer(*board->CellAt(p / side, p % side));
+        const size_t before = piece->PlayerCells.size();
+        Engine::Random::InitState(1);
+        state.ResumeTiming();
+        piece->CalculateAreas();
+        state.PauseTiming();
+        painted += static_cast<long long>(piece->PlayerCells.size() - before);
+        ++captures;
+        state.ResumeTiming();
+    }
+    state.counters["painted"] = static_cast<double>(painted) / static_cast<double>(captures);
+    if (painted == 0) state.SkipWithError("the capture painted nothing");
+    BenchBoard::Finish(folder);
 }
 
 } // namespace
 
-BENCHMARK(Capture)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainFlood)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Capture, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Reference, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Capture, fragmented, Pattern::Fragmented)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Reference, fragmented, Pattern::Fragmented)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GameCapture, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GameCapture, fragmented, Pattern::Fragmented)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Literal)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Linear)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     CheckBothAgree();
+    CheckFloodAgrees();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -6,7 +6,8 @@
 //                  while the proof runs (goal under 16.7, a frame at 60 Hz), `median_ms` the
 //                  median one, `build_ms` the scene's first frame, which builds the board and
 //                  makes its objects before the proof begins, `frames` the frames one proof
-//                  took, `level` the level opened
+//                  took, `level` the level opened. A run whose proof did not end with the
+//                  board proven fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void ProvingFrames(benchmark::State& state) {
     }
     std::vector<double> frames;
     double build = 0.0; // the scene's first frame: the board built, its objects made; no proof yet
-    long long perProof = 0;
+    long long perProof = 0, unproven = 0;
     for (auto _ : state) {
         BoardSession::OpenLink(hardest.link);
         Engine::SceneManager::LoadSceneNow("Game");
@@ -90,6 +91,9 @@ void ProvingFrames(benchmark::State& state) {
             if (proof && proof->Done()) break;
         }
         perProof = count + 1;
+        // The frames are those of a proof only if the proof ran to its end and proved the board.
+        const BoardProof* proof = Engine::FindObjectOfType<BoardProof>();
+        unproven += !proof || !proof->Done() || !proof->Task()->Proven();
     }
     std::sort(frames.begin(), frames.end());
     state.counters["worst_ms"] = frames.empty() ? 0.0 : frames.back();
@@ -97,6 +101,7 @@ void ProvingFrames(benchmark::State& state) {
     state.counters["build_ms"] = build;
     state.counters["frames"] = static_cast<double>(perProof);
     state.counters["level"] = hardest.id;
+    if (unproven > 0) state.SkipWithError("a proof did not end with the board proven");
     std::printf("proving level %d as a link: %lld frames a proof, worst frame %.2f ms, median %.2f ms; the scene's "
                 "first frame, which builds the board, %.2f ms\n",
                 hardest.id, perProof, frames.empty() ? 0.0 : frames.back(),

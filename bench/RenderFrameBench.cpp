@@ -8,7 +8,8 @@
 //               display; under Xvfb that is Mesa's llvmpipe). The time the GPU (or llvmpipe's
 //               threads) needs to finish, and the swap, are left out: this is CPU time of the
 //               calling thread, update plus submission.
-// Read the CPU column; the target is under 2 ms a frame.
+// Read the CPU column; the target is under 2 ms a frame. A run whose frames did not hold the
+// painted board (fewer than 1,200 instances) fails.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchBoard.h"
 #include "Board/CellActor.h"
 #include "Board/LevelManager.h"
 #include "Engine/Application.h"
@@ -28,7 +30,6 @@
 #include "Engine/Screen.h"
 #include "Engine/UI/UIDrawList.h"
 #include "Scenes/SceneCatalog.h"
-#include "BenchBoard.h"
 
 #ifdef SLIDEPAINT_DESKTOP
 #include <epoxy/gl.h>
@@ -79,6 +80,8 @@ void GatherOnly(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(scene.InstanceCount());
     state.counters["batches"] = static_cast<double>(scene.Batches().size());
     state.counters["ui_items"] = static_cast<double>(ui.items.size());
+    // 600 tiles and 600 raised tops at least: a frame that gathered less drew no painted board.
+    if (scene.InstanceCount() < 1200) state.SkipWithError("the frames gathered no painted 20 x 30 board");
     Finish();
     fs::remove_all(folder);
 }
@@ -120,6 +123,8 @@ void WithGL(benchmark::State& state) {
         }
         state.counters["instances"] = static_cast<double>(renderer.LastStats().instances);
         state.counters["draw_calls"] = static_cast<double>(renderer.LastStats().drawCalls);
+        if (renderer.LastStats().instances < 1200 || renderer.LastStats().drawCalls == 0)
+            state.SkipWithError("the frames submitted no painted 20 x 30 board");
     }
     Finish();
     renderer.Shutdown();

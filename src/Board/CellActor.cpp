@@ -1,6 +1,8 @@
 #include "Board/CellActor.h"
 
+#include "Board/CellRise.h"
 #include "Board/GameConfig.h"
+#include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
 #include "Engine/Physics.h"
 #include "Engine/Rendering/MeshRenderer.h"
@@ -20,17 +22,14 @@ Engine::MaterialPtr SharedMaterial(Engine::MaterialPtr GameManager::*material) {
 void CellActor::DrawCell(bool isComplete) {
     if (isComplete) {
         if (_mesh) _mesh->SetSharedMaterial(SharedMaterial(&GameManager::CellShadowMaterial));
+        const bool wasDrawn = IsDrawn, wasDrawing = IsDrawing;
         IsDrawing = false;
         IsDrawn = true;
+        Changed(wasDrawn, wasDrawing);
         if (!Top) return;
         Top->isVisible = true;
         // Drop to the board first, then rise toward the camera: a painted cell visibly pops up.
-        Engine::Ref<Engine::MeshRenderer> top = Top;
-        Engine::Tween::MoveAxis(Top->Transform(), Engine::Axis::Z, 0.0f, 0.0f).OnComplete([top] {
-            if (!top) return;
-            const GameConfig::Data& config = GameConfig::instance()->data;
-            Engine::Tween::MoveAxis(top->Transform(), Engine::Axis::Z, config.drawCellHeight, config.drawCellDuration);
-        });
+        CellRise::Start(*Top);
         return;
     }
     if (IsDrawing) return;
@@ -45,15 +44,23 @@ void CellActor::DrawCell(bool isComplete) {
         if (tile) tile->SetSharedMaterial(SharedMaterial(&GameManager::DrawingCellMaterial));
     }).SetUpdateRealTime();
     IsDrawing = true;
+    Changed(IsDrawn, false);
 }
 
 void CellActor::ResetActor() {
     if (_mesh) _mesh->SetSharedMaterial(SharedMaterial(&GameManager::DefaultCellMaterial));
     if (Top) Top->SetSharedMaterial(SharedMaterial(&GameManager::DrawnCellMaterial));
+    const bool wasDrawn = IsDrawn, wasDrawing = IsDrawing;
     IsDrawing = false;
     IsDrawn = false;
     IsVisited = false;
     if (Top) Top->isVisible = false;
+    Changed(wasDrawn, wasDrawing);
+}
+
+void CellActor::Changed(bool wasDrawn, bool wasDrawing) {
+    if (wasDrawn == IsDrawn && wasDrawing == IsDrawing) return;
+    if (LevelManager* board = LevelManager::instance.Get()) board->CellChanged(*this, wasDrawn, wasDrawing);
 }
 
 std::string CellActor::ToString() const { return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y); }

@@ -38,4 +38,8 @@ public:
 
     // An enemy entering the cell while it is trail reports a game over (which does nothing).
     void OnTriggerEnter(Engine::Component& other) override;
+
+private:
+    // Tells the board that the marks changed from these, so that its counts follow.
+    void Changed(bool wasDrawn, bool wasDrawing);
 };

@@ -27,6 +27,7 @@
 #include "Flow/UIContext.h"
 #include "Flow/UiIngame.h"
 #include "Vorl/Delegate.h"
+#include "Vorl/Rounding.h"
 
 // [Level reading] --------------------------------------------------------------------------------
 
@@ -153,6 +154,8 @@ void LevelManager::LoadNextLevel(int /*preLevel*/) {
     _height = CurrentLevel->Dimensions.y;
     // 7.
     CellMap.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), nullptr);
+    _spots.assign(CellMap.size(), Spot::None);
+    _painted = _paintedOrTrail = 0;
     // 8, 9. Camera and piece.
     if (Engine::Camera* camera = Engine::Camera::Main()) camera->fieldOfView = CurrentLevel->CameraModel.Size;
     CameraController* rig = CameraController::instance.Get();
@@ -210,6 +213,7 @@ void LevelManager::BuildCells(const LevelModel& level) {
             CellActors.emplace_back(cell);
             PooledActors.emplace_back(object);
             CellMap[static_cast<size_t>(x) * _height + y] = cell;
+            _spots[static_cast<size_t>(x) * _height + y] = Spot::Unpainted;
         }
     }
 }
@@ -260,17 +264,56 @@ CellActor* LevelManager::GetCellNeighbour(const CellActor& cell, Direction direc
 }
 
 float LevelManager::GetDrawnPercentage() const {
-    int painted = 0;
-    for (const Engine::Ref<CellActor>& cell : CellActors) painted += cell && cell->IsDrawn;
-    painted += static_cast<int>(EnemyActors.size());
+    const int painted = _painted + EnemyCells(false);
     return static_cast<float>(painted) / static_cast<float>(CellActors.size());
 }
 
 float LevelManager::GetMovingPercentage() const {
-    int painted = 0;
-    for (const Engine::Ref<CellActor>& cell : CellActors) painted += cell && (cell->IsDrawn || cell->IsDrawing);
-    painted += static_cast<int>(EnemyActors.size());
+    const int painted = _paintedOrTrail + EnemyCells(true);
     return static_cast<float>(painted) / static_cast<float>(CellActors.size());
+}
+
+int LevelManager::EnemyCells(bool trailCounts) const {
+    if (EnemyActors.empty()) return 0;
+    if (_seen.size() != CellMap.size()) _seen.assign(CellMap.size(), 0);
+    if (++_pass == 0) { // the pass numbers wrapped: start them again
+        std::fill(_seen.begin(), _seen.end(), 0u);
+        _pass = 1;
+    }
+    int standing = 0;
+    for (const Engine::Ref<EnemyActor>& enemy : EnemyActors) {
+        if (!enemy) continue;
+        const Engine::Vector3 at = enemy->Transform().Position();
+        const int x = Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(at.x));
+        const int y = Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(at.y));
+        const CellActor* cell = CellAt(x, y);
+        if (!cell || cell->IsDrawn || (trailCounts && cell->IsDrawing)) continue;
+        unsigned& seen = _seen[static_cast<size_t>(x) * _height + y];
+        if (seen == _pass) continue;
+        seen = _pass;
+        ++standing;
+    }
+    return standing;
+}
+
+void LevelManager::CellChanged(const CellActor& cell, bool wasDrawn, bool wasDrawing) {
+    const int x = cell.GridPosition.x, y = cell.GridPosition.y;
+    if (CellAt(x, y) != &cell) return;
+    _painted += static_cast<int>(cell.IsDrawn) - static_cast<int>(wasDrawn);
+    _paintedOrTrail += static_cast<int>(cell.IsDrawn || cell.IsDrawing) - static_cast<int>(wasDrawn || wasDrawing);
+    _spots[static_cast<size_t>(x) * _height + y] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;
+}
+
+void LevelManager::RecountCells() {
+    _spots.assign(CellMap.size(), Spot::None);
+    _painted = _paintedOrTrail = 0;
+    for (size_t p = 0; p < CellMap.size(); ++p) {
+        const CellActor* cell = CellMap[p].Get();
+        if (!cell) continue;
+        _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
+        _painted += cell->IsDrawn;
+        _paintedOrTrail += cell->IsDrawn || cell->IsDrawing;
+    }
 }
 
 void LevelManager::CellIsDrawn(const CellActor& cell) {

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Board/AreaCapture.h"
 #include "Board/Direction.h"
 #include "Board/LevelModel.h"
 #include "Engine/Ref.h"
@@ -91,10 +93,22 @@ public:
     CellActor* CellAt(int x, int y) const;
     // The adjacent cell, or nullptr at the board's edge or a wall. None counts as Right.
     CellActor* GetCellNeighbour(const CellActor& cell, Direction direction) const;
-    // (painted cells + enemies still on the board) / cells.
+    // The painted share: the cells that are painted or have an enemy still on the board
+    // standing on them, over all cells. A cell counts once, however many enemies stand on it;
+    // an enemy on a wall or off the board counts nothing. An enemy stands on the cell its
+    // position rounds to.
     float GetDrawnPercentage() const;
     // The same, counting trail cells as painted.
     float GetMovingPercentage() const;
+    // The board as the capture sees it (x * H + y: a wall, unpainted, painted), kept as the
+    // cells change, like the painted and trail counts behind the shares.
+    std::span<const Spot> Spots() const { return _spots; }
+    // A cell's paint or trail mark changed from the given marks (CellActor reports every
+    // change): the counts and the spots follow. Cells that are not on this board are ignored.
+    void CellChanged(const CellActor& cell, bool wasDrawn, bool wasDrawing);
+    // Counts the cells of CellMap again: after cells were put on or taken off the board by
+    // hand (the level editor's walls).
+    void RecountCells();
     // Marks the enemy standing on a newly captured cell.
     void CellIsDrawn(const CellActor& cell);
     // Sends the marked enemies to explode, lowest row first, spread over at most 0.8 s.
@@ -125,6 +139,15 @@ private:
     std::shared_ptr<LevelModel> _levels[2];
     std::vector<char> _covered; // the build's LevelFile::CoveredCells
 
+    // Cells of the board whose standing enemies count, each once (see GetDrawnPercentage):
+    // those not painted, and with `trailCounts` not in the trail either.
+    int EnemyCells(bool trailCounts) const;
+
     int _width = 0;
     int _height = 0;
+    std::vector<Spot> _spots;            // see Spots()
+    int _painted = 0;                    // cells of CellMap with IsDrawn
+    int _paintedOrTrail = 0;             // ... with IsDrawn or IsDrawing
+    mutable std::vector<unsigned> _seen; // per position: the EnemyCells pass that counted it
+    mutable unsigned _pass = 0;
 };

@@ -113,7 +113,7 @@ void PlayerActor::EndSlide() {
 void PlayerActor::ResetActor() {
     DrawnCells.clear();
     PlayerCells.clear();
-    _ground.clear();
+    std::fill(_ground.begin(), _ground.end(), uint8_t{0});
     IsMoving = false;
     IsDrawing = false;
     _pushed = _blocked = false;
@@ -205,23 +205,39 @@ void PlayerActor::CalculateAreas() {
     LevelManager* board = LevelManager::instance.Get();
     if (!board) return;
     const int width = board->Width(), height = board->Height();
-    _spots.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Spot::None);
-    for (size_t p = 0; p < _spots.size(); ++p)
-        if (const CellActor* cell = board->CellMap[p].Get())
-            _spots[p] = cell->IsDrawn ? Spot::Painted : Spot::Unpainted;
-    _candidates.clear();
-    for (const Engine::Ref<CellActor>& cell : board->CellActors)
-        if (cell && !cell->IsDrawn) _candidates.push_back(cell->GridPosition.x * height + cell->GridPosition.y);
-    _capture.Run(width, height, _spots, _candidates);
+    // The board keeps its spots as the cells change: the flood reads them as they stand.
+    _capture.Run(width, height, board->Spots());
 
+    // Every region but the kept one is painted, as AddCellToPlayer paints a cell; its enemy
+    // test is run once at the end for the cells that have an enemy on them, which marks the
+    // same enemies (only the cell an enemy's position rounds to is near enough to mark it).
+    if (_capturedIn.size() != board->CellMap.size()) _capturedIn.assign(board->CellMap.size(), 0);
+    if (++_captures == 0) {
+        std::fill(_capturedIn.begin(), _capturedIn.end(), 0u);
+        _captures = 1;
+    }
     const std::span<const CellArea> areas = _capture.Areas();
     for (size_t a = 0; a < areas.size(); ++a) {
         const bool kept = a + 1 == areas.size() && areas[a].HasWall;
         for (int p : areas[a].Cells) {
             CellActor* cell = board->CellMap[static_cast<size_t>(p)].Get();
+            if (!cell) continue;
             cell->IsVisited = !kept;
-            if (!kept) AddCellToPlayer(*cell);
+            if (kept) continue;
+            _capturedIn[static_cast<size_t>(p)] = _captures;
+            AddToGround(*cell);
+            cell->DrawCell(true);
         }
+    }
+    for (size_t e = 0; e < board->EnemyActors.size(); ++e) {
+        const EnemyActor* enemy = board->EnemyActors[e].Get();
+        if (!enemy || enemy->IsExploded) continue;
+        const Engine::Vector3 at = enemy->Transform().Position();
+        const int x = Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(at.x));
+        const int y = Vorl::detail::SaturateToInt(Vorl::detail::RoundHalfEven(at.y));
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        if (_capturedIn[static_cast<size_t>(x) * height + y] != _captures) continue;
+        if (CellActor* cell = board->CellAt(x, y)) board->CellIsDrawn(*cell);
     }
     board->StartExplosion();
 }
@@ -242,7 +258,20 @@ void PlayerActor::AddCellToPlayer(CellActor& cell) {
 
 void PlayerActor::AddToGround(CellActor& cell) {
     PlayerCells.emplace_back(&cell);
-    _ground.insert(cell.GridPosition);
+    const GridPosition at = cell.GridPosition;
+    if (at.x < 0 || at.y < 0) return; // not a board cell: never ground
+    if (at.x >= _groundWidth || at.y >= _groundHeight) {
+        // A larger board than the table knows: grow it and mark the ground again.
+        LevelManager* board = LevelManager::instance.Get();
+        _groundWidth = std::max({at.x + 1, _groundWidth, board ? board->Width() : 0});
+        _groundHeight = std::max({at.y + 1, _groundHeight, board ? board->Height() : 0});
+        _ground.assign(static_cast<size_t>(_groundWidth) * static_cast<size_t>(_groundHeight), 0);
+        for (const Engine::Ref<CellActor>& kept : PlayerCells)
+            if (kept && kept->GridPosition.x >= 0 && kept->GridPosition.y >= 0)
+                _ground[static_cast<size_t>(kept->GridPosition.x) * _groundHeight + kept->GridPosition.y] = 1;
+        return;
+    }
+    _ground[static_cast<size_t>(at.x) * _groundHeight + at.y] = 1;
 }
 
 void PlayerActor::OnContact(Engine::Component& other) {

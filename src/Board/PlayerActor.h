@@ -13,7 +13,7 @@
 // One per game scene (Vorl::Singleton), made from the "Player" template by PlayerController.
 #pragma once
 
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "Board/AreaCapture.h"
@@ -89,7 +89,10 @@ public:
     void AddCellToPlayer(CellActor& cell);
 
     // Whether some cell of the player's ground is at `grid`.
-    bool IsGround(GridPosition grid) const { return _ground.contains(grid); }
+    bool IsGround(GridPosition grid) const {
+        return grid.x >= 0 && grid.y >= 0 && grid.x < _groundWidth && grid.y < _groundHeight &&
+               _ground[static_cast<size_t>(grid.x) * static_cast<size_t>(_groundHeight) + static_cast<size_t>(grid.y)];
+    }
     // Whether the last fixed step's push was stopped by something solid: the piece is pressed
     // against an obstacle and gets no further this way. The steering ends a slide on it, so a
     // slide ends even where the obstacle's edge lies off the cell borders.
@@ -111,8 +114,11 @@ private:
     bool _blocked = false; // ... and the physics took it away: see IsBlocked
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::TrailRenderer> _trail;
-    std::unordered_set<GridPosition> _ground; // coordinates of PlayerCells, for constant-time tests
+    // The coordinates of PlayerCells as a flat table (x * _groundHeight + y), for
+    // constant-time tests; it grows to the board the first cells come from.
+    std::vector<uint8_t> _ground;
+    int _groundWidth = 0, _groundHeight = 0;
     AreaCapture _capture;
-    std::vector<Spot> _spots;
-    std::vector<int> _candidates;
+    std::vector<unsigned> _capturedIn; // per position: the capture that painted it (see CalculateAreas)
+    unsigned _captures = 0;
 };

@@ -40,6 +40,9 @@ struct WorldState {
     // Live components that have not started yet: a min-heap on their place in `components`,
     // so that starting them follows creation order as one pass over every component would.
     std::vector<Component*> toStart;
+    // Entries of toStart whose component was forgotten (its _waitingStart cleared): taken out
+    // in one pass before the components are freed, so that an unload stays linear.
+    size_t staleStarts = 0;
     std::vector<Component*> startLater; // scratch of RunStarts
     bool compactComponents = false;
     std::vector<ActiveScratch> activeScratch; // per nesting depth of SetActive
@@ -51,6 +54,7 @@ struct WorldState {
     std::vector<DelayedDestroy> delayedDestroys;
     int buildDepth = 0;
     bool compactObjects = false;
+    std::vector<SceneObject*> forgotten; // trees forgotten and not freed yet, children first
 };
 
 WorldState& State() {
@@ -168,6 +172,14 @@ static bool IsDue(const RoutineWait& wait, bool endOfFrame) {
 }
 
 static void DestroyNow(SceneObject& root) {
+    ForgetNow(root);
+    DropStaleStarts();
+    FreeForgotten();
+}
+
+// The first half of DestroyNow: every component of the tree is disabled, destroyed and
+// forgotten, and the tree is put aside to be freed by FreeForgotten.
+static void ForgetNow(SceneObject& root) {
     ++freed;
     WorldState& state = State();
     std::vector<SceneObject*> subtree;
@@ -189,8 +201,15 @@ static void DestroyNow(SceneObject& root) {
     // Forget the components first, then free the objects children first.
     for (SceneObject* object : subtree)
         for (const auto& owned : object->Components()) ForgetComponent(*owned);
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) state.objects[(*it)->_registryIndex].reset();
-    state.compactObjects = true;
+    // Children first.
+    state.forgotten.insert(state.forgotten.end(), subtree.rbegin(), subtree.rend());
+}
+
+static void FreeForgotten() {
+    WorldState& state = State();
+    for (SceneObject* object : state.forgotten) state.objects[object->_registryIndex].reset();
+    if (!state.forgotten.empty()) state.compactObjects = true;
+    state.forgotten.clear();
 }
 
 static void ProcessDestroyQueues() {
@@ -208,6 +227,7 @@ static void ProcessDestroyQueues() {
             World::StopRoutines(*component);
             if (component->_created) component->OnDestroy();
             ForgetComponent(*component);
+            DropStaleStarts();
             auto& owned = component->Object()._components;
             std::erase_if(owned, [component](const auto& entry) { return entry.get() == component; });
         }
@@ -230,9 +250,17 @@ static void ForgetComponent(Component& component) {
     }
     if (component._waitingStart) {
         component._waitingStart = false;
-        std::erase(state.toStart, &component);
-        std::make_heap(state.toStart.begin(), state.toStart.end(), StartsLater);
+        ++state.staleStarts;
     }
+}
+
+// Takes the forgotten components out of the start heap; call before freeing them.
+static void DropStaleStarts() {
+    WorldState& state = State();
+    if (state.staleStarts == 0) return;
+    std::erase_if(state.toStart, [](const Component* component) { return !component->_waitingStart; });
+    std::make_heap(state.toStart.begin(), state.toStart.end(), StartsLater);
+    state.staleStarts = 0;
 }
 
 static void Compact() {
@@ -279,7 +307,9 @@ void World::Clear() {
     std::vector<SceneObject*> roots;
     for (const auto& object : state.objects)
         if (object && !object->Transform().Parent()) roots.push_back(object.get());
-    for (SceneObject* root : roots) I::DestroyNow(*root);
+    for (SceneObject* root : roots) I::ForgetNow(*root);
+    I::DropStaleStarts();
+    I::FreeForgotten();
     I::ProcessDestroyQueues();
     for (const auto& routine : state.routines) I::FinishRoutine(*routine);
     state = WorldState{};
@@ -488,8 +518,11 @@ void World::UnloadSceneObjects(Scene* persistent) {
     std::vector<Ref<SceneObject>> roots;
     for (const auto& object : State().objects)
         if (object && !object->Transform().Parent() && object->GetScene() != persistent) roots.emplace_back(object.get());
+    // Forgotten all first, then the start heap cleaned once, then freed: linear in the objects.
     for (const Ref<SceneObject>& root : roots)
-        if (root) I::DestroyNow(*root);
+        if (root) I::ForgetNow(*root);
+    I::DropStaleStarts();
+    I::FreeForgotten();
     I::ProcessDestroyQueues();
     I::Compact();
 }

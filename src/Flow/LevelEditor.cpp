@@ -429,6 +429,7 @@ void LevelEditor::SyncCells() {
     board->CellActors.clear();
     for (const Engine::Ref<CellActor>& cell : board->CellMap)
         if (cell) board->CellActors.push_back(cell);
+    board->RecountCells();
 }
 
 // [Test steering] --------------------------------------------------------------------------------

@@ -80,3 +80,38 @@ TEST_F(CellTest, TheTrailColourFollowsThePieceOnceAndNeverWaitsForever) {
         EXPECT_EQ(cell._mesh->SharedMaterial(), Manager()->DrawingCellMaterial) << c.speed;
     }
 }
+
+TEST_F(CellTest, PaintedTopsRiseFrameByFrameAsEachPaintsOwnTweensWouldMoveThem) {
+    // The tops of cells painted in one pass rise under shared tweens; frame by frame each must
+    // stand where a drop and a rise of its own (one pair per paint) would put it. Stand-ins
+    // moved by such pairs follow the same paints, among them a cell painted twice in one pass
+    // and one painted again while it rises.
+    WriteLevel(0, {"....", "P..."});
+    Play(0);
+    const GameConfig::Data& config = GameConfig::instance()->data;
+    CellActor* cells[] = {Board()->CellAt(1, 1), Board()->CellAt(2, 1), Board()->CellAt(3, 1)};
+    Engine::SceneObject* standIns[3];
+    for (int i = 0; i < 3; ++i) {
+        standIns[i] = Engine::SceneObject::Create("stand-in");
+        standIns[i]->Transform().SetPosition(cells[i]->Top->Transform().Position());
+    }
+    auto paint = [&](int i) {
+        cells[i]->DrawCell(true);
+        Engine::Transform& moved = standIns[i]->Transform();
+        Engine::Tween::MoveAxis(moved, Engine::Axis::Z, 0.0f, 0.0f).OnComplete([&moved, &config] {
+            Engine::Tween::MoveAxis(moved, Engine::Axis::Z, config.drawCellHeight, config.drawCellDuration);
+        });
+    };
+    // Paints before frame n: {frame, cell}.
+    const std::vector<std::pair<int, int>> paints = {{0, 0}, {0, 0}, {0, 1}, {4, 1}, {4, 2}, {9, 0}};
+    const int frames = 12 + static_cast<int>(config.drawCellDuration * 60.0f);
+    for (int frame = 0; frame < frames; ++frame) {
+        for (const auto& [when, cell] : paints)
+            if (when == frame) paint(cell);
+        RunFrames(1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(cells[i]->Top->Transform().Position().z, standIns[i]->Transform().Position().z)
+                << "cell " << i << " after frame " << frame;
+    }
+    EXPECT_NEAR(cells[0]->Top->Transform().Position().z, config.drawCellHeight, 1e-4f);
+}

@@ -239,3 +239,39 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnWhileStartingStartInCreationOrder) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"activator:start", "early:enable", "early:start", "early:fixed",
                                                  "early:update", "early:late"}));
 }
+
+TEST_F(LifecycleTest, AnUnloadBeforeAnyStartLeavesTheSurvivorsToStartInCreationOrder) {
+    // The scene goes while its components still wait to start: those that go never start,
+    // and those that stay (kept across loads, wherever they stand among them) start with the
+    // next scene's in creation order.
+    struct Case {
+        const char* what;
+        std::vector<int> kept; // of the six objects made
+    };
+    const std::vector<Case> cases = {{"none kept", {}},
+                                     {"the first", {0}},
+                                     {"the last", {5}},
+                                     {"every other", {1, 3, 5}},
+                                     {"all", {0, 1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+        SceneManager::Register("Six", [] {
+            for (int i = 0; i < 6; ++i)
+                SceneObject::Create("o" + std::to_string(i))->AddComponent<Recorder>("o" + std::to_string(i));
+        });
+        SceneManager::Register("Next", [] { SceneObject::Create("n")->AddComponent<Recorder>("n"); });
+        SceneManager::LoadSceneNow("Six");
+        for (int i : c.kept) DontDestroyOnLoad(FindObject("o" + std::to_string(i)));
+        g_calls.clear();
+        SceneManager::LoadSceneNow("Next");
+        RunFrames(1);
+        std::vector<std::string> starts;
+        for (const std::string& call : g_calls)
+            if (call.ends_with(":start")) starts.push_back(call);
+        std::vector<std::string> expected;
+        for (int i : c.kept) expected.push_back("o" + std::to_string(i) + ":start");
+        expected.push_back("n:start");
+        EXPECT_EQ(starts, expected) << c.what;
+        for (int i : c.kept) Destroy(FindObject("o" + std::to_string(i)));
+        RunFrames(1);
+    }
+}

@@ -381,3 +381,49 @@ TEST_F(GameTest, TheBoardCanBeWonBeforeTheTrailCloses) {
     EXPECT_TRUE(Manager()->levelcomplteui->ActiveSelf());
     EXPECT_EQ(Manager()->restartBtn->ActiveSelf(), false);
 }
+
+TEST_F(GameTest, ACellCountsOnceHoweverManyEnemiesStandOnItAndAnEnemyOnAWallCountsNothing) {
+    // Boards the level files cannot hold but the editor can make: enemies put on the built
+    // board, on a cell that already has one or on a wall. A board is won only when every cell
+    // without an enemy has been reached.
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<Engine::Vector2> added; // enemies put on the built board
+        int cells, enemyCells;              // the share at the start is enemyCells / cells
+    };
+    const std::vector<Case> cases = {
+        {"one enemy on its cell", {"P..E"}, {}, 4, 1},
+        {"a second enemy on the same cell", {"P...E"}, {{4, 0}}, 5, 1},
+        {"three enemies on one cell", {"P...E"}, {{4, 0}, {4, 0}}, 5, 1},
+        {"an enemy on a wall", {"P..X"}, {{3, 0}}, 3, 0},
+        {"an enemy on a wall beside one on a cell", {"P..EX"}, {{4, 0}}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        WriteLevel(0, c.rows);
+        Play(0);
+        for (const Engine::Vector2 at : c.added) {
+            Engine::SceneObject* object =
+                Engine::ObjectPool::instance->Borrow("EnemyActor", {at.x, at.y, -1.0f}, Engine::Math::Identity());
+            EnemyActor* enemy = object->GetComponent<EnemyActor>();
+            enemy->ApplyModel(std::make_shared<EnemyModel>());
+            Board()->EnemyActors.emplace_back(enemy);
+            Board()->PooledActors.emplace_back(object);
+        }
+        ASSERT_EQ(static_cast<int>(Board()->CellActors.size()), c.cells) << c.what;
+        EXPECT_FLOAT_EQ(Board()->GetDrawnPercentage(), static_cast<float>(c.enemyCells) / static_cast<float>(c.cells))
+            << c.what;
+        Start();
+        int reachedAtWin = -1;
+        OnLog("Waiting for player finish moving.", [&] {
+            if (reachedAtWin >= 0) return;
+            reachedAtWin = 0;
+            for (const auto& cell : Board()->CellActors) reachedAtWin += cell->IsDrawn || cell->IsDrawing;
+        });
+        Swipe(D::Right);
+        EXPECT_TRUE(Manager()->isOver) << c.what;
+        EXPECT_EQ(reachedAtWin, c.cells - c.enemyCells) << c.what << ": won with a cell the piece never reached";
+        TearDown();
+        SetUp();
+    }
+}
