@@ -1,5 +1,5 @@
-// The page around the game: it unpacks the resources into the game's file system, mounts the
-// saved-data folder on IndexedDB (read before the first scene, written back after every save),
+// The page around the game: it unpacks the resources into the game's file system, has the
+// saved-data folder filled from IndexedDB before the first scene (web/storage.js keeps it),
 // starts the sound on the first touch, registers the offline service worker, shows the
 // player what goes wrong, and offers window.slidepaint to scripts:
 //   slidepaint.command(line) -> Promise of the text the runner command printed
@@ -8,14 +8,62 @@
 (function () {
   'use strict';
 
-  var DataFolder = '/data';
   var ResourceFolder = '/Assets/Resources';
   var messageBox = document.getElementById('message');
 
-  function showMessage(text) {
+  // ---- Messages to the player ----------------------------------------------------------------
+  // One message at a time, in a band under the game: the canvas gives up the band's height, so
+  // a message never lies over a control. Options: `kind` names it (hideMessage(kind) takes it
+  // away; a kind the player dismissed stays away for the visit), `action` {label, run} adds a
+  // button, `dismissable: false` leaves out the close button (messages that only an action
+  // ends).
+  var message = { kind: null, dismissed: {} };
+
+  function placeStage() {
+    var height = messageBox.hidden ? 0 : messageBox.getBoundingClientRect().height;
+    document.documentElement.style.setProperty('--message-height', height + 'px');
+  }
+  if (typeof ResizeObserver !== 'undefined') new ResizeObserver(placeStage).observe(messageBox);
+
+  function hideMessage(kind) {
+    if (kind !== undefined && message.kind !== kind) return;
+    message.kind = null;
+    messageBox.hidden = true;
+    messageBox.replaceChildren();
+    placeStage();
+  }
+
+  function showMessage(text, options) {
+    options = options || {};
     console.warn('[warn] ' + text);
-    messageBox.textContent = text;
+    if (options.kind && message.dismissed[options.kind]) return;
+    message.kind = options.kind || null;
+    var line = document.createElement('span');
+    line.className = 'text';
+    line.textContent = text;
+    messageBox.replaceChildren(line);
+    if (options.action) {
+      var action = document.createElement('button');
+      action.type = 'button';
+      action.className = 'action';
+      action.textContent = options.action.label;
+      action.addEventListener('click', options.action.run);
+      messageBox.appendChild(action);
+    }
+    if (options.dismissable !== false) {
+      var close = document.createElement('button');
+      close.type = 'button';
+      close.className = 'close';
+      close.setAttribute('aria-label', 'Dismiss');
+      close.textContent = '\u00d7';
+      close.addEventListener('click', function () {
+        if (message.kind) message.dismissed[message.kind] = true;
+        hideMessage();
+      });
+      messageBox.appendChild(close);
+    }
     messageBox.hidden = false;
+    placeStage();
   }
 
   // When each step of the start was done, in ms of the page's clock (the page's measurements).
@@ -26,6 +74,7 @@
 
   window.slidepaintPage = {
     showMessage: showMessage,
+    hideMessage: hideMessage,
     firstFrame: function (drawn) {
       window.slidepaint.firstFrameMs = startup.firstFrame = performance.now();
       window.slidepaint.drawn = drawn;
@@ -63,130 +112,10 @@
     ready.then(function () { Module.ccall('slidepaint_open_level', null, ['string'], [level]); });
   });
 
-  // ---- Saved data in IndexedDB ---------------------------------------------------------------
-  // The folder is read whole before the game starts. Each file the game then writes, renames or
-  // deletes under it is written to IndexedDB at once, after the frame that wrote it, in one
-  // transaction started in that same task: a save made as the page is hidden or closed is
-  // handed to the browser before the page goes.
-  var storage = { usable: true, loading: true, changed: {}, queued: false, inFlight: 0, waiting: [] };
-
-  function settleWaiting() {
-    if (storage.queued || storage.inFlight > 0) return;
-    var waiting = storage.waiting;
-    storage.waiting = [];
-    waiting.forEach(function (resolve) { resolve(); });
-  }
-
-  function storageFailed(error) {
-    var text = String(error && (error.name || '') + ' ' + (error.message || error));
-    var full = /quota/i.test(text);
-    showMessage(full ? 'The browser\u2019s storage is full: the latest progress could not be kept. ' +
-                       'What was saved before is still there.'
-                     : 'The latest progress could not be kept in this browser\u2019s storage (' + text.trim() + ').');
-  }
-
-  // Writes the changed paths: a file that still exists is stored as IDBFS stores it, one that
-  // is gone is removed.
-  function writeChanges() {
-    storage.queued = false;
-    var paths = Object.keys(storage.changed);
-    storage.changed = {};
-    var db = IDBFS.dbs[DataFolder];
-    if (!db || paths.length === 0) return settleWaiting();
-    storage.inFlight++;
-    var finished = false;
-    var finish = function (error) {
-      if (finished) return;
-      finished = true;
-      storage.inFlight--;
-      if (error) storageFailed(error);
-      settleWaiting();
-    };
-    try {
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      transaction.oncomplete = function () { finish(null); };
-      transaction.onerror = function (event) { event.preventDefault(); finish(transaction.error || event.target.error); };
-      transaction.onabort = function () { finish(transaction.error || new Error('the write was abandoned')); };
-      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-      paths.forEach(function (path) {
-        var stat = null;
-        try { stat = FS.stat(path); } catch (missing) { /* deleted or renamed away */ }
-        if (stat && FS.isFile(stat.mode)) {
-          store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
-        } else if (stat && FS.isDir(stat.mode)) {
-          store.put({ timestamp: stat.mtime, mode: stat.mode }, path);
-        } else {
-          store.delete(path);
-        }
-      });
-      if (transaction.commit) transaction.commit();
-    } catch (error) {
-      finish(error);
-    }
-  }
-
-  function savedDataChanged(path) {
-    if (!storage.usable || storage.loading || typeof path !== 'string' || path.indexOf(DataFolder + '/') !== 0) return;
-    storage.changed[path] = true;
-    if (storage.queued) return;
-    storage.queued = true;
-    Promise.resolve().then(writeChanges);
-  }
-
-  // The file system's writes, renames and deletions are followed here (the C library reaches
-  // them through these calls).
-  function watchWrites() {
-    var write = FS.write, rename = FS.rename, unlink = FS.unlink, mkdir = FS.mkdir;
-    FS.write = function (stream) {
-      var written = write.apply(FS, arguments);
-      savedDataChanged(stream && stream.path);
-      return written;
-    };
-    FS.rename = function (from, to) {
-      rename.apply(FS, arguments);
-      savedDataChanged(from);
-      savedDataChanged(to);
-    };
-    FS.unlink = function (path) {
-      unlink.apply(FS, arguments);
-      savedDataChanged(path);
-    };
-    FS.mkdir = function (path) {
-      var made = mkdir.apply(FS, arguments);
-      savedDataChanged(path);
-      return made;
-    };
-  }
-
-  function refuseStorage(text) {
-    storage.usable = false;
-    showMessage(text || 'This browser refused its storage (private mode?): you can play, but progress ends with the page.');
-  }
-
+  // ---- Saved data: web/storage.js, filled before the first scene ----------------------------
   function mountSavedData() {
     startup.preRun = performance.now();
-    FS.mkdir(DataFolder);
-    if (typeof indexedDB === 'undefined' || !indexedDB) {
-      return refuseStorage('This browser keeps no saved data here (private mode?): you can play, but progress ends with the page.');
-    }
-    try {
-      FS.mount(IDBFS, {}, DataFolder);
-    } catch (error) {
-      return refuseStorage();
-    }
-    watchWrites();
-    addRunDependency('saved-data');
-    var loaded = function (error) {
-      startup.savedDataRead = performance.now();
-      storage.loading = false;
-      if (error) refuseStorage();
-      removeRunDependency('saved-data');
-    };
-    try {
-      FS.syncfs(true, loaded);
-    } catch (error) {
-      loaded(error);
-    }
+    window.slidepaintStorage.mount(function () { startup.savedDataRead = performance.now(); });
   }
 
   // ---- Resources: one pack (web/pack-resources.js) unpacked into the game's file system ------
@@ -344,12 +273,7 @@
         });
       });
     },
-    saved: function () {
-      return new Promise(function (resolve) {
-        storage.waiting.push(resolve);
-        settleWaiting();
-      });
-    },
+    saved: function () { return window.slidepaintStorage.saved(); },
     // The centre of the visible control bound to a handler, in page CSS pixels, or null.
     locate: function (handler) {
       var text = Module.ccall('slidepaint_locate', 'string', ['string'], [String(handler)]);

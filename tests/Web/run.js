@@ -291,6 +291,94 @@ function cachedFiles(page) {
   });
 }
 
+// ---- The saved data in IndexedDB, as the page keeps it: path keys, file-system entries -----
+
+// Puts entries into the page's store before the game's page first opens, from another page
+// of the same site: `entries` maps a key to { mode, contents: [bytes], timestamp } (any field
+// may be left out, to make a damaged entry).
+async function putStoreEntries(context, url, entries) {
+  const page = await context.newPage();
+  await page.goto(url + 'version.txt', { waitUntil: 'load' });
+  await page.evaluate((list) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/data', 21);
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const [key, entry] of list) {
+        const value = { ...entry };
+        if (entry.contents) value.contents = new Uint8Array(entry.contents);
+        if (entry.timestamp !== undefined) value.timestamp = new Date(entry.timestamp);
+        store.put(value, key);
+      }
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), Object.entries(entries));
+  await page.close();
+}
+
+// Every entry of the page's store: key -> { mode, timestamp (ms), contents [bytes] }, and for
+// entries kept aside { key, problem, entry } of the entry as it was.
+function storeEntries(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const plain = (entry) => entry && typeof entry === 'object' ? {
+      mode: entry.mode, timestamp: entry.timestamp instanceof Date ? entry.timestamp.getTime() : entry.timestamp,
+      contents: entry.contents ? Array.from(new Uint8Array(entry.contents.buffer || entry.contents)) : undefined,
+    } : entry;
+    const request = indexedDB.open('/data');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const store = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+      const all = {};
+      store.openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) { request.result.close(); return resolve(all); }
+        const value = cursor.value;
+        all[String(cursor.key)] = value && value.setAside ? { key: value.key, problem: value.problem, entry: plain(value.entry) }
+          : plain(value);
+        cursor.continue();
+      };
+    };
+  }));
+}
+
+// A native data folder in which level 1 has been won, as store entries under /data.
+function wonFolderEntries() {
+  const folder = temporaryFolder('won');
+  const script = ['frames 5', 'press StartGame', 'frames 30'];
+  for (const letter of solution(0)) script.push(`swipe ${Directions[letter]}`, 'frames 90');
+  native([...script, 'frames 60', 'quit'], folder);
+  const entries = { '/data': { mode: 0o40777, timestamp: 1000 } };
+  for (const name of fs.readdirSync(folder))
+    entries['/data/' + name] = { mode: 0o100666, timestamp: 1000, contents: Array.from(fs.readFileSync(path.join(folder, name))) };
+  return entries;
+}
+
+function pageMessage(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('message');
+    return box.hidden ? '' : (box.querySelector('.text') || box).textContent;
+  });
+}
+
+// Plays a level through with the runner's swipes (the level tool's solution), up to its
+// level-complete panel. The frames meanwhile are not drawn: the software renderer would take
+// seconds over them, and the saved data is what these tests look at.
+async function winLevel(page, level) {
+  await h.until(page, (s) => s.scene === 'Game' && s.panels && s.panels.startPrompt, 'the start prompt');
+  await page.evaluate(() => Module._slidepaint_set_drawing(0));
+  await h.command(page, 'press StartGame');
+  await h.command(page, 'frames 30');
+  for (const letter of solution(level)) {
+    await h.command(page, `swipe ${Directions[letter]}`);
+    await h.command(page, 'frames 90');
+  }
+  await page.evaluate(() => Module._slidepaint_set_drawing(1));
+  return h.until(page, (s) => s.panels.levelComplete, 'the level-complete panel');
+}
+
 // ---- Cases ---------------------------------------------------------------------------------
 
 const Cases = {
@@ -1011,6 +1099,220 @@ const Cases = {
       const shared = await h.until(page, (s) => s.scene === 'Game' && s.proven, 'the shared board, offline');
       assert.equal(shared.source, 'link');
       assertNoConsoleErrors(page);
+    });
+  },
+
+  // A win is in the saved data at once: the browser is killed (no hide event, no closing of the
+  // page) right after the level-complete panel shows, and the next visit starts past that level.
+  async 'win-kept-when-the-browser-is-killed-right-after'() {
+    const profile = temporaryFolder('killed-profile');
+    const server = await h.serve();
+    try {
+      let browser = await h.launch({ userDataDir: profile });
+      let page = await h.open(browser, server.url + '?scene=Game');
+      await h.ready(page);
+      const won = await winLevel(page, 0);
+      browser.process().kill('SIGKILL');
+      await new Promise((resolve) => browser.process().once('exit', resolve));
+
+      browser = await h.launch({ userDataDir: profile });
+      try {
+        page = await h.open(browser, server.url + '?scene=Game');
+        await h.ready(page);
+        const next = await h.state(page);
+        for (const key of ['currentLevel', 'unlockedLevel', 'levelCircle', 'repeatAmount'])
+          assert.equal(next[key], won[key], `${key} on the visit after the kill`);
+      } finally {
+        await browser.close();
+      }
+    } finally {
+      await server.close();
+    }
+  },
+
+  // The saved data as the browser's store holds it when a visit starts. A damaged entry is
+  // set aside (its bytes kept) and the rest played on, with the storage still on; entries
+  // outside /data are never laid over the game's own files; pictures are never saved data.
+  // Then two tabs: the second waits with PLAY HERE, the first saves and stops when it is
+  // pressed, and the first can no longer write over what the second saves.
+  async 'saved-data-store-bad-entries-pictures-and-a-second-tab'() {
+    const won = wonFolderEntries();
+    const file = (text) => ({ mode: 0o100666, timestamp: 1000, contents: Array.from(Buffer.from(text)) });
+    const rows = [
+      { name: 'an entry with no mode', entries: { ...won, '/data/notes.txt': { timestamp: 1000, contents: [1, 2, 3] } },
+        setAside: ['/data/notes.txt'], won: true },
+      { name: 'the folder entry replaced by a file', entries: { ...won, '/data': file('not a folder') },
+        setAside: ['/data'], won: true },
+      { name: 'an entry of a file in a file', entries: { ...won, '/data/prefs.json/inside': file('{}') },
+        setAside: ['/data/prefs.json/inside'], won: true },
+      { name: 'entries outside the folder', entries: { ...won,
+        '/data/../Assets/Resources/Device.json': file('{"encrypt":false,"fileType":".x"}'),
+        '/Assets/Resources/Levels/0.txt': file('not a level') },
+        setAside: ['/data/../Assets/Resources/Device.json', '/Assets/Resources/Levels/0.txt'], won: true, outside: true,
+        shipped: ['Device.json', 'Levels/0.txt'] },
+      { name: 'pictures of earlier visits', entries: { '/data/0b5d.jpg': file('\xff\xd8 a picture') }, gone: ['/data/0b5d.jpg'],
+        screenshot: true },
+    ];
+    await withBrowser(async (browser, url) => {
+      for (const row of rows) {
+        const downloads = temporaryFolder('downloads');
+        const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+        try {
+          await putStoreEntries(context, url, row.entries);
+          const page = await context.newPage();
+          const faults = [];
+          page.on('pageerror', (error) => faults.push(String(error)));
+          await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+          await h.ready(page);
+          const start = await h.state(page);
+          assert.equal(start.currentLevel, row.won ? 1 : 0, `${row.name}: the progress of the rest is played on`);
+          const message = await pageMessage(page);
+          assert.doesNotMatch(message, /refused|keeps no saved data/, `${row.name}: the storage stays on`);
+          if (row.setAside && !row.outside) assert.match(message, /could not be read; a copy was kept/, `${row.name}: the player hears of it`);
+          else assert.equal(message, '', `${row.name}: no message`);
+          for (const name of row.shipped || []) {
+            const inPage = Buffer.from(await page.evaluate((p) => Array.from(FS.readFile(p)), '/Assets/Resources/' + name));
+            assert.ok(inPage.equals(fs.readFileSync(path.join(Root, 'Assets', 'Resources', name))), `${row.name}: ${name} is the shipped file`);
+          }
+          if (row.screenshot) {
+            await winLevel(page, 0);
+            await h.command(page, 'press TakeScreenshot');
+            await h.command(page, 'frames 3');
+            // The player has the picture: this browser has no share sheet, so it is downloaded.
+            let taken = [];
+            for (let i = 0; i < 50 && taken.length === 0; i++) {
+              taken = fs.readdirSync(downloads).filter((name) => /\.jpg$/.test(name));
+              if (taken.length === 0) await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+            assert.equal(taken.length, 1, `${row.name}: the picture is downloaded`);
+            assert.deepEqual([...fs.readFileSync(path.join(downloads, taken[0])).subarray(0, 2)], [0xff, 0xd8], `${row.name}: a JPEG picture`);
+          }
+          await h.command(page, 'background 1'); // the pause writes the records
+          await page.evaluate(() => window.slidepaint.saved());
+
+          const stored = await storeEntries(page);
+          const asideFor = (key) => Object.entries(stored).find(([name, entry]) => name.startsWith('unreadable:') && entry.key === key);
+          for (const key of row.setAside || []) {
+            const aside = asideFor(key);
+            assert.ok(aside, `${row.name}: ${key} is kept aside: ${Object.keys(stored).join(', ')}`);
+            assert.deepEqual(aside[1].entry.contents, row.entries[key].contents, `${row.name}: ${key} keeps its bytes`);
+            if (key !== '/data') assert.ok(!(key in stored), `${row.name}: ${key} is no longer loaded`);
+          }
+          for (const key of row.gone || []) assert.ok(!(key in stored) && !asideFor(key), `${row.name}: ${key} is gone`);
+          const pictures = Object.keys(stored).filter((key) => /\.jpe?g$/.test(key) && !key.startsWith('unreadable:'));
+          assert.deepEqual(pictures, [], `${row.name}: no picture in the store`);
+          assert.deepEqual(await page.evaluate(() => FS.readdir('/data').filter((name) => /\.jpe?g$/.test(name))), [],
+            `${row.name}: no picture in the page's folder`);
+          const record = Object.keys(stored).find((key) => key.startsWith('/data/(GameData)'));
+          assert.ok(record && stored[record].timestamp > 1000, `${row.name}: the records are written to the store again`);
+          assert.deepEqual(faults, [], `${row.name}: no faults in the page`);
+        } finally {
+          await context.close();
+        }
+      }
+
+      // Two tabs of one site: with the browser's Web Locks, and with its channel between tabs
+      // only (plain http on the local network has no locks).
+      const ways = [{ name: 'Web Locks' },
+        { name: 'the channel only', prepare: () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); } }];
+      for (const way of ways) {
+        const context = await browser.createBrowserContext();
+        try {
+          const first = await context.newPage();
+          if (way.prepare) await first.evaluateOnNewDocument(way.prepare);
+          await first.goto(url + '?scene=Game', { waitUntil: 'load' });
+          await h.ready(first);
+          assert.equal(await first.evaluate(() => Boolean(navigator.locks)), !way.prepare, `${way.name}: the page has locks or not`);
+          const firstWon = await winLevel(first, 0);
+          const second = await context.newPage();
+          if (way.prepare) await second.evaluateOnNewDocument(way.prepare);
+          await second.goto(url + '?scene=Game', { waitUntil: 'load' });
+          await second.waitForSelector('#message .action');
+          assert.equal(await pageMessage(second), 'The game is open in another tab.', way.name);
+          assert.ok(!(await second.evaluate(() => window.slidepaint.firstFrameMs > 0)), `${way.name}: the second tab does not play meanwhile`);
+          await second.tap('#message .action');
+          await h.ready(second);
+          const took = await h.state(second);
+          assert.equal(took.currentLevel, firstWon.currentLevel, `${way.name}: the second tab plays on from the first one\u2019s progress`);
+          const handedOver = () => /now plays in another tab/.test(document.getElementById('message').textContent);
+          await first.waitForFunction(handedOver, { polling: 100 });
+          assert.ok(await first.$('#message .action'), `${way.name}: the first tab offers to play there again`);
+
+          // The second tab wins the next level. The first, paused meanwhile, writes nothing over
+          // it; its PLAY HERE takes the game back with the second tab's progress.
+          const secondWon = await winLevel(second, took.levelId);
+          await h.command(second, 'background 1');
+          await second.evaluate(() => window.slidepaint.saved());
+          // What the records hold (the second tab writes them again, the same, when it is hidden).
+          const records = async (page) => Object.entries(await storeEntries(page))
+            .filter(([key]) => key.startsWith('/data/(')).map(([key, entry]) => [key, entry.contents]);
+          await first.bringToFront();
+          const secondSaved = await records(second);
+          await h.command(first, 'background 1'); // a pause, which saves in a tab that plays
+          await first.evaluate(() => window.slidepaint.saved());
+          assert.deepEqual(await records(first), secondSaved, `${way.name}: the first tab wrote nothing over the second one\u2019s records`);
+          await Promise.all([first.waitForNavigation({ waitUntil: 'load' }), first.tap('#message .action')]);
+          await h.ready(first);
+          assert.equal((await h.state(first)).currentLevel, secondWon.currentLevel, `${way.name}: the first tab plays on from the second one\u2019s progress`);
+          await second.waitForFunction(handedOver, { polling: 100 });
+        } finally {
+          await context.close();
+        }
+      }
+    });
+  },
+
+  // A visit whose storage is full: its message sits in a band under the game, says what the
+  // player can do and can be dismissed, and every control of the game answers a tap meanwhile.
+  // On the smallest phone the game is laid out for, where the band's height counts most.
+  async 'storage-full-leaves-every-control-free'() {
+    await withBrowser(async (browser, url) => {
+      const page = await browser.newPage();
+      await page.setViewport({ ...h.Phone, width: 360, height: 640, deviceScaleFactor: 2 });
+      await page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+      });
+      await page.goto(url + '?scene=Game', { waitUntil: 'load' });
+      await h.ready(page);
+      await h.until(page, (s) => s.panels && s.panels.startPrompt, 'the start prompt');
+      await h.command(page, 'background 1'); // a save, which the full storage refuses
+      await page.evaluate(() => window.slidepaint.saved());
+      assert.match(await pageMessage(page), /storage is full.*Free space/, 'the message says what to do');
+      const free = async (handler) => {
+        const at = await page.evaluate((name) => window.slidepaint.locate(name), handler);
+        assert.ok(at, `${handler} is on screen`);
+        const hit = await page.evaluate((x, y) => document.elementFromPoint(x, y).id, at.x, at.y);
+        assert.equal(hit, 'canvas', `${handler} is not covered by the message`);
+      };
+      const steps = [
+        ['StartGame', (s) => !s.panels.startPrompt && !s.inputDisabled],
+        ['OpenSetting', (s) => s.panels.settings],
+        ['ToggleHaptic', (s) => s.isHaptic === false],
+        ['CloseSetting', (s) => !s.panels.settings],
+        ['restrtbutton', (s) => s.panels.startPrompt],
+        ['LoadHome', (s) => s.scene === 'MHome'],
+        ['LoadLevel', (s) => s.scene === 'Game'],
+      ];
+      for (const [handler, done] of steps) {
+        if (handler === 'restrtbutton') await swipeAndSettle(page, 'up');
+        await free(handler);
+        await tapControl(page, handler);
+        await h.until(page, done, `the tap on ${handler}`);
+        // Panels and scenes come in with a short movement (run undrawn: only its end matters).
+        await page.evaluate(() => Module._slidepaint_set_drawing(0));
+        await h.command(page, 'frames 30');
+        await page.evaluate(() => Module._slidepaint_set_drawing(1));
+      }
+      const viewport = page.viewport().height;
+      const canvasBottom = () => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().bottom);
+      assert.ok(await canvasBottom() < viewport, 'the game gives the message its band');
+      await page.tap('#message .close');
+      assert.equal(await pageMessage(page), '', 'the message is dismissed');
+      await h.nextFrames(page, 2);
+      assert.equal(await canvasBottom(), viewport, 'the game has the whole screen again');
+      await h.command(page, 'background 1');
+      await page.evaluate(() => window.slidepaint.saved());
+      assert.equal(await pageMessage(page), '', 'a dismissed message stays away for the visit');
     });
   },
 

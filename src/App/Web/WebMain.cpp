@@ -64,6 +64,7 @@ struct WebGame {
     std::shared_ptr<PageClock> clock;
     bool firstFrameDone = false;
     bool stopped = false;
+    bool handedOver = false; // the page stopped the game for another tab: the page says so itself
 };
 
 WebGame& Game() {
@@ -92,7 +93,7 @@ void StopWhenQuit() {
     if (game.stopped || !Engine::Application::IsQuitRequested()) return;
     game.stopped = true;
     emscripten_cancel_main_loop();
-    slidepaint_show_message("The game has closed; reload the page to play again.");
+    if (!game.handedOver) slidepaint_show_message("The game has closed; reload the page to play again.");
 }
 
 // One frame: the canvas follows the page's size, the engine runs its frame (drawing in its
@@ -267,6 +268,14 @@ EMSCRIPTEN_KEEPALIVE void slidepaint_fix_render_scale(double scale) { App::Game(
 
 // The page's own pause (a hidden page), for pages that learn of it another way.
 EMSCRIPTEN_KEEPALIVE void slidepaint_set_paused(int paused) { App::SetPageHidden(paused != 0); }
+
+// Another tab of the site takes the saved data over: the game quits here as at any quit (its
+// records are written, the page hands them to IndexedDB) and its frame loop stops for good.
+EMSCRIPTEN_KEEPALIVE void slidepaint_hand_over() {
+    App::Game().handedOver = true;
+    Engine::Application::Quit();
+    App::StopWhenQuit();
+}
 }
 
 int main(int argc, char** argv) { return App::Start(argc, argv); }
