@@ -787,8 +787,10 @@ const Cases = {
         await page.reload({ waitUntil: 'load' }); // a second visit, under the old worker
         await h.ready(page);
 
-        fs.unlinkSync(path.join(root, 'site'));
-        fs.symlinkSync('b', path.join(root, 'site'));
+        // The site moves to the new build in one step (a rename over the link), so no request
+        // of the old page falls into a moment with no site at all.
+        fs.symlinkSync('b', path.join(root, 'site-next'));
+        fs.renameSync(path.join(root, 'site-next'), path.join(root, 'site'));
         await page.reload({ waitUntil: 'load' });
         await h.ready(page);
         const cacheName = 'slidepaint-' + after.version;
