@@ -12,10 +12,6 @@
 //               heap allocations it makes (goal 0). Frames between builds are not timed.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -24,41 +20,12 @@
 #include "Board/Direction.h"
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
+#include "CountingAllocator.h"
 #include "Engine/Input.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Button.h"
 #include "Flow/GameManager.h"
 #include "Levels/ProofTask.h"
-
-namespace {
-
-// Heap allocations made while `counting` is on, by any operator new of the program.
-std::atomic<long long> allocations{0};
-std::atomic<bool> counting{false};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t alignment = static_cast<std::size_t>(align);
-    if (void* memory = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
 
 namespace {
 
