@@ -3,7 +3,8 @@
 // built from `this`; the entry joins at construction and leaves at destruction, so the list
 // holds exactly the instances that exist (active or not: callers test IsActiveAndEnabled).
 // Leaving costs constant time: the entry knows its place and leaves a gap there, and the next
-// All() closes the gaps in one pass, so a scene unload of n renderers is linear, not n searches.
+// All() closes the gaps in one pass (as does a leave that makes gaps half the list), so a scene
+// unload of n renderers is linear, not n searches.
 // Main thread only. Do not keep the vector across a frame step: creations and destructions
 // change it.
 #pragma once
@@ -23,7 +24,9 @@ public:
     ~LiveList() {
         Items()[_index] = nullptr;
         Entries()[_index] = nullptr;
-        ++Gaps();
+        // A list nobody reads (renderers in a headless run) closes its gaps once they are half
+        // of it, so it never grows beyond twice the live instances; still linear overall.
+        if (++Gaps() > MinGapsToClose && Gaps() * 2 > Entries().size()) Close();
     }
     LiveList(const LiveList&) = delete;
     LiveList& operator=(const LiveList&) = delete;
@@ -66,6 +69,8 @@ private:
         items.resize(kept);
         Gaps() = 0;
     }
+
+    static constexpr size_t MinGapsToClose = 64;
 
     size_t _index; // place in Items() and Entries()
 };
