@@ -261,19 +261,13 @@ struct PhysicsInternal {
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
 
-    // A body's collider's footprint, worked out again only when it moved or some centre or
-    // size changed since (the same arithmetic on the same values gives the same footprint).
-    static Footprint BodyFootprint(BoxCollider& collider) {
-        float* f = collider._bodyFootprint;
-        if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
-            const Footprint footprint = FootprintOf(collider);
-            const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
-                                     footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
-            std::copy(std::begin(values), std::end(values), f);
-            collider._moved = false;
-            collider._footprintEdits = ShapeVector::edits;
-            return footprint;
-        }
+    // A footprint kept as its eight floats (centre, both axes, half size), compared bit for bit.
+    static void FootprintBits(const Footprint& footprint, float (&bits)[8]) {
+        const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
+                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
+        std::copy(std::begin(values), std::end(values), bits);
+    }
+    static Footprint FootprintFromBits(const float (&f)[8]) {
         Footprint footprint;
         footprint.center = {f[0], f[1]};
         footprint.axisX = {f[2], f[3]};
@@ -282,15 +276,24 @@ struct PhysicsInternal {
         return footprint;
     }
 
+    // A body's collider's footprint, worked out again only when it moved or some centre or
+    // size changed since (the same arithmetic on the same values gives the same footprint).
+    static Footprint BodyFootprint(BoxCollider& collider) {
+        const float(&f)[8] = collider._bodyFootprint;
+        if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
+            const Footprint footprint = FootprintOf(collider);
+            FootprintBits(footprint, collider._bodyFootprint);
+            collider._moved = false;
+            collider._footprintEdits = ShapeVector::edits;
+            return footprint;
+        }
+        return FootprintFromBits(f);
+    }
+
     // The colliders without a body that a body's collider met in the last gathering, and
     // whether they still are what it would meet: the same footprint, bit for bit, in a world
     // of colliders without a body that has not changed since.
     static std::vector<std::pair<BoxCollider*, bool>>& Near(BoxCollider& collider) { return collider._near; }
-    static void FootprintBits(const Footprint& footprint, float (&bits)[8]) {
-        const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
-                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
-        std::copy(std::begin(values), std::end(values), bits);
-    }
     static bool NearKnown(const BoxCollider& collider, const unsigned long long (&world)[5],
                           const Footprint& footprint) {
         if (!collider._nearKnown || !std::equal(std::begin(world), std::end(world), collider._nearWorld)) return false;
@@ -310,13 +313,7 @@ struct PhysicsInternal {
         if (!collider._gridded || collider._stale || collider.center.Value() != collider._gridCenter ||
             collider.size.Value() != collider._gridSize)
             return FootprintOf(collider);
-        const float* f = collider._footprint;
-        Footprint footprint;
-        footprint.center = {f[0], f[1]};
-        footprint.axisX = {f[2], f[3]};
-        footprint.axisY = {f[4], f[5]};
-        footprint.half = {f[6], f[7]};
-        return footprint;
+        return FootprintFromBits(collider._footprint);
     }
 
     static bool Visited(BoxCollider& collider, unsigned long long stamp) {
@@ -404,9 +401,7 @@ struct PhysicsInternal {
         collider._gridCenter = collider.center;
         collider._gridSize = collider.size;
         collider._gridded = true;
-        const float cached[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
-                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
-        std::copy(std::begin(cached), std::end(cached), collider._footprint);
+        FootprintBits(footprint, collider._footprint);
         state.gridMin = state.anyGridded ? glm::min(state.gridMin, min) : min;
         state.gridMax = state.anyGridded ? glm::max(state.gridMax, max) : max;
         state.anyGridded = true;

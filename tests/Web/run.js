@@ -637,22 +637,11 @@ const Cases = {
       // The files go into the page's IndexedDB store before the game's page first opens (as
       // the game keeps them: path keys, IDBFS entries), from another page of the same site.
       const fresh = await browser.createBrowserContext();
+      const entries = {};
+      for (const name of fs.readdirSync(fromNative).filter((name) => fs.statSync(path.join(fromNative, name)).isFile()))
+        entries['/data/' + name] = { timestamp: Date.now(), mode: 0o100666, contents: Array.from(fs.readFileSync(path.join(fromNative, name))) };
+      await putStoreEntries(fresh, url, entries);
       page = await fresh.newPage();
-      await page.goto(url + 'version.txt', { waitUntil: 'load' });
-      const names = fs.readdirSync(fromNative).filter((name) => fs.statSync(path.join(fromNative, name)).isFile());
-      await page.evaluate((entries) => new Promise((resolve, reject) => {
-        const request = indexedDB.open('/data', 21);
-        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
-          const store = transaction.objectStore('FILE_DATA');
-          for (const [name, bytes] of entries)
-            store.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, '/data/' + name);
-          transaction.oncomplete = () => resolve();
-          transaction.onerror = () => reject(transaction.error);
-        };
-      }), names.map((name) => [name, Array.from(fs.readFileSync(path.join(fromNative, name)))]));
       await page.goto(url + '?scene=Game', { waitUntil: 'load' });
       await page.waitForFunction(() => window.slidepaint && window.slidepaint.firstFrameMs > 0);
       const browserRead = await h.state(page);
