@@ -1354,7 +1354,8 @@ const Cases = {
           await page.evaluate(() => { window.storageIsFull = true; });
           await h.until(page, (s) => s.panels && s.panels.startPrompt, 'the start prompt');
           await h.tap(page, 195, 422);
-          await h.command(page, 'press StartGame');
+          // The tap is the player's first gesture; it may already have answered the prompt.
+          if ((await h.state(page)).panels.startPrompt) await h.command(page, 'press StartGame');
           await h.command(page, 'swipe up');
           await h.command(page, 'frames 60');
           await h.command(page, 'background 1'); // the pause saves
