@@ -23,11 +23,16 @@ std::map<std::string, Json> ReadResults(const fs::path& folder) {
         std::ifstream in(entry.path());
         const Json document = Json::parse(in, nullptr, false);
         if (!document.is_object() || !document.contains("benchmarks")) continue;
-        for (const Json& run : document["benchmarks"]) {
+        for (Json run : document["benchmarks"]) {
             if (run.value("run_type", "") == "aggregate" || run.contains("error_occurred")) continue;
             std::string name = run.value("name", "");
             if (const auto cut = name.find("/min_time"); cut != std::string::npos) name.erase(cut);
             if (const auto cut = name.find("/iterations"); cut != std::string::npos) name.erase(cut);
+            // A run timed by its own clock: its figure is that time, not the whole loop's CPU.
+            if (const auto cut = name.find("/manual_time"); cut != std::string::npos) {
+                name.erase(cut);
+                run["cpu_time"] = run.value("real_time", 0.0);
+            }
             runs[name] = run;
         }
     }

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -370,7 +371,7 @@ void Reference(benchmark::State& state, Pattern pattern) {
 // that side and pattern (walls where the pattern has them, the painted cells the player's
 // ground), with everything it does besides the flood: reading the board, painting each
 // captured cell (its ground, its look, its rise) and the enemy test. Each iteration paints the
-// board afresh, untimed, then times one capture.
+// board afresh, untimed, then times one capture by the clock (the figure is that time).
 void GameCapture(benchmark::State& state, Pattern pattern) {
     const int side = static_cast<int>(state.range(0));
     const std::vector<Spot> spots = MakeSpots(side, pattern);
@@ -389,7 +390,6 @@ void GameCapture(benchmark::State& state, Pattern pattern) {
     }
     long long painted = 0, captures = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         piece->ResetActor();
         for (const Engine::Ref<CellActor>& cell : board->CellActors) cell->ResetActor();
         Engine::Tween::KillAll();
@@ -398,12 +398,14 @@ void GameCapture(benchmark::State& state, Pattern pattern) {
                 piece->AddCellToPlayer(*board->CellAt(p / side, p % side));
         const size_t before = piece->PlayerCells.size();
         Engine::Random::InitState(1);
-        state.ResumeTiming();
+        // Only the capture is timed, by the clock around it: pausing the benchmark's own timer
+        // costs about half a microsecond a pause, as much as a whole 10 x 10 capture.
+        const auto start = std::chrono::steady_clock::now();
         piece->CalculateAreas();
-        state.PauseTiming();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         painted += static_cast<long long>(piece->PlayerCells.size() - before);
         ++captures;
-        state.ResumeTiming();
     }
     state.counters["painted"] = static_cast<double>(painted) / static_cast<double>(captures);
     if (painted == 0) state.SkipWithError("the capture painted nothing");
@@ -426,8 +428,15 @@ BENCHMARK_CAPTURE(Reference, fragmented, Pattern::Fragmented)
     ->Arg(100)
     ->Arg(128)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(GameCapture, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GameCapture, cut, Pattern::Cut)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(128)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(GameCapture, fragmented, Pattern::Fragmented)
+    ->UseManualTime()
     ->Arg(10)
     ->Arg(30)
     ->Arg(100)
