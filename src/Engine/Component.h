@@ -4,6 +4,7 @@
 // the routines it starts: they stop when its object is deactivated or destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -28,8 +29,9 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Enabled, created, not being destroyed, and on an object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled, created, not being destroyed, and on an object active in the hierarchy (inline
+    // below: the stage loops and the physics ask it of every component and collider).
+    inline bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return _destroyed; }
 
     template <class T>
@@ -76,6 +78,8 @@ private:
     friend class World;
     friend struct WorldInternal;
     friend class SceneObject;
+    template <class T>
+    friend T* ComponentAs(Component* component);
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
@@ -85,31 +89,64 @@ private:
     bool _destroyed = false;    // destruction requested or done
     bool _waitingStart = false; // in the world's list of components still to start
     uint8_t _stageHooks = AllStageHooks;
+    uint32_t _typeIndex = 0;             // ComponentTypes::IndexOf its own type, once attached (0: not known)
     size_t _registryIndex = 0;           // place in the world's component list
     uint32_t _stageSlots[3] = {0, 0, 0}; // places in the world's per-stage lists
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 
-// The component as a T, or nullptr. A component type marked final is told by comparing type
-// records; any other by dynamic_cast, which walks the class tree (lookups of colliders, bodies
-// and pool marks run over every object a board build switches on).
+namespace ComponentTypes {
+// A small number for each component type, 1 and up, told by its type record (two copies of
+// one type's record get the same number). Handed out once per type.
+uint32_t Register(const std::type_info& type);
+template <class T>
+uint32_t IndexOf() {
+    static const uint32_t index = Register(typeid(T));
+    return index;
+}
+
+// What a component of one exact type is as a T: whether it is one, and where the T part sits
+// from the Component part (fixed for a complete type, whatever the class tree).
+struct Cast {
+    bool known = false;
+    bool is = false;
+    std::ptrdiff_t offset = 0;
+};
+} // namespace ComponentTypes
+
+// The component as a T, or nullptr. A component knows the number of its own type (given when
+// it is attached), so a type marked final is told by one comparison, and any other by what
+// dynamic_cast said the first time it met a component of the same type: lookups of colliders,
+// bodies, pool marks and interface parts run over every object a board build switches on and
+// every element a touch reaches, and walking the class tree each time was most of their cost.
 template <class T>
 T* ComponentAs(Component* component) {
+    if (!component) return nullptr;
+    const uint32_t type = component->_typeIndex;
     if constexpr (std::is_final_v<T>) {
-        if (!component) return nullptr;
-        const std::type_info& type = typeid(*component);
-        if (&type == &typeid(T)) return static_cast<T*>(component);
-        // Type records already found to be other types: a miss then costs no name comparison.
-        static thread_local const std::type_info* others[8] = {};
-        static thread_local unsigned next = 0;
-        for (const std::type_info* other : others)
-            if (other == &type) return nullptr;
-        if (type == typeid(T)) return static_cast<T*>(component);
-        others[next++ % std::size(others)] = &type;
-        return nullptr;
+        if (type != 0) return type == ComponentTypes::IndexOf<T>() ? static_cast<T*>(component) : nullptr;
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
     } else {
-        return dynamic_cast<T*>(component);
+        if (type == 0) return dynamic_cast<T*>(component);
+        static thread_local std::vector<ComponentTypes::Cast> casts;
+        if (type >= casts.size()) casts.resize(type + 1);
+        ComponentTypes::Cast& cast = casts[type];
+        if (!cast.known) {
+            T* found = dynamic_cast<T*>(component);
+            cast.known = true;
+            cast.is = found != nullptr;
+            if (found) cast.offset = reinterpret_cast<char*>(found) - reinterpret_cast<char*>(component);
+            return found;
+        }
+        return cast.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + cast.offset) : nullptr;
     }
 }
 
+} // namespace Engine
+
+// The object's class, for IsActiveAndEnabled (it includes this file in turn, after its own).
+#include "Engine/SceneObject.h"
+
+namespace Engine {
+inline bool Component::IsActiveAndEnabled() const { return _live && !_destroyed && !_object->IsBeingDestroyed(); }
 } // namespace Engine

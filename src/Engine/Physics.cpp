@@ -80,8 +80,27 @@ float ProjectedRadius(const Footprint& box, const Vector2& axis) {
     return box.half.x * std::fabs(glm::dot(box.axisX, axis)) + box.half.y * std::fabs(glm::dot(box.axisY, axis));
 }
 
+// Whether two boxes lie clearly apart by their bounding boxes: farther than a margin of that
+// size can bridge, with room to spare for the rounding of the tests below. Then the separating
+// axis test finds them apart too (its margin reaches at most margin x sqrt 2 beyond a box's
+// corner), and the depth between them is negative, so neither needs to run: most pairs a
+// query or a sweep looks at are such neighbours.
+bool ClearlyApart(const Footprint& a, const Footprint& b, float margin) {
+    // std::fabs on each coordinate: glm::abs compiles to a compare and a branch per value.
+    const float reachX = std::fabs(a.axisX.x) * a.half.x + std::fabs(a.axisY.x) * a.half.y +
+                         std::fabs(b.axisX.x) * b.half.x + std::fabs(b.axisY.x) * b.half.y;
+    const float reachY = std::fabs(a.axisX.y) * a.half.x + std::fabs(a.axisY.y) * a.half.y +
+                         std::fabs(b.axisX.y) * b.half.x + std::fabs(b.axisY.y) * b.half.y;
+    const float size =
+        std::fabs(a.center.x) + std::fabs(a.center.y) + std::fabs(b.center.x) + std::fabs(b.center.y) + reachX + reachY;
+    const float slack = 1.5f * std::fabs(margin) + 1e-3f + 1e-5f * size;
+    // false for anything not finite
+    return std::fabs(b.center.x - a.center.x) - reachX > slack || std::fabs(b.center.y - a.center.y) - reachY > slack;
+}
+
 // Separating axis test; `margin` grows both boxes (a positive margin finds touching boxes).
 bool Overlaps(const Footprint& a, const Footprint& b, float margin) {
+    if (ClearlyApart(a, b, margin)) return false;
     const Vector2 d = b.center - a.center;
     for (const Vector2& axis : {a.axisX, a.axisY, b.axisX, b.axisY}) {
         const float distance = std::fabs(glm::dot(d, axis));
@@ -151,14 +170,13 @@ struct PairKey {
     bool trigger = false;
 };
 
-// A pair in contact, keyed by the colliders' addresses (lower first). `order` is when this
-// step found it, so that sorting keeps the first report of a pair; `lowerFirst` and `trigger`
-// are how that report saw it (its key's a is `first` when lowerFirst). The key's handles are
-// made only for a pair new to the step or seen another way: a standing contact keeps its own.
+// A pair in contact, keyed by the colliders' addresses (lower first). `lowerFirst` and
+// `trigger` are how the step's first report of it saw it (its key's a is `first` when
+// lowerFirst). The key's handles are made only for a pair new to the step or seen another
+// way: a standing contact keeps its own.
 struct Pair {
     const BoxCollider* first = nullptr;
     const BoxCollider* second = nullptr;
-    unsigned order = 0;
     bool lowerFirst = true;
     bool trigger = false;
     PairKey key;
@@ -168,12 +186,27 @@ bool PairBefore(const Pair& a, const Pair& b) {
     return std::less<const BoxCollider*>()(a.first, b.first) ||
            (a.first == b.first && std::less<const BoxCollider*>()(a.second, b.second));
 }
-bool PairOrFoundBefore(const Pair& a, const Pair& b) {
-    if (PairBefore(a, b)) return true;
-    if (PairBefore(b, a)) return false;
+bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
+
+// A pair as one step's gathering reported it; `order` is when, so that sorting keeps the first
+// report of a pair (a Pair without its handles, small enough to sort and to compare with the
+// last step's reports).
+struct Meeting {
+    const BoxCollider* first = nullptr;
+    const BoxCollider* second = nullptr;
+    unsigned order = 0;
+    bool lowerFirst = true;
+    bool trigger = false;
+
+    friend bool operator==(const Meeting&, const Meeting&) = default;
+};
+
+bool MeetingOrFoundBefore(const Meeting& a, const Meeting& b) {
+    if (a.first != b.first) return std::less<const BoxCollider*>()(a.first, b.first);
+    if (a.second != b.second) return std::less<const BoxCollider*>()(a.second, b.second);
     return a.order < b.order;
 }
-bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
+bool SameMeeting(const Meeting& a, const Meeting& b) { return a.first == b.first && a.second == b.second; }
 
 struct ContactEvent {
     Ref<BoxCollider> a, b;
@@ -210,6 +243,12 @@ struct PhysicsState {
 
     // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
     std::vector<Pair> pairs, now;
+    // This step's reports and the last step's; pairEdits grows whenever pairs are dropped
+    // other than by a gathering (a collider disabled, a reset). Reports the same as the last
+    // step's, in the same order, with no pair dropped since, make the same pairs again and no
+    // event: a board where nothing meets anything new costs no sorting or merging.
+    std::vector<Meeting> meetings, lastMeetings;
+    unsigned long long pairEdits = 0, pairEditsSeen = ~0ull;
     std::vector<Footprint> bodyFootprints; // the step's footprints of bodyColliders
     std::vector<char> bodyUsable;
     std::vector<ContactEvent> events;
@@ -308,8 +347,10 @@ struct PhysicsInternal {
     }
 
     // The footprint of a collider: a gridded one's is the one it was gridded with (it is
-    // gridded again whenever it moves), unless its centre or size was changed in place since.
-    static Footprint FootprintFor(const BoxCollider& collider) {
+    // gridded again whenever it moves), unless its centre or size was changed in place since;
+    // a body's the one last worked out, unless it moved since (every query meets the bodies).
+    static Footprint FootprintFor(BoxCollider& collider) {
+        if (collider._registered && collider._body) return BodyFootprint(collider);
         if (!collider._gridded || collider._stale || collider.center.Value() != collider._gridCenter ||
             collider.size.Value() != collider._gridSize)
             return FootprintOf(collider);
@@ -580,7 +621,7 @@ void MoveBody(Rigidbody& body, float dt) {
     std::vector<Obstacle>& obstacles = state.obstacles;
     obstacles.clear();
     for (BoxCollider* mine : own) {
-        const Footprint from = FootprintOf(*mine);
+        const Footprint from = P::BodyFootprint(*mine);
         Footprint to = from;
         to.center += Vector2(motion.x, motion.y);
         const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
@@ -598,7 +639,8 @@ void MoveBody(Rigidbody& body, float dt) {
             Footprint moved = obstacle.mine;
             moved.center += Vector2(motion.x, motion.y) * fraction;
             const float allowed = obstacle.startDepth + (exact ? 1e-6f : BlockDepth);
-            if (OverlapDepth(moved, obstacle.other) > allowed) return true;
+            if (!ClearlyApart(moved, obstacle.other, 0.0f) && OverlapDepth(moved, obstacle.other) > allowed)
+                return true;
         }
         return false;
     };
@@ -640,8 +682,8 @@ void MoveBody(Rigidbody& body, float dt) {
 void GatherContacts() {
     PhysicsState& state = State();
     P::Update();
-    std::vector<Pair>& now = state.now;
-    now.clear();
+    std::vector<Meeting>& meetings = state.meetings;
+    meetings.clear();
     // Nothing below adds, removes or moves colliders, so the body list is walked as it is and
     // each body's footprint is worked out once (every other body meets it), and only when its
     // transform moved or some centre or size changed since the last time.
@@ -665,13 +707,8 @@ void GatherContacts() {
         const Footprint& footprint = footprints[i];
         auto report = [&](BoxCollider* other, bool trigger) {
             const bool lowerFirst = !std::less<const BoxCollider*>()(other, mine);
-            Pair pair;
-            pair.first = lowerFirst ? mine : other;
-            pair.second = lowerFirst ? other : mine;
-            pair.order = static_cast<unsigned>(now.size());
-            pair.lowerFirst = lowerFirst;
-            pair.trigger = trigger;
-            now.push_back(std::move(pair));
+            meetings.push_back({lowerFirst ? mine : other, lowerFirst ? other : mine,
+                                static_cast<unsigned>(meetings.size()), lowerFirst, trigger});
         };
         auto meets = [&](BoxCollider* other, const Footprint& theirs, bool& trigger) {
             if (other == mine || SameBodyOrObject(*mine, *other)) return false;
@@ -700,14 +737,27 @@ void GatherContacts() {
                 report(state.bodyColliders[j], trigger);
         }
     }
-    // The first report of a pair is the one kept (an unstable sort by pair and order, which
-    // needs no buffer, where a stable one would take one from the heap each step).
-    std::sort(now.begin(), now.end(), PairOrFoundBefore);
-    now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
-    // Both lists are sorted by pair: one walk tells new pairs from standing ones, and a
-    // standing one seen the same way keeps the handles it already has.
     std::vector<ContactEvent>& events = state.events;
     events.clear();
+    if (state.pairEditsSeen == state.pairEdits && meetings == state.lastMeetings) return;
+    state.lastMeetings.assign(meetings.begin(), meetings.end());
+    state.pairEditsSeen = state.pairEdits;
+    // The first report of a pair is the one kept (an unstable sort by pair and order, which
+    // needs no buffer, where a stable one would take one from the heap each step).
+    std::sort(meetings.begin(), meetings.end(), MeetingOrFoundBefore);
+    meetings.erase(std::unique(meetings.begin(), meetings.end(), SameMeeting), meetings.end());
+    std::vector<Pair>& now = state.now;
+    now.clear();
+    for (const Meeting& meeting : meetings) {
+        Pair pair;
+        pair.first = meeting.first;
+        pair.second = meeting.second;
+        pair.lowerFirst = meeting.lowerFirst;
+        pair.trigger = meeting.trigger;
+        now.push_back(std::move(pair));
+    }
+    // Both lists are sorted by pair: one walk tells new pairs from standing ones, and a
+    // standing one seen the same way keeps the handles it already has.
     size_t old = 0;
     for (Pair& pair : now) {
         while (old < state.pairs.size() && PairBefore(state.pairs[old], pair)) ++old;
@@ -752,7 +802,8 @@ void BoxCollider::OnDisable() {
     PhysicsState& state = State();
     if (_registered) P::Unfile(*this);
     _registered = false;
-    std::erase_if(state.pairs, [this](const Pair& pair) { return pair.first == this || pair.second == this; });
+    if (std::erase_if(state.pairs, [this](const Pair& pair) { return pair.first == this || pair.second == this; }))
+        ++state.pairEdits;
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
@@ -877,6 +928,7 @@ void Physics::Install() {
 void Physics::Reset() {
     PhysicsState& state = State();
     state.pairs.clear();
+    ++state.pairEdits;
     state.structureStamp = ~0ull;
     // Once every collider is gone the grid starts afresh (its cells and bounds would
     // otherwise keep growing from one world to the next).

@@ -21,10 +21,11 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool active) { World::SetActive(*this, active); }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stageHooks) {
+Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stageHooks, uint32_t typeIndex) {
     Component* raw = component.get();
     raw->_object = this;
     raw->_stageHooks = stageHooks;
+    raw->_typeIndex = typeIndex;
     ++structureChanges;
     _components.push_back(std::move(component));
     World::OnComponentAttached(raw);

@@ -68,7 +68,7 @@ private:
     friend struct WorldInternal;
     friend class Engine::Transform;
     SceneObject(std::string name, Scene* scene);
-    Component* Attach(std::unique_ptr<Component> component, uint8_t stageHooks);
+    Component* Attach(std::unique_ptr<Component> component, uint8_t stageHooks, uint32_t typeIndex);
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -98,7 +98,8 @@ namespace Engine {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), Component::StageHooksOf<T>()));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), Component::StageHooksOf<T>(),
+                                  ComponentTypes::IndexOf<T>()));
 }
 
 template <class T>

@@ -1,9 +1,12 @@
 // Planar physics: sweeping bodies against solids, contact and trigger reports, and queries.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include <cmath>
+#include <string>
+
 #include "Engine/Physics.h"
 #include "Engine/SceneObject.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 
@@ -240,4 +243,40 @@ TEST_F(PhysicsTest, BodyRestingOnARotatedWallIsStillStoppedAndCanSlideAlongIt) {
     body->velocity = {10, 0, 0};
     Physics::Step(0.02f);
     EXPECT_NEAR(piece->Transform().Position().x, 3.2f, 1e-4f) << "sliding along the wall is free";
+}
+
+TEST_F(PhysicsTest, BoxesJustWithinTheTouchingSkinMeetAtAnyTurnAndPlace) {
+    // A body beside a wall, its nearest point `gap` from the wall's. Solids closer than a
+    // millimetre touch; a corner meeting a corner along the diagonal of two turned boxes is
+    // found by the edges' axes, which reach a touch up to the skin x sqrt 2 away there.
+    const float half = std::sqrt(0.5f); // reach of a unit box turned 45 degrees
+    struct Case {
+        const char* name;
+        float wallTurn, pieceTurn, reach; // the piece's centre is `reach + gap` from the wall's
+        float gap;
+        bool touches;
+    } cases[] = {
+        {"face to face, touching", 0, 0, 1.0f, 4e-4f, true},
+        {"face to face, a hair apart", 0, 0, 1.0f, 3e-3f, false},
+        {"a corner on a face, touching", 0, 45, 0.5f + half, 4e-4f, true},
+        {"a corner on a face, apart", 0, 45, 0.5f + half, 3e-3f, false},
+        {"corner to corner, inside the skin's reach", 45, 45, 2 * half, 1.2e-3f, true},
+        {"corner to corner, beyond it", 45, 45, 2 * half, 2e-3f, false},
+    };
+    for (const Vector3 origin : {Vector3(0.0f), Vector3(700.0f, -300.0f, 0.0f)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (origin.x != 0.0f ? ", far from the origin" : ""));
+            SceneObject* wall = Box("wall", origin);
+            wall->Transform().SetEulerAngles({0, 0, c.wallTurn});
+            SceneObject* piece = Box("piece", origin + Vector3(c.reach + c.gap, 0, 0));
+            piece->Transform().SetEulerAngles({0, 0, c.pieceTurn});
+            Body(piece, Vector3(0.0f), true);
+            Physics::Step(0.02f);
+            EXPECT_EQ(Heard(piece).contacts, c.touches ? 1 : 0);
+            EXPECT_EQ(Heard(wall).contacts, c.touches ? 1 : 0);
+            Destroy(wall);
+            Destroy(piece);
+            RunFrames(1);
+        }
+    }
 }

@@ -62,7 +62,7 @@ Button* Button::FindBound(const std::string& handler) {
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<Component*> elements = (*canvas)->Elements();
         for (auto element = elements.rbegin(); element != elements.rend(); ++element)
-            if (auto* button = dynamic_cast<Button*>(*element);
+            if (auto* button = ComponentAs<Button>(*element);
                 button && button->IsBoundTo(handler) && button->IsInteractable())
                 return button;
     }

@@ -17,7 +17,7 @@ void Collect(const SceneObject& object, const Canvas& owner, std::vector<Compone
     for (const auto& component : object.Components()) {
         Component* element = component.get();
         if (element->IsDestroyed()) continue;
-        if (dynamic_cast<Graphic*>(element) || dynamic_cast<Button*>(element)) out.push_back(element);
+        if (ComponentAs<Graphic>(element) || ComponentAs<Button>(element)) out.push_back(element);
     }
     for (Transform* child : object.Transform().Children()) Collect(child->Object(), owner, out);
 }

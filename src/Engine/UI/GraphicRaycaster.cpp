@@ -25,9 +25,9 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<UIRaycast
     for (int depth = static_cast<int>(elements.size()) - 1; depth >= 0; --depth) {
         Component* element = elements[static_cast<size_t>(depth)];
         bool hit = false;
-        if (auto* graphic = dynamic_cast<Graphic*>(element))
+        if (auto* graphic = ComponentAs<Graphic>(element))
             hit = graphic->raycastTarget && graphic->IsShown() && graphic->ScreenRect().Contains(screenPoint);
-        else if (auto* button = dynamic_cast<Button*>(element))
+        else if (auto* button = ComponentAs<Button>(element))
             hit = button->IsActiveAndEnabled() && button->IsVisible() && button->ScreenRect().Contains(screenPoint);
         if (hit) results.push_back({element, &element->Object(), canvas, canvas->sortingOrder, depth});
     }
