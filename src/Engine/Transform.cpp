@@ -12,6 +12,7 @@ void Transform::MarkStale() {
     if (_stale) return;
     _stale = true;
     _matrixStale = true;
+    _inverseStale = true;
     if (_moveListeners > 0 && moveListener) moveListener(*this);
     for (Transform* child : _children) child->MarkStale();
 }
@@ -34,10 +35,20 @@ void Transform::Refresh() const {
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_stale) Refresh();
     if (_matrixStale) {
-        _worldMatrix = glm::scale(glm::translate(glm::mat4(1.0f), _worldPosition) * glm::mat4_cast(_worldRotation), _worldScale);
+        _worldMatrix =
+            glm::scale(glm::translate(glm::mat4(1.0f), _worldPosition) * glm::mat4_cast(_worldRotation), _worldScale);
         _matrixStale = false;
     }
     return _worldMatrix;
+}
+
+const Quaternion& Transform::InverseRotation() const {
+    if (_stale) Refresh();
+    if (_inverseStale) {
+        _inverseRotation = glm::inverse(_worldRotation);
+        _inverseStale = false;
+    }
+    return _inverseRotation;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -46,7 +57,7 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    _localRotation = _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation;
+    _localRotation = _parent ? _parent->InverseRotation() * rotation : rotation;
     Changed();
 }
 
@@ -56,7 +67,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Vector3 scale = LossyScale();
-    const Vector3 unrotated = glm::inverse(Rotation()) * (world - Position());
+    const Vector3 unrotated = InverseRotation() * (world - Position());
     auto safeDivide = [](float value, float by) { return by != 0.0f ? value / by : 0.0f; };
     return {safeDivide(unrotated.x, scale.x), safeDivide(unrotated.y, scale.y), safeDivide(unrotated.z, scale.z)};
 }

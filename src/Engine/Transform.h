@@ -97,6 +97,9 @@ private:
     // stale already (a child is refreshed only after its parent), so the walk stops there.
     void MarkStale();
     void Refresh() const;
+    // The inverse of the world rotation, kept until the transform goes stale again: a child
+    // placed in world terms (a painted cell's rising top, every frame) divides by it.
+    const Quaternion& InverseRotation() const;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -106,11 +109,13 @@ private:
     Vector3 _localScale{1.0f};
     mutable bool _stale = true;
     mutable bool _matrixStale = true;
+    mutable bool _inverseStale = true;
     int _moveListeners = 0;
     mutable Vector3 _worldPosition{0.0f};
     mutable Quaternion _worldRotation = Math::Identity();
     mutable Vector3 _worldScale{1.0f};
     mutable glm::mat4 _worldMatrix{1.0f};
+    mutable Quaternion _inverseRotation = Math::Identity();
 };
 
 } // namespace Engine
