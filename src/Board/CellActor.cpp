@@ -12,24 +12,17 @@
 
 namespace {
 
-Engine::MaterialPtr SharedMaterial(Engine::MaterialPtr GameManager::*material) {
+const Engine::MaterialPtr& SharedMaterial(Engine::MaterialPtr GameManager::*material) {
+    static const Engine::MaterialPtr none;
     GameManager* manager = GameManager::Instance();
-    return manager ? manager->*material : nullptr;
+    return manager ? manager->*material : none;
 }
 
 } // namespace
 
 void CellActor::DrawCell(bool isComplete) {
     if (isComplete) {
-        if (_mesh) _mesh->SetSharedMaterial(SharedMaterial(&GameManager::CellShadowMaterial));
-        const bool wasDrawn = IsDrawn, wasDrawing = IsDrawing;
-        IsDrawing = false;
-        IsDrawn = true;
-        Changed(wasDrawn, wasDrawing);
-        if (!Top) return;
-        Top->isVisible = true;
-        // Drop to the board first, then rise toward the camera: a painted cell visibly pops up.
-        CellRise::Start(*Top);
+        Painter().Paint(*this);
         return;
     }
     if (IsDrawing) return;
@@ -45,6 +38,23 @@ void CellActor::DrawCell(bool isComplete) {
     }).SetUpdateRealTime();
     IsDrawing = true;
     Changed(IsDrawn, false);
+}
+
+CellActor::Painter::Painter()
+    : _shadow(SharedMaterial(&GameManager::CellShadowMaterial)), _board(LevelManager::instance.Get()),
+      _rising(CellRise::Rising()) {}
+
+void CellActor::Painter::Paint(CellActor& cell) {
+    if (Engine::MeshRenderer* tile = cell._mesh.Get()) tile->SetSharedMaterial(_shadow);
+    const bool wasDrawn = cell.IsDrawn, wasDrawing = cell.IsDrawing;
+    cell.IsDrawing = false;
+    cell.IsDrawn = true;
+    if (_board && (!wasDrawn || wasDrawing)) _board->CellChanged(cell, wasDrawn, wasDrawing);
+    Engine::MeshRenderer* top = cell.Top.Get();
+    if (!top) return;
+    top->isVisible = true;
+    // Drop to the board first, then rise toward the camera: a painted cell visibly pops up.
+    _rising.push_back(cell.Top);
 }
 
 void CellActor::ResetActor() {
@@ -63,7 +73,9 @@ void CellActor::Changed(bool wasDrawn, bool wasDrawing) {
     if (LevelManager* board = LevelManager::instance.Get()) board->CellChanged(*this, wasDrawn, wasDrawing);
 }
 
-std::string CellActor::ToString() const { return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y); }
+std::string CellActor::ToString() const {
+    return std::to_string(GridPosition.x) + " " + std::to_string(GridPosition.y);
+}
 
 void CellActor::OnTriggerEnter(Engine::Component& other) {
     if (!other.Object().CompareTag("Enemy") || !IsDrawing) return;

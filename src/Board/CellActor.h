@@ -6,14 +6,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Board/GridPosition.h"
 #include "Engine/Component.h"
 #include "Engine/Ref.h"
+#include "Engine/Rendering/Material.h"
 
 namespace Engine {
 class MeshRenderer;
 } // namespace Engine
+
+class LevelManager;
 
 class CellActor final : public Engine::Component {
 public:
@@ -31,6 +35,20 @@ public:
 
     // true paints the cell (and raises its top piece); false marks it as trail.
     void DrawCell(bool isComplete);
+
+    // Paints many cells in one go, each exactly as DrawCell(true) paints it; what every cell
+    // needs (the shared material, the board, the batch of rising tops) is looked up once.
+    // Lives for one pass of painting, within one frame.
+    class Painter {
+    public:
+        Painter();
+        void Paint(CellActor& cell);
+
+    private:
+        const Engine::MaterialPtr& _shadow;
+        LevelManager* _board;
+        std::vector<Engine::Ref<Engine::MeshRenderer>>& _rising;
+    };
     // Back to unpainted; called each time the pool lends the cell out.
     void ResetActor();
     // "x y", e.g. "12 3".

@@ -79,7 +79,9 @@ Batch& FreeBatch() {
 
 } // namespace
 
-void Start(Engine::MeshRenderer& top) {
+void Start(const Engine::Ref<Engine::MeshRenderer>& top) { Rising().push_back(top); }
+
+std::vector<Engine::Ref<Engine::MeshRenderer>>& Rising() {
     // A batch whose drop was killed before its pass (all tweens killed) takes no more tops.
     if (open && !open->drop.IsActive()) {
         open->open = false;
@@ -92,7 +94,7 @@ void Start(Engine::MeshRenderer& top) {
         open = &batch;
         batch.drop = Engine::Tween::DelayedCall(0.0f, [dropping = &batch] { Drop(*dropping); });
     }
-    open->tops.emplace_back(&top);
+    return open->tops;
 }
 
 } // namespace CellRise

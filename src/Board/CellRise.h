@@ -5,6 +5,10 @@
 // each top moves exactly as its own tweens would move it. Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "Engine/Ref.h"
+
 namespace Engine {
 class MeshRenderer;
 } // namespace Engine
@@ -12,6 +16,10 @@ class MeshRenderer;
 namespace CellRise {
 
 // Drops `top` to the board at the next tween pass and raises it from the pass after.
-void Start(Engine::MeshRenderer& top);
+void Start(const Engine::Ref<Engine::MeshRenderer>& top);
+
+// The tops that drop at the next tween pass: a top appended rises as Start would raise it.
+// For painting many cells in one go; valid until the next tween pass or the next Start.
+std::vector<Engine::Ref<Engine::MeshRenderer>>& Rising();
 
 } // namespace CellRise

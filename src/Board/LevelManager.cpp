@@ -296,14 +296,6 @@ int LevelManager::EnemyCells(bool trailCounts) const {
     return standing;
 }
 
-void LevelManager::CellChanged(const CellActor& cell, bool wasDrawn, bool wasDrawing) {
-    const int x = cell.GridPosition.x, y = cell.GridPosition.y;
-    if (CellAt(x, y) != &cell) return;
-    _painted += static_cast<int>(cell.IsDrawn) - static_cast<int>(wasDrawn);
-    _paintedOrTrail += static_cast<int>(cell.IsDrawn || cell.IsDrawing) - static_cast<int>(wasDrawn || wasDrawing);
-    _spots[static_cast<size_t>(x) * _height + y] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;
-}
-
 void LevelManager::RecountCells() {
     _spots.assign(CellMap.size(), Spot::None);
     _painted = _paintedOrTrail = 0;

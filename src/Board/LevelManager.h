@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "Board/AreaCapture.h"
+#include "Board/CellActor.h"
 #include "Board/Direction.h"
 #include "Board/LevelModel.h"
 #include "Engine/Ref.h"
 #include "Vorl/Singleton.h"
 
-class CellActor;
 class EnemyActor;
 
 namespace Engine {
@@ -105,7 +105,15 @@ public:
     std::span<const Spot> Spots() const { return _spots; }
     // A cell's paint or trail mark changed from the given marks (CellActor reports every
     // change): the counts and the spots follow. Cells that are not on this board are ignored.
-    void CellChanged(const CellActor& cell, bool wasDrawn, bool wasDrawing);
+    void CellChanged(const CellActor& cell, bool wasDrawn, bool wasDrawing) {
+        const int x = cell.GridPosition.x, y = cell.GridPosition.y;
+        if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+        const size_t at = static_cast<size_t>(x) * static_cast<size_t>(_height) + static_cast<size_t>(y);
+        if (CellMap[at].Get() != &cell) return;
+        _painted += static_cast<int>(cell.IsDrawn) - static_cast<int>(wasDrawn);
+        _paintedOrTrail += static_cast<int>(cell.IsDrawn || cell.IsDrawing) - static_cast<int>(wasDrawn || wasDrawing);
+        _spots[at] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;
+    }
     // Counts the cells of CellMap again: after cells were put on or taken off the board by
     // hand (the level editor's walls).
     void RecountCells();

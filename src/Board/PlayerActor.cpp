@@ -3,6 +3,8 @@
 //   [Trail]     the trail rule, closing, the area capture, contacts
 #include "Board/PlayerActor.h"
 
+#include <cassert>
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,17 +218,46 @@ void PlayerActor::CalculateAreas() {
         std::fill(_capturedIn.begin(), _capturedIn.end(), 0u);
         _captures = 1;
     }
+    // First, in painting order, the player's ground grows by every captured cell; this reads
+    // the board's map only. The cells of the kept region are left as they are: an unpainted
+    // cell's flood mark is already clear (only a capture sets it, and only on cells it paints).
     const std::span<const CellArea> areas = _capture.Areas();
+    bool capturedAny = false;
     for (size_t a = 0; a < areas.size(); ++a) {
-        const bool kept = a + 1 == areas.size() && areas[a].HasWall;
+        if (a + 1 == areas.size() && areas[a].HasWall) { // the kept region
+#ifndef NDEBUG
+            for (int p : areas[a].Cells)
+                if (const CellActor* cell = board->CellMap[static_cast<size_t>(p)].Get())
+                    assert(!cell->IsVisited && "an unpainted cell carries no flood mark");
+#endif
+            break;
+        }
         for (int p : areas[a].Cells) {
-            CellActor* cell = board->CellMap[static_cast<size_t>(p)].Get();
+            const Engine::Ref<CellActor>& cell = board->CellMap[static_cast<size_t>(p)];
             if (!cell) continue;
-            cell->IsVisited = !kept;
-            if (kept) continue;
             _capturedIn[static_cast<size_t>(p)] = _captures;
-            AddToGround(*cell);
-            cell->DrawCell(true);
+            PlayerCells.push_back(cell);
+            capturedAny = true;
+        }
+    }
+    // Then each captured cell is painted, in board order, which is the order the board's cells
+    // were made in and mostly the order they lie in memory: one pass, no jumping about. The
+    // positions are gathered first without a branch, since on a board painted in patches
+    // whether the next position was captured is anyone's guess.
+    if (capturedAny) {
+        _paintOrder.resize(_capturedIn.size());
+        int* const order = _paintOrder.data();
+        size_t count = 0;
+        for (size_t p = 0; p < _capturedIn.size(); ++p) {
+            order[count] = static_cast<int>(p);
+            count += _capturedIn[p] == _captures;
+        }
+        CellActor::Painter painter;
+        for (size_t i = 0; i < count; ++i) {
+            CellActor* cell = board->CellMap[static_cast<size_t>(order[i])].Get();
+            cell->IsVisited = true;
+            MarkGround(cell->GridPosition);
+            painter.Paint(*cell);
         }
     }
     for (size_t e = 0; e < board->EnemyActors.size(); ++e) {
@@ -258,7 +289,10 @@ void PlayerActor::AddCellToPlayer(CellActor& cell) {
 
 void PlayerActor::AddToGround(CellActor& cell) {
     PlayerCells.emplace_back(&cell);
-    const GridPosition at = cell.GridPosition;
+    MarkGround(cell.GridPosition);
+}
+
+void PlayerActor::MarkGround(GridPosition at) {
     if (at.x < 0 || at.y < 0) return; // not a board cell: never ground
     if (at.x >= _groundWidth || at.y >= _groundHeight) {
         // A larger board than the table knows: grow it and mark the ground again.

@@ -109,6 +109,8 @@ private:
     // cell, since each one switches the collider off and on).
     void FitCollider(bool travelAlongY);
     void AddToGround(CellActor& cell);
+    // Marks a position as the player's ground in the table (grown to the board when needed).
+    void MarkGround(GridPosition at);
 
     bool _pushed = false;  // the last fixed step gave the body a velocity
     bool _blocked = false; // ... and the physics took it away: see IsBlocked
@@ -121,4 +123,5 @@ private:
     AreaCapture _capture;
     std::vector<unsigned> _capturedIn; // per position: the capture that painted it (see CalculateAreas)
     unsigned _captures = 0;
+    std::vector<int> _paintOrder; // the positions one capture paints, in board order
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Engine/Application.h"
@@ -53,6 +54,13 @@ int& Passes() {
     return passes;
 }
 
+// Set when a tween finishes: the outermost pass then removes the finished ones, and a frame in
+// which none finished leaves the list as it is.
+bool& AnyFinished() {
+    static bool any = false;
+    return any;
+}
+
 float Eased(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear: return t;
@@ -86,6 +94,7 @@ Tween Make(SceneObject* owner, float duration, TweenCallback onStart, TweenSette
 void Finish(TweenState& state, bool complete) {
     if (state.finished) return;
     state.finished = true;
+    AnyFinished() = true;
     if (!complete) return;
     if (!state.started && state.onStart) state.onStart();
     state.started = true;
@@ -254,6 +263,7 @@ void Tween::Update(float scaledDelta, float realDelta) {
         if (state->finished) continue;
         if (OwnerGone(*state)) {
             state->finished = true;
+            AnyFinished() = true;
             continue;
         }
         float dt = state->realTime ? realDelta : scaledDelta;
@@ -272,10 +282,12 @@ void Tween::Update(float scaledDelta, float realDelta) {
         if (state->apply) state->apply(t >= 1.0f ? 1.0f : Eased(state->ease, t));
         if (t >= 1.0f && !state->finished) {
             state->finished = true;
+            AnyFinished() = true;
             if (state->onComplete) state->onComplete();
         }
     }
-    if (--Passes() == 0) std::erase_if(Active(), [](const auto& state) { return state->finished; });
+    if (--Passes() == 0 && std::exchange(AnyFinished(), false))
+        std::erase_if(Active(), [](const auto& state) { return state->finished; });
 }
 
 void Tween::Install() {

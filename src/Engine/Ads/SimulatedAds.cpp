@@ -98,8 +98,10 @@ struct SimulatedAds::State {
     Supply displaySupply = Supply::Settings;
     Supply videoSupply = Supply::Settings;
     std::mt19937 random;
-    std::vector<std::weak_ptr<SimBanner>> banners; // in creation order
-    std::vector<std::weak_ptr<SimInterstitial>> interstitials;
+    // The live ads, in creation order. The game owns them; each leaves its list when it goes,
+    // so the frame step walks plain pointers (no reference counts touched each frame).
+    std::vector<SimBanner*> banners;
+    std::vector<SimInterstitial*> interstitials;
     std::shared_ptr<SimRewarded> rewarded;
     std::vector<Placement> placements;
     std::deque<Overlay> overlays;
@@ -133,6 +135,7 @@ class SimBanner final : public IBannerView, public std::enable_shared_from_this<
 public:
     SimBanner(std::weak_ptr<State> state, std::string unitId, BannerSize size, BannerPosition position)
         : _state(std::move(state)), unitId(std::move(unitId)), size(size), position(position) {}
+    ~SimBanner() override;
 
     void Load(const AdRequest&) override {
         auto state = _state.lock();
@@ -177,6 +180,7 @@ class SimInterstitial final : public IInterstitialAd, public std::enable_shared_
 public:
     SimInterstitial(std::weak_ptr<State> state, std::string unitId)
         : _state(std::move(state)), unitId(std::move(unitId)) {}
+    ~SimInterstitial() override;
 
     void Load(const AdRequest&) override {
         auto state = _state.lock();
@@ -287,12 +291,12 @@ public:
     std::shared_ptr<IBannerView> CreateBanner(const std::string& unitId, BannerSize size,
                                               BannerPosition position) override {
         auto banner = std::make_shared<SimBanner>(_state, unitId, size, position);
-        _state->banners.push_back(banner);
+        _state->banners.push_back(banner.get());
         return banner;
     }
     std::shared_ptr<IInterstitialAd> CreateInterstitial(const std::string& unitId) override {
         auto interstitial = std::make_shared<SimInterstitial>(_state, unitId);
-        _state->interstitials.push_back(interstitial);
+        _state->interstitials.push_back(interstitial.get());
         return interstitial;
     }
     std::shared_ptr<IRewardedVideoAd> RewardedVideo() override {
@@ -356,14 +360,19 @@ private:
     std::shared_ptr<State> _state;
 };
 
+SimBanner::~SimBanner() {
+    if (auto state = _state.lock()) std::erase(state->banners, this);
+}
+SimInterstitial::~SimInterstitial() {
+    if (auto state = _state.lock()) std::erase(state->interstitials, this);
+}
+
+// Visits the ads of a list that the game has not destroyed. A visit never makes or lets go of
+// an ad (their events are posted, not raised), so the list stays as it is meanwhile.
 template <class T, class Visit>
-void ForEachLive(std::vector<std::weak_ptr<T>>& list, Visit visit) {
-    std::erase_if(list, [](const std::weak_ptr<T>& weak) {
-        auto ad = weak.lock();
-        return !ad || ad->destroyed;
-    });
-    for (const auto& weak : list)
-        if (auto ad = weak.lock()) visit(*ad);
+void ForEachLive(const std::vector<T*>& list, Visit visit) {
+    for (T* ad : list)
+        if (!ad->destroyed) visit(*ad);
 }
 
 bool IsVideo(OverlayKind kind) { return kind == OverlayKind::Video || kind == OverlayKind::RewardedVideo; }
@@ -512,19 +521,19 @@ bool SimulatedAds::Skip() { return EndVideo(_state->overlays, ShowResult::Skippe
 bool SimulatedAds::Fail() { return EndVideo(_state->overlays, ShowResult::Failed); }
 
 namespace {
-std::shared_ptr<SimBanner> NewestBanner(std::vector<std::weak_ptr<SimBanner>>& banners, BannerPosition position) {
-    std::shared_ptr<SimBanner> newest;
+SimBanner* NewestBanner(const std::vector<SimBanner*>& banners, BannerPosition position) {
+    SimBanner* newest = nullptr;
     ForEachLive<SimBanner>(banners, [&](SimBanner& banner) {
-        if (banner.position == position) newest = banner.shared_from_this();
+        if (banner.position == position) newest = &banner;
     });
     return newest;
 }
 } // namespace
 
 bool SimulatedAds::PressBanner(BannerPosition position) {
-    auto banner = NewestBanner(_state->banners, position);
+    SimBanner* banner = NewestBanner(_state->banners, position);
     if (!banner || banner->phase != Phase::Loaded || !banner->visible) return false;
-    PostEvent(banner, [](SimBanner& view) { view.onClosed.Invoke(); });
+    PostEvent(banner->shared_from_this(), [](SimBanner& view) { view.onClosed.Invoke(); });
     return true;
 }
 
@@ -545,7 +554,7 @@ ScreenState SimulatedAds::Screen() const {
     }
     for (BannerPosition position : {BannerPosition::Top, BannerPosition::Bottom}) {
         BannerStripState& strip = position == BannerPosition::Top ? screen.top : screen.bottom;
-        if (auto banner = NewestBanner(state.banners, position)) {
+        if (const SimBanner* banner = NewestBanner(state.banners, position)) {
             strip.phase = banner->phase == Phase::Loaded    ? BannerStripState::Phase::Loaded
                           : banner->phase == Phase::Loading ? BannerStripState::Phase::Loading
                                                             : BannerStripState::Phase::None;
@@ -570,8 +579,8 @@ DisplayAdsState SimulatedAds::DisplayAds() const {
     };
     State& state = *_state;
     DisplayAdsState ads;
-    std::shared_ptr<SimInterstitial> newest;
-    ForEachLive<SimInterstitial>(state.interstitials, [&](SimInterstitial& ad) { newest = ad.shared_from_this(); });
+    const SimInterstitial* newest = nullptr;
+    ForEachLive<SimInterstitial>(state.interstitials, [&](SimInterstitial& ad) { newest = &ad; });
     if (newest) ads.interstitial = name(newest->phase, false);
     if (state.rewarded) ads.rewardedVideo = name(state.rewarded->phase, true);
     return ads;

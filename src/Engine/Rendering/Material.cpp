@@ -2,12 +2,10 @@
 
 namespace Engine {
 
-std::shared_ptr<Material> Material::Create(std::string name, Color color) {
-    return std::make_shared<Material>(std::move(name), color);
-}
+MaterialPtr Material::Create(std::string name, Color color) { return MaterialPtr::Make(std::move(name), color); }
 
-std::shared_ptr<Material> Material::Clone(std::string name) const {
-    auto copy = std::make_shared<Material>(name.empty() ? _name + " (Instance)" : std::move(name), _color);
+MaterialPtr Material::Clone(std::string name) const {
+    auto copy = MaterialPtr::Make(name.empty() ? _name + " (Instance)" : std::move(name), _color);
     copy->_mainTexture = _mainTexture;
     copy->_floats = _floats;
     return copy;

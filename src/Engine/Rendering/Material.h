@@ -6,19 +6,22 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 
+#include "Engine/Counted.h"
 #include "Engine/Math.h"
 
 namespace Engine {
 
-class Material {
+class Material;
+using MaterialPtr = Counted<Material>;
+
+class Material final : public CountedObject {
 public:
-    static std::shared_ptr<Material> Create(std::string name, Color color = Color::White());
+    static MaterialPtr Create(std::string name, Color color = Color::White());
     // A new material with the same colour, texture and properties; named "<name> (Instance)"
     // unless another name is given.
-    std::shared_ptr<Material> Clone(std::string name = {}) const;
+    MaterialPtr Clone(std::string name = {}) const;
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -47,7 +50,5 @@ private:
     std::map<std::string, float> _floats;
     unsigned long long _version = 0;
 };
-
-using MaterialPtr = std::shared_ptr<Material>;
 
 } // namespace Engine

@@ -2,11 +2,6 @@
 
 namespace Engine {
 
-void Renderer::SetSharedMaterial(MaterialPtr material) {
-    _material = std::move(material);
-    _ownsMaterial = false;
-}
-
 const MaterialPtr& Renderer::GetMaterial() {
     if (!_ownsMaterial) {
         _material = _material ? _material->Clone() : Material::Create("Default (Instance)");

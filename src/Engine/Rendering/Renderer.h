@@ -20,7 +20,10 @@ public:
     bool IsShown() const { return isVisible && IsActiveAndEnabled(); }
 
     const MaterialPtr& SharedMaterial() const { return _material; }
-    void SetSharedMaterial(MaterialPtr material);
+    void SetSharedMaterial(const MaterialPtr& material) {
+        _material = material;
+        _ownsMaterial = false;
+    }
     // This renderer's own material: on first call a clone of the shared material (or a new
     // white one) replaces the shared one for this renderer only. Later calls return it.
     const MaterialPtr& GetMaterial();
