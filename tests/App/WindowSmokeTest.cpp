@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/DataFolderLock.h"
 #include "RunProcess.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST_F(WindowSmokeTest, AScriptRunEndedAnyWaySaves) {
     struct Case {
         const char* name;
         const char* script;
-        const char* signal; // sent a few seconds in, while the script waits
+        const char* signal; // sent once the game is up, while the script waits
         int status;
     };
     const Case cases[] = {
@@ -281,8 +282,12 @@ TEST_F(WindowSmokeTest, AScriptRunEndedAnyWaySaves) {
         fs::create_directories(folder / "data");
         std::string wrapper;
         if (c.signal) {
+            // Sent once the game holds its data folder (its own signal handling is in place by
+            // then), however long a busy machine takes to get it there, and a second later.
+            const std::string lock = (folder / "data" / Engine::DataFolderLock::FileName).string();
             std::ofstream(folder / "signal.sh")
-                << "#!/bin/sh\n\"$@\" &\ngame=$!\nsleep 4\nkill -" << c.signal << " $game\nwait $game\n";
+                << "#!/bin/sh\n\"$@\" &\ngame=$!\nfor i in $(seq 600); do [ -e \"" << lock
+                << "\" ] && break; sleep 0.1; done\nsleep 1\nkill -" << c.signal << " $game\nwait $game\n";
             fs::permissions(folder / "signal.sh", fs::perms::owner_all);
             wrapper = (folder / "signal.sh").string();
         }
