@@ -3,9 +3,8 @@
 //   [Trail]     the trail rule, closing, the area capture, contacts
 #include "Board/PlayerActor.h"
 
-#include <cassert>
-
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "Board/CellActor.h"
