@@ -412,36 +412,19 @@ void GameCapture(benchmark::State& state, Pattern pattern) {
     BenchBoard::Finish(folder);
 }
 
+// The board sides every capture figure is taken at.
+void Sides(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(Capture, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Reference, cut, Pattern::Cut)->Arg(10)->Arg(30)->Arg(100)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Capture, fragmented, Pattern::Fragmented)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(128)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Reference, fragmented, Pattern::Fragmented)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(128)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(GameCapture, cut, Pattern::Cut)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(128)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(GameCapture, fragmented, Pattern::Fragmented)
-    ->UseManualTime()
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(128)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Capture, cut, Pattern::Cut)->Apply(Sides);
+BENCHMARK_CAPTURE(Reference, cut, Pattern::Cut)->Apply(Sides);
+BENCHMARK_CAPTURE(Capture, fragmented, Pattern::Fragmented)->Apply(Sides);
+BENCHMARK_CAPTURE(Reference, fragmented, Pattern::Fragmented)->Apply(Sides);
+BENCHMARK_CAPTURE(GameCapture, cut, Pattern::Cut)->Apply(Sides)->UseManualTime();
+BENCHMARK_CAPTURE(GameCapture, fragmented, Pattern::Fragmented)->Apply(Sides)->UseManualTime();
 BENCHMARK(Literal)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Linear)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -8,57 +8,27 @@
 // `window_program_ms`, the same headless run by the window's program (slidepaint-window, which
 // loads the window, GL and audio libraries), for what the split saves.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "SpawnTimer.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// Spawns the program; returns the seconds to its first line on standard output (negative when
-// it printed none), then waits for it to end.
+// The seconds from spawning the program to its first line on standard output (negative when
+// it printed none).
 double SecondsToFirstLine(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1.0;
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    double seconds = -1.0;
-    if (!failed) {
-        pollfd wait{fds[0], POLLIN, 0};
-        for (char c; poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1;)
-            if (c == '\n') {
-                seconds = std::chrono::duration<double>(Clock::now() - start).count();
-                break;
-            }
-        for (char c; read(fds[0], &c, 1) == 1;) {}
-        waitpid(child, nullptr, 0);
-    }
-    close(fds[0]);
-    return seconds;
+    return SpawnTimer::SecondsToLine(std::move(args), 1, environ, [](const std::string&) { return true; });
 }
 
 void HeadlessStart(benchmark::State& state) {

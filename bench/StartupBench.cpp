@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,12 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "SpawnTimer.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 pid_t xvfb = 0;
 
@@ -63,51 +63,20 @@ std::string Display() {
 // Spawns the game; returns the seconds until its first frame line (or a negative number) and
 // the program's own figure.
 double TimeToFirstFrame(const std::string& display, const fs::path& script, const fs::path& data, double& ownMs) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1.0;
-    std::vector<std::string> args{SLIDEPAINT_BINARY_DIR "/slidepaint", "--script", script.string(), "--data-dir", data.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     std::vector<std::string> envText{"DISPLAY=" + display};
     for (char** at = environ; *at; ++at)
         if (std::string(*at).rfind("DISPLAY=", 0) != 0) envText.emplace_back(*at);
     std::vector<char*> env;
     for (std::string& entry : envText) env.push_back(entry.data());
     env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    double seconds = -1.0;
-    if (!failed) {
-        std::string line;
-        pollfd wait{fds[0], POLLIN, 0};
-        for (char c; poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1;) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (const auto at = line.find("first frame shown "); at != std::string::npos) {
-                seconds = std::chrono::duration<double>(Clock::now() - start).count();
-                ownMs = std::atof(line.c_str() + at + 18);
-                break;
-            }
-            line.clear();
-        }
-        for (char c; read(fds[0], &c, 1) == 1;) {
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return seconds;
+    return SpawnTimer::SecondsToLine(
+        {SLIDEPAINT_BINARY_DIR "/slidepaint", "--script", script.string(), "--data-dir", data.string()}, 2, env.data(),
+        [&ownMs](const std::string& line) {
+            const auto at = line.find("first frame shown ");
+            if (at == std::string::npos) return false;
+            ownMs = std::atof(line.c_str() + at + 18);
+            return true;
+        });
 }
 
 void StartToFirstFrame(benchmark::State& state) {
