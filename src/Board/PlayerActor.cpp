@@ -186,9 +186,10 @@ void PlayerActor::EndDrawing() {
     IsDrawing = false;
     LevelManager* closing = LevelManager::instance.Get();
     const float shareBefore = closing ? closing->GetDrawnPercentage() : 0.0f;
+    CellActor::Painter painter;
     for (const Engine::Ref<CellActor>& cell : DrawnCells) {
         if (!cell) continue;
-        cell->DrawCell(true);
+        painter.Paint(*cell);
         AddToGround(*cell);
     }
     DrawnCells.clear();

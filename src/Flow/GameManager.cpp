@@ -373,8 +373,9 @@ Engine::Routine GameManager::GameWinCoroutine(Engine::Ref<GameManager> manager) 
     // campaign moves nothing of it.
     if (campaign) CountCampaignWin();
     if (board) {
+        CellActor::Painter painter;
         for (const Engine::Ref<CellActor>& cell : board->CellActors)
-            if (cell && !cell->IsDrawn) cell->DrawCell(true);
+            if (cell && !cell->IsDrawn) painter.Paint(*cell);
         for (const Engine::Ref<EnemyActor>& enemy : board->EnemyActors)
             if (enemy) enemy->IsExploded = true;
         board->StartExplosion();
