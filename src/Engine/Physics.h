@@ -49,6 +49,7 @@ public:
         if (value == _value) return *this; // the same again changes nothing to look for
         _value = value;
         ++edits;
+        lastEdited = this;
         return *this;
     }
     const Vector3& Value() const { return _value; }
@@ -57,8 +58,11 @@ public:
     float y() const { return _value.y; }
     float z() const { return _value.z; }
 
-    // Grows with every assignment that changes any collider's centre or size.
+    // Grows with every assignment that changes any collider's centre or size; the last one
+    // changed (when it is the only change since a look, and a body's, no static collider
+    // needs looking at).
     static inline unsigned long long edits = 0;
+    static inline const ShapeVector* lastEdited = nullptr;
 
 private:
     Vector3 _value;
@@ -115,16 +119,41 @@ private:
     // The grid's lists of its cells, when it covers at most four (taking it out then needs no
     // lookups; the grid's lists stay where they are while any collider is gridded).
     std::vector<BoxCollider*>* _cellLists[4] = {};
-    // A body's collider: its footprint as last worked out, good until its transform (or a
-    // parent's) moves or some centre or size changes; and the colliders without a body it met
-    // in the last contact gathering, with what that gathering depended on (see Physics.cpp).
+    // A body's collider: its footprint as last worked out (and the reach of its bounds), good
+    // until its transform (or a parent's) moves or some centre or size changes; the colliders
+    // without a body it met in the last contact gathering, with what that gathering depended
+    // on; and the colliders without a body that the grid holds where it touches and where it
+    // sweeps, kept while it stays over the same grid cells (see Physics.cpp).
     bool _moved = true;
     unsigned long long _footprintEdits = ~0ull;
     float _bodyFootprint[8] = {};
+    float _bodyReach[6] = {};
+    // What that footprint was worked out from besides the position, and the centre's offset
+    // from the position: a body that only moved takes the same footprint, moved.
+    struct ShapeKey {
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 scale{0.0f}, center{0.0f}, size{0.0f};
+    };
+    bool _shapeKnown = false;
+    ShapeKey _shapeKey;
+    Vector3 _shapeOffset{0.0f};
     bool _nearKnown = false;
     unsigned long long _nearWorld[5] = {};
     float _nearFootprint[8] = {};
     std::vector<std::pair<BoxCollider*, bool>> _near; // met, and whether the pair is a trigger pair
+    struct Neighbour {
+        BoxCollider* collider;
+        float footprint[8];
+        float reach[6];
+        bool trigger; // a trigger pair with the body's collider
+    };
+    struct Neighbourhood {
+        bool known = false;
+        int cells[4] = {};
+        unsigned long long world[4] = {};
+        std::vector<Neighbour> list;
+    };
+    Neighbourhood _touching, _sweeping;
 };
 
 class Rigidbody final : public Component {
