@@ -26,25 +26,16 @@ constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid 
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
 constexpr float GridCell = 2.0f;    // side of a grid cell in world units
 
-struct Footprint {
-    Vector2 center{0.0f};
-    Vector2 axisX{1.0f, 0.0f}; // unit axes of the rectangle
-    Vector2 axisY{0.0f, 1.0f};
-    Vector2 half{0.5f};
+using Planar::Footprint;
+using Planar::Reach;
 
-    Vector2 Min() const {
-        const Vector2 reach = glm::abs(axisX) * half.x + glm::abs(axisY) * half.y;
-        return center - reach;
-    }
-    Vector2 Max() const {
-        const Vector2 reach = glm::abs(axisX) * half.x + glm::abs(axisY) * half.y;
-        return center + reach;
-    }
-    Vector2 ToLocal(const Vector2& point) const {
-        const Vector2 d = point - center;
-        return {glm::dot(d, axisX), glm::dot(d, axisY)};
-    }
-};
+Vector2 ReachOut(const Footprint& box) { return glm::abs(box.axisX) * box.half.x + glm::abs(box.axisY) * box.half.y; }
+Vector2 MinOf(const Footprint& box) { return box.center - ReachOut(box); }
+Vector2 MaxOf(const Footprint& box) { return box.center + ReachOut(box); }
+Vector2 ToLocal(const Footprint& box, const Vector2& point) {
+    const Vector2 d = point - box.center;
+    return {glm::dot(d, box.axisX), glm::dot(d, box.axisY)};
+}
 
 // The box's shadow on the board plane, as a rectangle. Turned about z only, that is the box's
 // own x-y rectangle. Turned about x or y, another of its three edges lies in the plane (a wall
@@ -124,26 +115,23 @@ float OverlapDepth(const Footprint& a, const Footprint& b) {
 // zero), and its figures are far from overflowing. The separating axis test on two such
 // boxes takes the same two sums on every axis it tries, which are alongX and alongY, so it
 // comes down to two comparisons with the same roundings (see Straight* below).
-struct Reach {
-    float x = 0.0f, y = 0.0f, alongX = 0.0f, alongY = 0.0f, size = 0.0f;
-    bool straight = false;
-};
 
 constexpr float StraightLimit = 1e18f; // figures below this never overflow in the tests below
 
-bool AlongX(const Vector2& axis) { return std::fabs(axis.x) == 1.0f && axis.y == 0.0f; }
-bool AlongY(const Vector2& axis) { return axis.x == 0.0f && std::fabs(axis.y) == 1.0f; }
-
 Reach ReachOf(const Footprint& box) {
+    const float xx = std::fabs(box.axisX.x), xy = std::fabs(box.axisX.y);
+    const float yx = std::fabs(box.axisY.x), yy = std::fabs(box.axisY.y);
     Reach reach;
     reach.x = box.center.x;
     reach.y = box.center.y;
-    reach.alongX = std::fabs(box.axisX.x) * box.half.x + std::fabs(box.axisY.x) * box.half.y;
-    reach.alongY = std::fabs(box.axisX.y) * box.half.x + std::fabs(box.axisY.y) * box.half.y;
+    reach.alongX = xx * box.half.x + yx * box.half.y;
+    reach.alongY = xy * box.half.x + yy * box.half.y;
     reach.size = std::fabs(reach.x) + std::fabs(reach.y) + reach.alongX + reach.alongY;
-    reach.straight = ((AlongX(box.axisX) && AlongY(box.axisY)) || (AlongY(box.axisX) && AlongX(box.axisY))) &&
-                     std::fabs(box.center.x) < StraightLimit && std::fabs(box.center.y) < StraightLimit &&
-                     box.half.x < StraightLimit && box.half.y < StraightLimit;
+    // One axis along x and the other along y, each a unit with a zero (either sign).
+    const bool axes = ((xx == 1.0f) & (xy == 0.0f) & (yx == 0.0f) & (yy == 1.0f)) |
+                      ((xx == 0.0f) & (xy == 1.0f) & (yx == 1.0f) & (yy == 0.0f));
+    reach.straight = axes & (std::fabs(box.center.x) < StraightLimit) & (std::fabs(box.center.y) < StraightLimit) &
+                     (box.half.x < StraightLimit) & (box.half.y < StraightLimit);
     return reach;
 }
 
@@ -151,7 +139,8 @@ Reach ReachOf(const Footprint& box) {
 // the reaches plus the margin. Where ClearlyApart would have parted them first, its room
 // (more than the margin and the roundings) makes these comparisons part them too.
 bool StraightOverlaps(const Reach& a, const Reach& b, float margin) {
-    return std::fabs(b.x - a.x) < (a.alongX + b.alongX) + margin && std::fabs(b.y - a.y) < (a.alongY + b.alongY) + margin;
+    return std::fabs(b.x - a.x) < (a.alongX + b.alongX) + margin &&
+           std::fabs(b.y - a.y) < (a.alongY + b.alongY) + margin;
 }
 // OverlapDepth for two straight boxes: the least of the same two differences.
 float StraightDepth(const Reach& a, const Reach& b) {
@@ -185,7 +174,7 @@ float BoxesDepth(const Footprint& a, const Reach& ra, const Footprint& b, const 
 }
 
 bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
-    const Vector2 local = box.ToLocal(center);
+    const Vector2 local = ToLocal(box, center);
     const Vector2 nearest = glm::clamp(local, -box.half, box.half);
     const Vector2 d = local - nearest;
     return glm::dot(d, d) <= radius * radius;
@@ -195,7 +184,7 @@ bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
 // enters within maxDistance.
 std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin,
                                                    const Vector2& direction, float maxDistance) {
-    const Vector2 o = box.ToLocal(origin);
+    const Vector2 o = ToLocal(box, origin);
     const Vector2 d{glm::dot(direction, box.axisX), glm::dot(direction, box.axisY)};
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
@@ -313,7 +302,7 @@ struct PhysicsState {
     // cells beyond it (colliders strewn far apart by some level file) are looked up in the map.
     std::vector<std::vector<BoxCollider*>*> window;
     int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
-    bool windowHoldsAll = true; // every cell of the map lies in the window
+    bool windowHoldsAll = true;      // every cell of the map lies in the window
     std::vector<BoxCollider*> wide;  // static colliders too large for the grid
     std::vector<BoxCollider*> stale; // static colliders moved since they were gridded
     std::vector<BoxCollider*> staleScratch;
@@ -324,6 +313,12 @@ struct PhysicsState {
     unsigned long long shapeEditsSeen = ~0ull; // ShapeVector::edits at the last look for resized colliders
     // Grows whenever the colliders without a body change: filed, taken out, gridded again.
     unsigned long long staticsVersion = 0;
+    // Grow whenever a body's collider is filed or taken out, and whenever one's transform (or
+    // a parent's) moves.
+    unsigned long long bodyListVersion = 0, bodyMoves = 0;
+    // What the last contact gathering depended on (see GatherContacts).
+    unsigned long long gathered[7] = {};
+    bool gatheredKnown = false;
 
     // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
     std::vector<Pair> pairs, now;
@@ -388,7 +383,8 @@ bool GrowWindow(PhysicsState& state, int x0, int y0, int x1, int y1) {
     for (auto& [key, list] : state.grid) {
         const long long dx = (key >> 32) - x0;
         const long long dy = static_cast<long long>(static_cast<int>(static_cast<unsigned int>(key))) - y0;
-        if (dx >= 0 && dy >= 0 && dx < width && dy < height) state.window[static_cast<size_t>(dx * height + dy)] = &list;
+        if (dx >= 0 && dy >= 0 && dx < width && dy < height)
+            state.window[static_cast<size_t>(dx * height + dy)] = &list;
         else
             state.windowHoldsAll = false;
     }
@@ -448,34 +444,19 @@ struct PhysicsInternal {
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
 
-    // A footprint kept as its eight floats (centre, both axes, half size), compared bit for bit.
-    static void FootprintBits(const Footprint& footprint, float (&bits)[8]) {
-        const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
-                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
-        std::copy(std::begin(values), std::end(values), bits);
-    }
-    static Footprint FootprintFromBits(const float (&f)[8]) {
-        Footprint footprint;
-        footprint.center = {f[0], f[1]};
-        footprint.axisX = {f[2], f[3]};
-        footprint.axisY = {f[4], f[5]};
-        footprint.half = {f[6], f[7]};
-        return footprint;
-    }
+    // A footprint compared bit for bit.
+    static bool SameBits(const Footprint& a, const Footprint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     // A body's collider's footprint, worked out again only when it moved or some centre or
     // size changed since (the same arithmetic on the same values gives the same footprint).
-    static Footprint BodyFootprint(BoxCollider& collider) {
-        const float(&f)[8] = collider._bodyFootprint;
+    static const Footprint& BodyFootprint(BoxCollider& collider) {
         if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
-            const Footprint footprint = MovedFootprint(collider);
-            FootprintBits(footprint, collider._bodyFootprint);
-            ReachBits(ReachOf(footprint), collider._bodyReach);
+            collider._bodyFootprint = MovedFootprint(collider);
+            collider._bodyReach = ReachOf(collider._bodyFootprint);
             collider._moved = false;
             collider._footprintEdits = ShapeVector::edits;
-            return footprint;
         }
-        return FootprintFromBits(f);
+        return collider._bodyFootprint;
     }
     // FootprintOf a body's collider. Its centre is the position plus rotation x (scale x centre),
     // as TransformPoint works it out; the rest depends only on the rotation, the scale and the
@@ -483,6 +464,7 @@ struct PhysicsInternal {
     // last one with the centre worked out afresh from the same offset.
     static Footprint MovedFootprint(BoxCollider& collider) {
         static_assert(sizeof(BoxCollider::ShapeKey) == 13 * sizeof(float), "compared bit for bit: no padding");
+        static_assert(sizeof(Footprint) == 8 * sizeof(float), "compared bit for bit: no padding");
         const Transform& transform = collider.Transform();
         BoxCollider::ShapeKey key;
         key.rotation = transform.Rotation();
@@ -491,7 +473,7 @@ struct PhysicsInternal {
         key.size = collider.size;
         if (collider._shapeKnown && std::memcmp(&key, &collider._shapeKey, sizeof key) == 0) {
             const Vector3 center = transform.Position() + collider._shapeOffset;
-            Footprint footprint = FootprintFromBits(collider._bodyFootprint);
+            Footprint footprint = collider._bodyFootprint;
             footprint.center = {center.x, center.y};
             return footprint;
         }
@@ -502,18 +484,7 @@ struct PhysicsInternal {
     }
 
     // The bounds of the footprint BodyFootprint gave last.
-    static Reach BodyReach(const BoxCollider& collider) { return ReachFromBits(collider._bodyReach); }
-
-    static void ReachBits(const Reach& reach, float (&bits)[6]) {
-        bits[0] = reach.x, bits[1] = reach.y, bits[2] = reach.alongX, bits[3] = reach.alongY, bits[4] = reach.size;
-        bits[5] = reach.straight ? 1.0f : 0.0f;
-    }
-    static Reach ReachFromBits(const float (&bits)[6]) {
-        Reach reach;
-        reach.x = bits[0], reach.y = bits[1], reach.alongX = bits[2], reach.alongY = bits[3], reach.size = bits[4];
-        reach.straight = bits[5] != 0.0f;
-        return reach;
-    }
+    static const Reach& BodyReach(const BoxCollider& collider) { return collider._bodyReach; }
 
     using Neighbour = BoxCollider::Neighbour;
     using Neighbourhood = BoxCollider::Neighbourhood;
@@ -540,9 +511,14 @@ struct PhysicsInternal {
             if (!keep(other, trigger)) return;
             Neighbour& near = hood.list.emplace_back();
             near.collider = other;
-            const Footprint footprint = FootprintFor(*other);
-            FootprintBits(footprint, near.footprint);
-            ReachBits(ReachOf(footprint), near.reach);
+            if (other->_gridded && !other->_stale && other->center.Value() == other->_gridCenter &&
+                other->size.Value() == other->_gridSize) { // as FootprintFor takes it, with its bounds
+                near.footprint = other->_footprint;
+                near.reach = other->_reach;
+            } else {
+                near.footprint = FootprintFor(*other);
+                near.reach = ReachOf(near.footprint);
+            }
             near.trigger = trigger;
         });
         std::copy(std::begin(cells), std::end(cells), hood.cells);
@@ -560,13 +536,11 @@ struct PhysicsInternal {
     static bool NearKnown(const BoxCollider& collider, const unsigned long long (&world)[5],
                           const Footprint& footprint) {
         if (!collider._nearKnown || !std::equal(std::begin(world), std::end(world), collider._nearWorld)) return false;
-        float bits[8];
-        FootprintBits(footprint, bits);
-        return std::memcmp(bits, collider._nearFootprint, sizeof bits) == 0;
+        return SameBits(footprint, collider._nearFootprint);
     }
     static void KeepNear(BoxCollider& collider, const unsigned long long (&world)[5], const Footprint& footprint) {
         std::copy(std::begin(world), std::end(world), collider._nearWorld);
-        FootprintBits(footprint, collider._nearFootprint);
+        collider._nearFootprint = footprint;
         collider._nearKnown = true;
     }
 
@@ -578,17 +552,29 @@ struct PhysicsInternal {
         if (!collider._gridded || collider._stale || collider.center.Value() != collider._gridCenter ||
             collider.size.Value() != collider._gridSize)
             return FootprintOf(collider);
-        return FootprintFromBits(collider._footprint);
+        return collider._footprint;
     }
 
     // CircleMeets on a collider's footprint; a body's, which every query visits wherever it
     // is, is first looked at by its bounds.
     static bool CircleMeetsCollider(BoxCollider& collider, const Vector2& center, float radius) {
         if (collider._registered && collider._body) {
-            const Footprint footprint = BodyFootprint(collider);
-            return !CircleApart(BodyReach(collider), center, radius) && CircleMeets(footprint, center, radius);
+            const Footprint& footprint = BodyFootprint(collider);
+            return !CircleApart(collider._bodyReach, center, radius) && CircleMeets(footprint, center, radius);
         }
         return CircleMeets(FootprintFor(collider), center, radius);
+    }
+    // Whether a sphere query takes a collider: a body's is looked at by its bounds first (every
+    // query visits every body), the others by the query's filters first.
+    static bool SphereTakes(BoxCollider& collider, const Vector2& center, float radius, LayerMask mask,
+                            TriggerQuery triggers) {
+        if (collider._registered && collider._body)
+            return CircleMeetsCollider(collider, center, radius) && Accepts(&collider, mask, triggers);
+        return Accepts(&collider, mask, triggers) && CircleMeetsCollider(collider, center, radius);
+    }
+    // AttachedBody without the call.
+    static const Rigidbody* BodyOf(const BoxCollider& collider) {
+        return collider._registered ? collider._body : collider.AttachedBody();
     }
 
     static bool Visited(BoxCollider& collider, unsigned long long stamp) {
@@ -652,7 +638,7 @@ struct PhysicsInternal {
         PhysicsState& state = State();
         ++state.staticsVersion;
         const Footprint footprint = FootprintOf(collider);
-        const Vector2 min = footprint.Min(), max = footprint.Max();
+        const Vector2 min = MinOf(footprint), max = MaxOf(footprint);
         const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
         const long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
         if (!std::isfinite(min.x) || !std::isfinite(min.y) || !std::isfinite(max.x) || !std::isfinite(max.y) ||
@@ -675,14 +661,18 @@ struct PhysicsInternal {
         collider._gridCenter = collider.center;
         collider._gridSize = collider.size;
         collider._gridded = true;
-        FootprintBits(footprint, collider._footprint);
+        collider._footprint = footprint;
+        collider._reach = ReachOf(footprint);
         state.gridMin = state.anyGridded ? glm::min(state.gridMin, min) : min;
         state.gridMax = state.anyGridded ? glm::max(state.gridMax, max) : max;
         state.anyGridded = true;
     }
 
     static void MarkStale(BoxCollider& collider) {
-        if (collider._registered && collider._body) collider._moved = true; // its footprint is to be worked out again
+        if (collider._registered && collider._body) { // its footprint is to be worked out again
+            collider._moved = true;
+            ++State().bodyMoves;
+        }
         if (collider._stale || !collider._registered || collider._body) return;
         collider._stale = true;
         State().stale.push_back(&collider);
@@ -695,6 +685,7 @@ struct PhysicsInternal {
         collider.Transform().ListenMoves(true);
         if (collider._body) {
             InsertInOrder(state.bodyColliders, &collider);
+            ++state.bodyListVersion;
             collider._moved = true;
         } else {
             AddStatic(collider);
@@ -706,6 +697,7 @@ struct PhysicsInternal {
         PhysicsState& state = State();
         if (collider._body) {
             EraseFrom(state.bodyColliders, &collider);
+            ++state.bodyListVersion;
         } else {
             RemoveStatic(collider);
             Ungrid(collider);
@@ -817,8 +809,8 @@ void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
 
 bool SameBodyOrObject(const BoxCollider& a, const BoxCollider& b) {
     if (&a.Object() == &b.Object()) return true;
-    const Rigidbody* bodyA = a.AttachedBody();
-    return bodyA && bodyA == b.AttachedBody();
+    const Rigidbody* bodyA = P::BodyOf(a);
+    return bodyA && bodyA == P::BodyOf(b);
 }
 
 // Callbacks may add or destroy components: the receivers are held by Refs taken first. The
@@ -874,7 +866,7 @@ void MoveBody(Rigidbody& body, float dt) {
         const Reach reachFrom = P::BodyReach(*mine);
         Footprint to = from;
         to.center += Vector2(motion.x, motion.y);
-        const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
+        const Vector2 min = glm::min(MinOf(from), MinOf(to)), max = glm::max(MaxOf(from), MaxOf(to));
         Reach sweep;
         sweep.x = reachFrom.x + motion.x * 0.5f;
         sweep.y = reachFrom.y + motion.y * 0.5f;
@@ -892,8 +884,7 @@ void MoveBody(Rigidbody& body, float dt) {
         const auto& around = P::Around(P::Sweeping(*mine), min, max, [&](BoxCollider* other, bool&) {
             return !other->isTrigger && !SameBodyOrObject(*mine, *other);
         });
-        for (const P::Neighbour& near : around)
-            consider(P::FootprintFromBits(near.footprint), P::ReachFromBits(near.reach));
+        for (const P::Neighbour& near : around) consider(near.footprint, near.reach);
         for (BoxCollider* other : state.bodyColliders) {
             if (!Usable(other) || other->isTrigger || SameBodyOrObject(*mine, *other)) continue;
             const Footprint footprint = P::BodyFootprint(*other);
@@ -954,12 +945,39 @@ void MoveBody(Rigidbody& body, float dt) {
     body.velocity = Vector3(0.0f, 0.0f, body.velocity.z);
 }
 
+void GatherMeetings();
+void Pairs();
+
 // New contacts in key order, then ended trigger overlaps in key order, into state.events.
 void GatherContacts() {
     PhysicsState& state = State();
     P::Update();
     std::vector<Meeting>& meetings = state.meetings;
     meetings.clear();
+    std::vector<ContactEvent>& events = state.events;
+    events.clear();
+    // The meetings are worked out from the bodies' colliders and footprints, the colliders
+    // without a body, the trigger flags and the objects' make-up. While none of it changed
+    // since the last gathering (a board where the piece is at rest), they are the same again.
+    const unsigned long long gathered[7] = {state.bodyListVersion,    state.bodyMoves,    state.staticsVersion,
+                                            ShapeVector::edits,       TriggerFlag::edits, SceneObject::structureChanges,
+                                            SceneObject::destroyMarks};
+    if (state.gatheredKnown && std::equal(std::begin(gathered), std::end(gathered), state.gathered)) {
+        if (state.pairEditsSeen == state.pairEdits) return;
+        meetings.assign(state.lastMeetings.begin(), state.lastMeetings.end());
+    } else {
+        GatherMeetings();
+        std::copy(std::begin(gathered), std::end(gathered), state.gathered);
+        state.gatheredKnown = true;
+    }
+    if (state.pairEditsSeen == state.pairEdits && meetings == state.lastMeetings) return;
+    Pairs();
+}
+
+// This step's meetings, in the order of the walk, into state.meetings (empty before).
+void GatherMeetings() {
+    PhysicsState& state = State();
+    std::vector<Meeting>& meetings = state.meetings;
     // Nothing below adds, removes or moves colliders, so the body list is walked as it is and
     // each body's footprint and bounds are worked out once (every other body meets it), and
     // only when its transform moved or some centre or size changed since the last time.
@@ -995,7 +1013,8 @@ void GatherContacts() {
             // the same cells: a piece sliding along a row looks into the grid once a cell.
             std::vector<std::pair<BoxCollider*, bool>>& found = P::Near(*mine);
             found.clear();
-            const Vector2 min = me.footprint.Min() - Vector2(TouchSkin), max = me.footprint.Max() + Vector2(TouchSkin);
+            const Vector2 min = MinOf(me.footprint) - Vector2(TouchSkin),
+                          max = MaxOf(me.footprint) + Vector2(TouchSkin);
             const auto& around = P::Around(P::Touching(*mine), min, max, [&](BoxCollider* other, bool& trigger) {
                 if (other == mine || SameBodyOrObject(*mine, *other)) return false;
                 trigger = mine->isTrigger || other->isTrigger;
@@ -1003,8 +1022,9 @@ void GatherContacts() {
             });
             for (const P::Neighbour& near : around) {
                 const float margin = near.trigger ? 0.0f : TouchSkin;
-                if (!BoxesOverlap(me.footprint, me.reach, P::FootprintFromBits(near.footprint),
-                                  P::ReachFromBits(near.reach), margin))
+                if (!(me.reach.straight && near.reach.straight
+                          ? StraightOverlaps(me.reach, near.reach, margin)
+                          : BoxesOverlap(me.footprint, me.reach, near.footprint, near.reach, margin)))
                     continue;
                 found.emplace_back(near.collider, near.trigger);
                 report(near.collider, near.trigger);
@@ -1019,12 +1039,20 @@ void GatherContacts() {
             const bool trigger = me.trigger || them.trigger;
             const float margin = trigger ? 0.0f : TouchSkin;
             if (me.object == them.object || me.body == them.body) continue;
-            if (BoxesOverlap(me.footprint, me.reach, them.footprint, them.reach, margin)) report(them.collider, trigger);
+            if (me.reach.straight && them.reach.straight
+                    ? StraightOverlaps(me.reach, them.reach, margin)
+                    : BoxesOverlap(me.footprint, me.reach, them.footprint, them.reach, margin))
+                report(them.collider, trigger);
         }
     }
+}
+
+// The meetings differ from the last step's, or pairs were dropped since: new contacts and
+// ended trigger overlaps into state.events, and the pairs kept for the next step.
+void Pairs() {
+    PhysicsState& state = State();
+    std::vector<Meeting>& meetings = state.meetings;
     std::vector<ContactEvent>& events = state.events;
-    events.clear();
-    if (state.pairEditsSeen == state.pairEdits && meetings == state.lastMeetings) return;
     state.lastMeetings.assign(meetings.begin(), meetings.end());
     state.pairEditsSeen = state.pairEdits;
     // The first report of a pair is the one kept (an unstable sort by pair and order, which
@@ -1156,8 +1184,7 @@ ColliderList Physics::OverlapSphere(const Vector3& center, float radius, LayerMa
     ColliderList found;
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && P::CircleMeetsCollider(*collider, c, radius))
-            found.push_back(collider);
+        if (P::SphereTakes(*collider, c, radius, layerMask, triggers)) found.push_back(collider);
     });
     return found;
 }
@@ -1167,8 +1194,7 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
     found.clear();
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && P::CircleMeetsCollider(*collider, c, radius))
-            found.push_back(collider);
+        if (P::SphereTakes(*collider, c, radius, layerMask, triggers)) found.push_back(collider);
     });
 }
 

@@ -37,6 +37,23 @@ namespace Engine {
 
 class Rigidbody;
 
+// The physics' own figures for a collider, kept by it between steps (see Physics.cpp).
+namespace Planar {
+// A collider's shadow on the board plane: an oriented rectangle.
+struct Footprint {
+    Vector2 center{0.0f};
+    Vector2 axisX{1.0f, 0.0f}; // unit axes of the rectangle
+    Vector2 axisY{0.0f, 1.0f};
+    Vector2 half{0.5f};
+};
+// Its bounds: the centre, how far it reaches along x and along y, the size of those figures
+// (for the room rounding needs), and whether it is straight (see Physics.cpp).
+struct Reach {
+    float x = 0.0f, y = 0.0f, alongX = 0.0f, alongY = 0.0f, size = 0.0f;
+    bool straight = false;
+};
+} // namespace Planar
+
 // A collider's centre or size. It reads as a Vector3 and changes only as a whole, by
 // assignment, which the physics counts: a step looks for resized static colliders only after
 // some collider was given a new centre or size, instead of reading every collider each step.
@@ -115,7 +132,8 @@ private:
     unsigned long long _visit = 0;              // last query that visited it
     size_t _slot = 0;                           // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
-    float _footprint[8] = {};                   // its footprint when gridded (see Physics.cpp)
+    Planar::Footprint _footprint;               // its footprint when gridded
+    Planar::Reach _reach;                       // and that footprint's bounds
     // The grid's lists of its cells, when it covers at most four (taking it out then needs no
     // lookups; the grid's lists stay where they are while any collider is gridded).
     std::vector<BoxCollider*>* _cellLists[4] = {};
@@ -126,8 +144,8 @@ private:
     // sweeps, kept while it stays over the same grid cells (see Physics.cpp).
     bool _moved = true;
     unsigned long long _footprintEdits = ~0ull;
-    float _bodyFootprint[8] = {};
-    float _bodyReach[6] = {};
+    Planar::Footprint _bodyFootprint;
+    Planar::Reach _bodyReach;
     // What that footprint was worked out from besides the position, and the centre's offset
     // from the position: a body that only moved takes the same footprint, moved.
     struct ShapeKey {
@@ -139,13 +157,13 @@ private:
     Vector3 _shapeOffset{0.0f};
     bool _nearKnown = false;
     unsigned long long _nearWorld[5] = {};
-    float _nearFootprint[8] = {};
+    Planar::Footprint _nearFootprint;
     std::vector<std::pair<BoxCollider*, bool>> _near; // met, and whether the pair is a trigger pair
     struct Neighbour {
-        BoxCollider* collider;
-        float footprint[8];
-        float reach[6];
-        bool trigger; // a trigger pair with the body's collider
+        BoxCollider* collider = nullptr;
+        Planar::Footprint footprint;
+        Planar::Reach reach;
+        bool trigger = false; // a trigger pair with the body's collider
     };
     struct Neighbourhood {
         bool known = false;

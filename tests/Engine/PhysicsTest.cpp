@@ -291,7 +291,9 @@ TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
     };
     const Case cases[] = {
         {"the piece put onto the cell, within its grid cell",
-         [](SceneObject* piece, SceneObject*, SceneObject*) { piece->GetComponent<Rigidbody>()->MovePosition({1.1f, 0, 0}); },
+         [](SceneObject* piece, SceneObject*, SceneObject*) {
+             piece->GetComponent<Rigidbody>()->MovePosition({1.1f, 0, 0});
+         },
          1, 0, 0},
         {"the piece put onto a cell in another grid cell",
          [](SceneObject* piece, SceneObject* cell, SceneObject*) {
@@ -300,10 +302,14 @@ TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
          },
          1, 0, 0},
         {"the cell grown to reach the piece",
-         [](SceneObject*, SceneObject* cell, SceneObject*) { cell->GetComponent<BoxCollider>()->size = {2.5f, 1, 1}; },
+         [](SceneObject*, SceneObject* cell, SceneObject*) {
+             cell->GetComponent<BoxCollider>()->size = {2.5f, 1, 1};
+         },
          1, 0, 0},
         {"the cell's centre moved onto the piece",
-         [](SceneObject*, SceneObject* cell, SceneObject*) { cell->GetComponent<BoxCollider>()->center = {-0.7f, 0, 0}; },
+         [](SceneObject*, SceneObject* cell, SceneObject*) {
+             cell->GetComponent<BoxCollider>()->center = {-0.7f, 0, 0};
+         },
          1, 0, 0},
         {"the cell made solid where it touches the piece",
          [](SceneObject*, SceneObject* cell, SceneObject*) {
@@ -322,7 +328,7 @@ TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
         SceneObject* piece = Box("piece", {0.6f, 0, 0}, Vector3(0.9f)); // over grid cells x 0, y -1..0
         Body(piece, Vector3(0.0f), true);
         SceneObject* cell = Box("cell", {1.7f, 0, 0}, Vector3(0.5f), true); // 0.4 beyond the piece
-        SceneObject* enemy = Box("enemy", {0.6f, 1.5f, 0}, Vector3(0.9f)); // 0.6 above it
+        SceneObject* enemy = Box("enemy", {0.6f, 1.5f, 0}, Vector3(0.9f));  // 0.6 above it
         Body(enemy, Vector3(0.0f), true);
         for (int i = 0; i < 3; ++i) Physics::Step(0.02f);
         ASSERT_EQ(Heard(piece).enters + Heard(piece).contacts, 0);
