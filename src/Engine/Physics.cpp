@@ -269,11 +269,12 @@ struct ContactEvent {
     bool exit = false;
 };
 
-// A usable body's collider as one contact gathering sees it.
+// A usable body's collider as one contact gathering sees it (its footprint and bounds are
+// the collider's own, which nothing works out again during a gathering).
 struct BodyEntry {
     BoxCollider* collider = nullptr;
-    Footprint footprint;
-    Reach reach;
+    const Footprint* footprint = nullptr;
+    const Reach* reach = nullptr;
     const SceneObject* object = nullptr;
     const Rigidbody* body = nullptr;
     bool trigger = false;
@@ -887,7 +888,7 @@ void MoveBody(Rigidbody& body, float dt) {
         for (const P::Neighbour& near : around) consider(near.footprint, near.reach);
         for (BoxCollider* other : state.bodyColliders) {
             if (!Usable(other) || other->isTrigger || SameBodyOrObject(*mine, *other)) continue;
-            const Footprint footprint = P::BodyFootprint(*other);
+            const Footprint& footprint = P::BodyFootprint(*other);
             consider(footprint, P::BodyReach(*other));
         }
     }
@@ -987,8 +988,8 @@ void GatherMeetings() {
         if (!Usable(collider)) continue;
         BodyEntry& entry = entries.emplace_back();
         entry.collider = collider;
-        entry.footprint = P::BodyFootprint(*collider);
-        entry.reach = P::BodyReach(*collider);
+        entry.footprint = &P::BodyFootprint(*collider);
+        entry.reach = &P::BodyReach(*collider);
         entry.object = &collider->Object();
         entry.body = collider->AttachedBody();
         entry.trigger = collider->isTrigger;
@@ -1006,15 +1007,15 @@ void GatherMeetings() {
             meetings.push_back({lowerFirst ? mine : other, lowerFirst ? other : mine,
                                 static_cast<unsigned>(meetings.size()), lowerFirst, trigger});
         };
-        if (P::NearKnown(*mine, world, me.footprint)) {
+        if (P::NearKnown(*mine, world, *me.footprint)) {
             for (const auto& [other, trigger] : P::Near(*mine)) report(other, trigger);
         } else {
             // Tried against the colliders of the grid cells it covers, kept while it stays over
             // the same cells: a piece sliding along a row looks into the grid once a cell.
             std::vector<std::pair<BoxCollider*, bool>>& found = P::Near(*mine);
             found.clear();
-            const Vector2 min = MinOf(me.footprint) - Vector2(TouchSkin),
-                          max = MaxOf(me.footprint) + Vector2(TouchSkin);
+            const Vector2 min = MinOf(*me.footprint) - Vector2(TouchSkin),
+                          max = MaxOf(*me.footprint) + Vector2(TouchSkin);
             const auto& around = P::Around(P::Touching(*mine), min, max, [&](BoxCollider* other, bool& trigger) {
                 if (other == mine || SameBodyOrObject(*mine, *other)) return false;
                 trigger = mine->isTrigger || other->isTrigger;
@@ -1022,14 +1023,14 @@ void GatherMeetings() {
             });
             for (const P::Neighbour& near : around) {
                 const float margin = near.trigger ? 0.0f : TouchSkin;
-                if (!(me.reach.straight && near.reach.straight
-                          ? StraightOverlaps(me.reach, near.reach, margin)
-                          : BoxesOverlap(me.footprint, me.reach, near.footprint, near.reach, margin)))
+                if (!(me.reach->straight && near.reach.straight
+                          ? StraightOverlaps(*me.reach, near.reach, margin)
+                          : BoxesOverlap(*me.footprint, *me.reach, near.footprint, near.reach, margin)))
                     continue;
                 found.emplace_back(near.collider, near.trigger);
                 report(near.collider, near.trigger);
             }
-            P::KeepNear(*mine, world, me.footprint);
+            P::KeepNear(*mine, world, *me.footprint);
         }
         // A pair of bodies met before in the walk (j < i) was reported then, and the first
         // report is the one kept: only the later bodies are tried, those far apart by their
@@ -1039,9 +1040,9 @@ void GatherMeetings() {
             const bool trigger = me.trigger || them.trigger;
             const float margin = trigger ? 0.0f : TouchSkin;
             if (me.object == them.object || me.body == them.body) continue;
-            if (me.reach.straight && them.reach.straight
-                    ? StraightOverlaps(me.reach, them.reach, margin)
-                    : BoxesOverlap(me.footprint, me.reach, them.footprint, them.reach, margin))
+            if (me.reach->straight && them.reach->straight
+                    ? StraightOverlaps(*me.reach, *them.reach, margin)
+                    : BoxesOverlap(*me.footprint, *me.reach, *them.footprint, *them.reach, margin))
                 report(them.collider, trigger);
         }
     }
