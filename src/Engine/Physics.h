@@ -19,9 +19,17 @@
 // when it is enabled and moved in it only when its transform (or a parent's) changes. One
 // whose footprint would cover more cells than the grid allows (a wall scaled far beyond any
 // board) is not gridded but kept in a short list that every query looks at, so memory and time
-// stay bounded whatever a level file says. The attached body is looked up when a collider is
-// enabled and again only when objects gain or lose components or parents. A step allocates
-// nothing once its scratch lists have grown.
+// stay bounded whatever a level file says; so is the flat table of the cells around the board,
+// beyond which cells are looked up by hashing. The attached body is looked up when a collider
+// is enabled and again only when objects gain or lose components or parents.
+//
+// Between steps a body's collider keeps its footprint (worked out again when it moves), what it
+// met without a body (while it stands still), and the colliders without a body of the grid
+// cells it covers and sweeps (while it stays over the same cells); all of it is given up when
+// colliders without a body change, a trigger flag changes or objects change their make-up.
+// Bodies far apart by their bounds are parted without the full test, and a step in which
+// nothing changed since the last one (the piece at rest) repeats the last one's meetings.
+// None of this changes what a step finds. A step allocates nothing once its lists have grown.
 #pragma once
 
 #include <functional>
