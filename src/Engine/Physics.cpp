@@ -454,6 +454,7 @@ struct PhysicsInternal {
         if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
             collider._bodyFootprint = MovedFootprint(collider);
             collider._bodyReach = ReachOf(collider._bodyFootprint);
+            ++collider._footprintSerial;
             collider._moved = false;
             collider._footprintEdits = ShapeVector::edits;
         }
@@ -537,11 +538,13 @@ struct PhysicsInternal {
     static bool NearKnown(const BoxCollider& collider, const unsigned long long (&world)[5],
                           const Footprint& footprint) {
         if (!collider._nearKnown || !std::equal(std::begin(world), std::end(world), collider._nearWorld)) return false;
-        return SameBits(footprint, collider._nearFootprint);
+        // Not worked out again since (the footprint given is the collider's own), or again the same.
+        return collider._nearSerial == collider._footprintSerial || SameBits(footprint, collider._nearFootprint);
     }
     static void KeepNear(BoxCollider& collider, const unsigned long long (&world)[5], const Footprint& footprint) {
         std::copy(std::begin(world), std::end(world), collider._nearWorld);
         collider._nearFootprint = footprint;
+        collider._nearSerial = collider._footprintSerial;
         collider._nearKnown = true;
     }
 
@@ -574,7 +577,7 @@ struct PhysicsInternal {
         return Accepts(&collider, mask, triggers) && CircleMeetsCollider(collider, center, radius);
     }
     // AttachedBody without the call.
-    static const Rigidbody* BodyOf(const BoxCollider& collider) {
+    static Rigidbody* BodyOf(const BoxCollider& collider) {
         return collider._registered ? collider._body : collider.AttachedBody();
     }
 
@@ -847,7 +850,7 @@ void MoveBody(Rigidbody& body, float dt) {
     std::vector<BoxCollider*>& own = state.own;
     own.clear();
     for (BoxCollider* collider : state.bodyColliders)
-        if (collider->AttachedBody() == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
+        if (P::BodyOf(*collider) == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
     if (own.empty()) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
@@ -991,7 +994,7 @@ void GatherMeetings() {
         entry.footprint = &P::BodyFootprint(*collider);
         entry.reach = &P::BodyReach(*collider);
         entry.object = &collider->Object();
-        entry.body = collider->AttachedBody();
+        entry.body = P::BodyOf(*collider);
         entry.trigger = collider->isTrigger;
     }
     // What the meetings with colliders without a body depend on besides the body's footprint:
@@ -1208,7 +1211,7 @@ void Physics::Step(float dt) {
     std::vector<Rigidbody*>& bodies = state.bodies;
     bodies.clear();
     for (BoxCollider* collider : state.bodyColliders)
-        if (Rigidbody* body = collider->AttachedBody();
+        if (Rigidbody* body = P::BodyOf(*collider);
             body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
             if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
     for (Rigidbody* body : bodies) MoveBody(*body, dt);

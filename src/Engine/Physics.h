@@ -154,6 +154,7 @@ private:
     unsigned long long _footprintEdits = ~0ull;
     Planar::Footprint _bodyFootprint;
     Planar::Reach _bodyReach;
+    unsigned long long _footprintSerial = 0; // grows each time it is worked out
     // What that footprint was worked out from besides the position, and the centre's offset
     // from the position: a body that only moved takes the same footprint, moved.
     struct ShapeKey {
@@ -166,6 +167,7 @@ private:
     bool _nearKnown = false;
     unsigned long long _nearWorld[5] = {};
     Planar::Footprint _nearFootprint;
+    unsigned long long _nearSerial = ~0ull;           // _footprintSerial then
     std::vector<std::pair<BoxCollider*, bool>> _near; // met, and whether the pair is a trigger pair
     struct Neighbour {
         BoxCollider* collider = nullptr;
