@@ -32,6 +32,9 @@ using Planar::Reach;
 Vector2 ReachOut(const Footprint& box) { return glm::abs(box.axisX) * box.half.x + glm::abs(box.axisY) * box.half.y; }
 Vector2 MinOf(const Footprint& box) { return box.center - ReachOut(box); }
 Vector2 MaxOf(const Footprint& box) { return box.center + ReachOut(box); }
+// The same from a footprint's bounds (alongX and alongY are ReachOut's sums, made the same way).
+Vector2 MinOf(const Vector2& center, const Reach& reach) { return center - Vector2(reach.alongX, reach.alongY); }
+Vector2 MaxOf(const Vector2& center, const Reach& reach) { return center + Vector2(reach.alongX, reach.alongY); }
 Vector2 ToLocal(const Footprint& box, const Vector2& point) {
     const Vector2 d = point - box.center;
     return {glm::dot(d, box.axisX), glm::dot(d, box.axisY)};
@@ -870,7 +873,8 @@ void MoveBody(Rigidbody& body, float dt) {
         const Reach reachFrom = P::BodyReach(*mine);
         Footprint to = from;
         to.center += Vector2(motion.x, motion.y);
-        const Vector2 min = glm::min(MinOf(from), MinOf(to)), max = glm::max(MaxOf(from), MaxOf(to));
+        const Vector2 min = glm::min(MinOf(from.center, reachFrom), MinOf(to.center, reachFrom)),
+                      max = glm::max(MaxOf(from.center, reachFrom), MaxOf(to.center, reachFrom));
         Reach sweep;
         sweep.x = reachFrom.x + motion.x * 0.5f;
         sweep.y = reachFrom.y + motion.y * 0.5f;
@@ -1017,8 +1021,8 @@ void GatherMeetings() {
             // the same cells: a piece sliding along a row looks into the grid once a cell.
             std::vector<std::pair<BoxCollider*, bool>>& found = P::Near(*mine);
             found.clear();
-            const Vector2 min = MinOf(*me.footprint) - Vector2(TouchSkin),
-                          max = MaxOf(*me.footprint) + Vector2(TouchSkin);
+            const Vector2 min = MinOf(me.footprint->center, *me.reach) - Vector2(TouchSkin),
+                          max = MaxOf(me.footprint->center, *me.reach) + Vector2(TouchSkin);
             const auto& around = P::Around(P::Touching(*mine), min, max, [&](BoxCollider* other, bool& trigger) {
                 if (other == mine || SameBodyOrObject(*mine, *other)) return false;
                 trigger = mine->isTrigger || other->isTrigger;
