@@ -131,10 +131,10 @@ Reach ReachOf(const Footprint& box) {
     reach.alongY = xy * box.half.x + yy * box.half.y;
     reach.size = std::fabs(reach.x) + std::fabs(reach.y) + reach.alongX + reach.alongY;
     // One axis along x and the other along y, each a unit with a zero (either sign).
-    const bool axes = ((xx == 1.0f) & (xy == 0.0f) & (yx == 0.0f) & (yy == 1.0f)) |
-                      ((xx == 0.0f) & (xy == 1.0f) & (yx == 1.0f) & (yy == 0.0f));
-    reach.straight = axes & (std::fabs(box.center.x) < StraightLimit) & (std::fabs(box.center.y) < StraightLimit) &
-                     (box.half.x < StraightLimit) & (box.half.y < StraightLimit);
+    const bool axes = (xx == 1.0f && xy == 0.0f && yx == 0.0f && yy == 1.0f) ||
+                      (xx == 0.0f && xy == 1.0f && yx == 1.0f && yy == 0.0f);
+    reach.straight = axes && std::fabs(box.center.x) < StraightLimit && std::fabs(box.center.y) < StraightLimit &&
+                     box.half.x < StraightLimit && box.half.y < StraightLimit;
     return reach;
 }
 
