@@ -17,8 +17,7 @@ struct Color {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
-        : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
 
@@ -47,6 +46,12 @@ inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, 
 // Euler angles in degrees (each in 0..360) of a rotation made by Euler().
 Vector3 EulerAngles(const Quaternion& rotation);
 inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+// Euler({0, 0, degrees}) to the bit, with one sine and cosine instead of three (a part that
+// spins in the board's plane every frame).
+Quaternion EulerAboutZ(float degrees);
+// std::fmod(degrees, 360.0f) to the bit, without the library's general remainder for the
+// positive angles below 2^24 degrees that a spinning part runs through.
+float Fmod360(float degrees);
 
 } // namespace Math
 } // namespace Engine

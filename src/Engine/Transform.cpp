@@ -1,6 +1,8 @@
 #include "Engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -54,6 +56,58 @@ const Quaternion& Transform::InverseRotation() const {
 void Transform::SetPosition(const Vector3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
     Changed();
+}
+
+namespace {
+
+// A turn with no axis part (w = 1 or -1) turns a vector by adding a signed zero to each
+// coordinate, which gives back every finite coordinate except -0 as it was. Its inverse has no
+// axis part either.
+// Read on the bits: both are asked of every rising top every frame.
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+bool Unturned(const Quaternion& turn) {
+    return ((Bits(turn.x) | Bits(turn.y) | Bits(turn.z)) & 0x7FFFFFFFu) == 0 &&
+           (Bits(turn.w) & 0x7FFFFFFFu) == Bits(1.0f);
+}
+bool KeptByUnturned(const Vector3& v) {
+    auto kept = [](uint32_t bits) { return ((bits & 0x7F800000u) != 0x7F800000u) & (bits != 0x80000000u); };
+    return kept(Bits(v.x)) & kept(Bits(v.y)) & kept(Bits(v.z));
+}
+
+} // namespace
+
+void Transform::SetPositionAxis(int axis, float value) {
+    if (!_parent) {
+        // Position() reads the local position itself.
+        _localPosition[axis] = value;
+        Changed();
+        return;
+    }
+    const Transform& parent = *_parent;
+    if (parent._stale) parent.Refresh();
+    // A transform that something listens to goes the general way, so that its listener hears
+    // this move as SetPosition would tell it.
+    if (_moveListeners == 0 && Unturned(parent._worldRotation)) {
+        // The world position as Refresh would work it out (or has), and back into the parent's
+        // terms as InverseTransformPoint would: both turns leave these coordinates as they are.
+        const Vector3 offset = parent._worldScale * _localPosition;
+        if (!_stale || KeptByUnturned(offset)) {
+            Vector3 world = _stale ? parent._worldPosition + offset : _worldPosition;
+            world[axis] = value;
+            const Vector3 unturned = world - parent._worldPosition;
+            if (KeptByUnturned(unturned)) {
+                const Vector3 scale = parent._worldScale;
+                auto safeDivide = [](float v, float by) { return by != 0.0f ? v / by : 0.0f; };
+                _localPosition = {safeDivide(unturned.x, scale.x), safeDivide(unturned.y, scale.y),
+                                  safeDivide(unturned.z, scale.z)};
+                Changed();
+                return;
+            }
+        }
+    }
+    Vector3 position = Position();
+    position[axis] = value;
+    SetPosition(position);
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {

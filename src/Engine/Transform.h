@@ -49,6 +49,11 @@ public:
         return _worldPosition;
     }
     void SetPosition(const Vector3& position);
+    // Moves one coordinate of the world position (0 x, 1 y, 2 z), the others kept as Position()
+    // reads them: bit for bit what SetPosition does with that one coordinate changed, without
+    // refreshing this transform or dividing by a turn when the parent is not turned (the board's
+    // cells, under which the painted tops rise every frame).
+    void SetPositionAxis(int axis, float value);
     Quaternion Rotation() const {
         if (_stale) Refresh();
         return _worldRotation;

@@ -565,6 +565,16 @@ ScreenState SimulatedAds::Screen() const {
     return screen;
 }
 
+bool SimulatedAds::ShowsNothing() const {
+    const State& state = *_state;
+    if (!state.overlays.empty()) return false;
+    for (BannerPosition position : {BannerPosition::Top, BannerPosition::Bottom}) {
+        const SimBanner* banner = NewestBanner(state.banners, position);
+        if (banner && banner->phase == Phase::Loaded && banner->visible) return false;
+    }
+    return true;
+}
+
 DisplayAdsState SimulatedAds::DisplayAds() const {
     auto name = [](Phase phase, bool rewarded) -> std::string {
         switch (phase) {
@@ -590,7 +600,7 @@ bool SimulatedAds::IsPlacementReady(const std::string& placementId) const { retu
 
 SimulatedAds* Simulation(bool install) {
     AdNetworks* networks = install ? &Networks() : Installed();
-    return dynamic_cast<SimulatedAds*>(networks);
+    return networks ? networks->AsSimulation() : nullptr;
 }
 
 } // namespace Engine::Ads
