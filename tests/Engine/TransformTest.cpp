@@ -68,9 +68,10 @@ TEST_F(TransformTest, WorldPlacementFollowsEveryChangeAboveIt) {
 }
 
 // Moving one world coordinate is SetPosition with that coordinate changed, to the bit, whatever
-// stands above: two copies of a parent and child, one moved each way, again and again (the
-// child's other coordinates are read back through the parent each time, so they may creep, and
-// must creep alike), with the child read between moves or not.
+// stands above: two copies of a grandparent, parent and child, one child moved each way, again
+// and again (its other coordinates are read back through the parent each time, so they may
+// creep, and must creep alike), with the child read between moves or not, and with the parent,
+// the grandparent or the child itself changed between some of the moves.
 TEST_F(TransformTest, OneCoordinateMovesAsTheWholePositionWould) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -97,16 +98,43 @@ TEST_F(TransformTest, OneCoordinateMovesAsTheWholePositionWould) {
         {"at minus zero", true, {-0.0f, 0, -0.0f}, {0, 0, 0}, {1, 1, 1}, {-0.0f, -0.0f, 0}, {-0.0f, 0.0f, -0.0f}},
         {"far off", true, {inf, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 1, 2}, {1, 2, 3}},
     };
+    // Changes between moves, made to both copies alike.
+    const std::function<void(SceneObject&, SceneObject*, SceneObject*)> changes[] = {
+        nullptr,
+        [](SceneObject&, SceneObject* parent, SceneObject*) {
+            if (parent)
+                parent->Transform().SetLocalPosition(parent->Transform().LocalPosition() + Vector3(0.3f, -0.7f, 0));
+        },
+        [](SceneObject&, SceneObject*, SceneObject* grandparent) {
+            if (grandparent) grandparent->Transform().SetLocalScale({2, 0.5f, 3});
+        },
+        [](SceneObject& child, SceneObject*, SceneObject*) {
+            child.Transform().SetLocalPosition({0.1f, 0.6f, 0.2f});
+        },
+        [](SceneObject&, SceneObject* parent, SceneObject*) {
+            if (parent) parent->Transform().SetLocalEulerAngles({0, 0, 90});
+        },
+        [](SceneObject&, SceneObject* parent, SceneObject*) {
+            if (parent) parent->Transform().SetLocalEulerAngles({0, 0, 0});
+        },
+        nullptr,
+        nullptr,
+    };
     for (const Case& c : cases) {
         for (int axis = 0; axis < 3; ++axis) {
             for (bool readBetween : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + ", axis " + std::to_string(axis) +
                              (readBetween ? ", read between moves" : ""));
                 SceneObject* children[2];
-                for (SceneObject*& child : children) {
+                SceneObject* parents[2] = {nullptr, nullptr};
+                SceneObject* grandparents[2] = {nullptr, nullptr};
+                for (int copy = 0; copy < 2; ++copy) {
+                    SceneObject*& child = children[copy];
                     child = SceneObject::Create("child");
                     if (c.parented) {
-                        SceneObject* parent = SceneObject::Create("parent");
+                        SceneObject* grandparent = grandparents[copy] = SceneObject::Create("grandparent");
+                        SceneObject* parent = parents[copy] = SceneObject::Create("parent");
+                        parent->Transform().SetParent(&grandparent->Transform(), false);
                         parent->Transform().SetLocalPosition(c.parentPosition);
                         parent->Transform().SetLocalEulerAngles(c.parentEuler);
                         parent->Transform().SetLocalScale(c.parentScale);
@@ -116,16 +144,17 @@ TEST_F(TransformTest, OneCoordinateMovesAsTheWholePositionWould) {
                 }
                 Transform& whole = children[0]->Transform();
                 Transform& one = children[1]->Transform();
-                for (int move = 0; move < 6; ++move) {
+                for (size_t move = 0; move < std::size(changes); ++move) {
+                    if (changes[move])
+                        for (int copy = 0; copy < 2; ++copy)
+                            changes[move](*children[copy], parents[copy], grandparents[copy]);
                     const float value = c.values[move % 3];
                     Vector3 position = whole.Position();
                     position[axis] = value;
                     whole.SetPosition(position);
                     one.SetPositionAxis(axis, value);
                     EXPECT_TRUE(Same(whole.LocalPosition(), one.LocalPosition())) << "move " << move;
-                    if (readBetween) {
-                        EXPECT_TRUE(Same(whole.Position(), one.Position())) << "move " << move;
-                    }
+                    if (readBetween) { EXPECT_TRUE(Same(whole.Position(), one.Position())) << "move " << move; }
                 }
                 EXPECT_TRUE(Same(whole.Position(), one.Position()));
             }
