@@ -421,6 +421,11 @@ const SimulatedAdsSettings& SimulatedAds::Settings() const { return _state->sett
 
 void SimulatedAds::Step(double now) {
     State& state = *_state;
+    // Neither network fills anything (a headless run until a script asks) and no overlay is up
+    // or was: no load can end and no countdown run, so the step would change nothing.
+    if (state.displaySupply == Supply::NotReady && state.videoSupply == Supply::NotReady && state.overlays.empty() &&
+        !state.pausedByUs)
+        return;
 
     ForEachLive<SimBanner>(state.banners, [&](SimBanner& banner) { banner.Step(state, now); });
     ForEachLive<SimInterstitial>(state.interstitials, [&](SimInterstitial& ad) { ad.Step(state, now); });
