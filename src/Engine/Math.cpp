@@ -1,6 +1,8 @@
 #include "Engine/Math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::Math {
 
@@ -11,36 +13,18 @@ Quaternion Euler(const Vector3& degrees) {
     return aboutY * aboutX * aboutZ;
 }
 
-namespace {
-
-// Euler's turns about y and x by nothing, multiplied once (the same factors give the same bits),
-// and what that product makes of a turn about z. Times a turn (c, 0·s, 0·s, s) its w comes out
-// as c and its z as s (every other term is a signed zero, which leaves a non-zero value as it
-// is), and its x and y as signed zeros that hang on the signs of c and s alone: they are worked
-// out once for each pair of signs, by the same product with c and s of those signs.
-struct TurnAboutZ {
-    Quaternion unturned;
-    Quaternion zeros[4]; // by (c negative) * 2 + (s negative)
-
-    TurnAboutZ()
-        : unturned(glm::angleAxis(0.0f * Deg2Rad, Vector3(0, 1, 0)) *
-                   glm::angleAxis(0.0f * Deg2Rad, Vector3(1, 0, 0))) {
-        for (int signs = 0; signs < 4; ++signs) {
-            const float c = signs & 2 ? -1.0f : 1.0f, s = signs & 1 ? -1.0f : 1.0f;
-            zeros[signs] = unturned * Quaternion(c, Vector3(0, 0, 1) * s);
-        }
-    }
-};
-
-} // namespace
-
 Quaternion EulerAboutZ(float degrees) {
-    static const TurnAboutZ turn;
-    const Quaternion aboutZ = glm::angleAxis(degrees * Deg2Rad, Vector3(0, 0, 1));
-    const float c = aboutZ.w, s = aboutZ.z;
-    if (c == 0.0f || s == 0.0f || !std::isfinite(c) || !std::isfinite(s)) return turn.unturned * aboutZ;
-    const Quaternion& zeros = turn.zeros[(std::signbit(c) ? 2 : 0) + (std::signbit(s) ? 1 : 0)];
-    return Quaternion(c, zeros.x, zeros.y, s);
+    // Euler multiplies the turns about y and x by nothing, (1, +0, +0, +0), with this turn
+    // about z, (c, 0·s, 0·s, s): every term beside c and s is a signed zero, so w comes out as c
+    // and z as s whenever neither is zero or not finite, and x and y as +0 whatever their signs.
+    const float half = degrees * Deg2Rad * 0.5f;
+    const float c = glm::cos(half), s = glm::sin(half);
+    auto plain = [](float value) {
+        const uint32_t bits = std::bit_cast<uint32_t>(value);
+        return (bits & 0x7F800000u) != 0x7F800000u && (bits & 0x7FFFFFFFu) != 0;
+    };
+    if (plain(c) && plain(s)) return Quaternion(c, 0.0f, 0.0f, s);
+    return Euler({0.0f, 0.0f, degrees});
 }
 
 float Fmod360(float degrees) {
