@@ -573,10 +573,12 @@ ScreenState SimulatedAds::Screen() const {
 bool SimulatedAds::ShowsNothing() const {
     const State& state = *_state;
     if (!state.overlays.empty()) return false;
-    for (BannerPosition position : {BannerPosition::Top, BannerPosition::Bottom}) {
-        const SimBanner* banner = NewestBanner(state.banners, position);
+    // The newest live banner at each place, in one pass.
+    const SimBanner* newest[2] = {nullptr, nullptr};
+    ForEachLive<SimBanner>(
+        state.banners, [&](SimBanner& banner) { newest[banner.position == BannerPosition::Top ? 0 : 1] = &banner; });
+    for (const SimBanner* banner : newest)
         if (banner && banner->phase == Phase::Loaded && banner->visible) return false;
-    }
     return true;
 }
 

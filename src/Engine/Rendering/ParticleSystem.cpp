@@ -121,7 +121,9 @@ void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime); }
+void ParticleSystem::OnUpdate() {
+    if (!_particles.empty()) Simulate(Time::deltaTime); // most systems stand idle
+}
 
 void ParticleSystem::OnDisable() { Forget(); }
 
