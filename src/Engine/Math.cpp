@@ -1,6 +1,5 @@
 #include "Engine/Math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -20,7 +19,7 @@ Quaternion EulerAboutZ(float degrees) {
     const float half = degrees * Deg2Rad * 0.5f;
     const float c = glm::cos(half), s = glm::sin(half);
     auto plain = [](float value) {
-        const uint32_t bits = std::bit_cast<uint32_t>(value);
+        const uint32_t bits = Bits(value);
         return (bits & 0x7F800000u) != 0x7F800000u && (bits & 0x7FFFFFFFu) != 0;
     };
     if (plain(c) && plain(s)) return Quaternion(c, 0.0f, 0.0f, s);

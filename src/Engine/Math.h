@@ -4,6 +4,9 @@
 // authored as Euler angles in degrees, applied z, then x, then y.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -46,6 +49,12 @@ inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, 
 // Euler angles in degrees (each in 0..360) of a rotation made by Euler().
 Vector3 EulerAngles(const Quaternion& rotation);
 inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+// The bits of a float, for tests that must tell -0 from +0 and a number from a non-number.
+inline uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 // Euler({0, 0, degrees}) to the bit, with one sine and cosine instead of three (a part that
 // spins in the board's plane every frame).
 Quaternion EulerAboutZ(float degrees);

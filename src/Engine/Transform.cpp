@@ -1,7 +1,6 @@
 #include "Engine/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -65,7 +64,7 @@ namespace {
 // coordinate, which gives back every finite coordinate except -0 as it was. Its inverse has no
 // axis part either.
 // Read on the bits: both are asked of every rising top every frame.
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+using Math::Bits;
 bool Unturned(const Quaternion& turn) {
     return ((Bits(turn.x) | Bits(turn.y) | Bits(turn.z)) & 0x7FFFFFFFu) == 0 &&
            (Bits(turn.w) & 0x7FFFFFFFu) == Bits(1.0f);

@@ -6,7 +6,6 @@
 // up the chain at most once per change. A clean transform always has a clean parent.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
@@ -118,8 +117,8 @@ private:
         const Transform* parent = _parent;
         if (_steadyAxis != axis || !parent || _steadyParentVersion != parent->_version) return false;
         const int first = axis == 0 ? 1 : 0, second = axis == 2 ? 1 : 2;
-        if (std::bit_cast<uint32_t>(_localPosition[first]) != _steadyOthers[0] ||
-            std::bit_cast<uint32_t>(_localPosition[second]) != _steadyOthers[1])
+        if (Math::Bits(_localPosition[first]) != _steadyOthers[0] ||
+            Math::Bits(_localPosition[second]) != _steadyOthers[1])
             return false;
         const float scale = parent->_worldScale[axis];
         const float unturned = value - parent->_worldPosition[axis];
@@ -132,7 +131,7 @@ private:
     // Whether turning by a rotation with no axis part leaves this coordinate as it is: it adds a
     // signed zero, which changes only -0, and a non-finite coordinate spoils the others.
     static bool KeptByUnturned(float value) {
-        const uint32_t bits = std::bit_cast<uint32_t>(value);
+        const uint32_t bits = Math::Bits(value);
         return ((bits & 0x7F800000u) != 0x7F800000u) & (bits != 0x80000000u);
     }
     // SetPositionAxis when the steady case does not apply.
