@@ -343,9 +343,17 @@ struct PhysicsState {
     int rayDepth = 0;
 };
 
-PhysicsState& State() {
+// The state is made on first use. The lookups, many a step, only read a plain pointer set
+// then: the guarded making of the state itself stays out of line, and they inline.
+PhysicsState& MakeState() {
     static PhysicsState state;
     return state;
+}
+PhysicsState* madeState = nullptr;
+PhysicsState& State() {
+    if (!madeState) [[unlikely]]
+        madeState = &MakeState();
+    return *madeState;
 }
 
 long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y); }
@@ -468,6 +476,11 @@ struct PhysicsInternal {
     // collider's centre and size. While those are the same, bit for bit, the footprint is the
     // last one with the centre worked out afresh from the same offset.
     static Footprint MovedFootprint(BoxCollider& collider) {
+        return ShapedFootprint(collider, collider._bodyShape, collider._bodyFootprint);
+    }
+    // FootprintOf from the shape the last one (`last`) was worked out with, when the collider
+    // has the same shape again (see MovedFootprint); the shape kept otherwise, for next time.
+    static Footprint ShapedFootprint(const BoxCollider& collider, BoxCollider::Shape& shape, const Footprint& last) {
         static_assert(sizeof(BoxCollider::ShapeKey) == 13 * sizeof(float), "compared bit for bit: no padding");
         static_assert(sizeof(Footprint) == 8 * sizeof(float), "compared bit for bit: no padding");
         const Transform& transform = collider.Transform();
@@ -476,15 +489,15 @@ struct PhysicsInternal {
         key.scale = transform.LossyScale();
         key.center = collider.center;
         key.size = collider.size;
-        if (collider._shapeKnown && std::memcmp(&key, &collider._shapeKey, sizeof key) == 0) {
-            const Vector3 center = transform.Position() + collider._shapeOffset;
-            Footprint footprint = collider._bodyFootprint;
+        if (shape.known && std::memcmp(&key, &shape.key, sizeof key) == 0) {
+            const Vector3 center = transform.Position() + shape.offset;
+            Footprint footprint = last;
             footprint.center = {center.x, center.y};
             return footprint;
         }
-        collider._shapeKey = key;
-        collider._shapeOffset = key.rotation * (key.scale * key.center);
-        collider._shapeKnown = true;
+        shape.key = key;
+        shape.offset = key.rotation * (key.scale * key.center);
+        shape.known = true;
         return FootprintOf(collider);
     }
 
@@ -644,7 +657,9 @@ struct PhysicsInternal {
     static void Grid(BoxCollider& collider) {
         PhysicsState& state = State();
         ++state.staticsVersion;
-        const Footprint footprint = FootprintOf(collider);
+        // A cell put elsewhere on the board keeps its turn, scale and size: its footprint is the
+        // one it was last gridded with, moved (kept only with the footprint that goes with it).
+        const Footprint footprint = ShapedFootprint(collider, collider._gridShape, collider._footprint);
         const Vector2 min = MinOf(footprint), max = MaxOf(footprint);
         const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
         const long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
@@ -652,6 +667,7 @@ struct PhysicsInternal {
             cells > MaxGridCellsPerCollider) {
             InsertInOrder(state.wide, &collider);
             collider._wide = true;
+            collider._gridShape.known = false; // its footprint is not kept
             collider._gridCenter = collider.center;
             collider._gridSize = collider.size;
             return;

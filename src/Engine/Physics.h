@@ -156,14 +156,18 @@ private:
     Planar::Reach _bodyReach;
     unsigned long long _footprintSerial = 0; // grows each time it is worked out
     // What that footprint was worked out from besides the position, and the centre's offset
-    // from the position: a body that only moved takes the same footprint, moved.
+    // from the position: a body that only moved takes the same footprint, moved. The same is
+    // kept for the footprint it was last gridded with (a cell put elsewhere on the board).
     struct ShapeKey {
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vector3 scale{0.0f}, center{0.0f}, size{0.0f};
     };
-    bool _shapeKnown = false;
-    ShapeKey _shapeKey;
-    Vector3 _shapeOffset{0.0f};
+    struct Shape {
+        bool known = false;
+        ShapeKey key;
+        Vector3 offset{0.0f};
+    };
+    Shape _bodyShape, _gridShape;
     bool _nearKnown = false;
     unsigned long long _nearWorld[5] = {};
     Planar::Footprint _nearFootprint;

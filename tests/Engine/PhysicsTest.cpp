@@ -221,6 +221,56 @@ TEST_F(PhysicsTest, AWallGivenANewSizeOrCentreIsFoundWhereItNowReaches) {
     }
 }
 
+// A wall gridded once and then moved keeps its shape only while its turn, its scale (its
+// own or the board's above it) and its size stay the same: each change below is found by the
+// next query, along the board plane's rays.
+TEST_F(PhysicsTest, AWallMovedTurnedOrScaledAfterGriddingIsFoundWhereItNowStands) {
+    SceneObject* board = SceneObject::Create("board");
+    SceneObject* wall = Box("wall", {5, 0, 0}, {1, 4, 1});
+    wall->Transform().SetParent(&board->Transform());
+    struct Step {
+        const char* what;
+        void (*change)(Transform& board, Transform& wall);
+        float rayY, distance; // along x from x = 0; below 0: nothing met
+    };
+    const Step steps[] = {
+        {"as placed", [](Transform&, Transform&) {}, 1.5f, 4.5f},
+        {"the board moved",
+         [](Transform& b, Transform&) {
+             b.SetPosition({3, 0, 0});
+         },
+         1.5f, 7.5f},
+        {"the wall turned a quarter",
+         [](Transform&, Transform& w) {
+             w.SetLocalEulerAngles({0, 0, 90});
+         },
+         1.5f, -1.0f},
+        {"the same, across its new length", [](Transform&, Transform&) {}, 0.0f, 6.0f},
+        {"the board scaled", [](Transform& b, Transform&) { b.SetLocalScale(Vector3(2.0f)); }, 0.8f, 9.0f},
+        {"the wall turned back, the board moved",
+         [](Transform& b, Transform& w) {
+             w.SetLocalEulerAngles({0, 0, 0});
+             b.SetPosition({0, 0, 0});
+         },
+         3.0f, 9.0f},
+        {"the wall resized and moved",
+         [](Transform&, Transform& w) {
+             w.Object().GetComponent<BoxCollider>()->size = {1, 1, 1};
+             w.SetLocalPosition({4, 0, 0});
+         },
+         1.5f, -1.0f},
+        {"the same, on its row", [](Transform&, Transform&) {}, 0.0f, 7.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(board->Transform(), wall->Transform());
+        const auto hit = Physics::Raycast({0, step.rayY, 0}, {1, 0, 0});
+        ASSERT_EQ(hit.has_value(), step.distance >= 0.0f);
+        if (hit) { EXPECT_NEAR(hit->distance, step.distance, 1e-4f); }
+        RunFrames(1);
+    }
+}
+
 TEST_F(PhysicsTest, StepRunsInTheFrameLoopsFixedSteps) {
     SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
     Body(piece, {1, 0, 0});
