@@ -63,16 +63,30 @@ public:
     // The frame-stage hooks a component type defines (bits of StageHook), so that each stage
     // walks only the components that do something in it. Worked out when the component is
     // added (SceneObject::AddComponent); a type that overrides none of them costs no stage.
-    enum StageHook : uint8_t { FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4, AllStageHooks = 7 };
+    // ContactHook: it hears contacts (OnContact, OnTriggerEnter or OnTriggerExit), so that the
+    // physics calls only those that do.
+    enum StageHook : uint8_t {
+        FixedUpdateHook = 1,
+        UpdateHook = 2,
+        LateUpdateHook = 4,
+        AllStageHooks = 7,
+        ContactHook = 8,
+    };
     template <class T>
     static constexpr uint8_t StageHooksOf() {
         using Hook = void (Component::*)();
+        using Meet = void (Component::*)(Component&);
         uint8_t hooks = 0;
         if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), Hook>) hooks |= FixedUpdateHook;
         if constexpr (!std::is_same_v<decltype(&T::OnUpdate), Hook>) hooks |= UpdateHook;
         if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), Hook>) hooks |= LateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnContact), Meet> ||
+                      !std::is_same_v<decltype(&T::OnTriggerEnter), Meet> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), Meet>)
+            hooks |= ContactHook;
         return hooks;
     }
+    bool HearsContacts() const { return _stageHooks & ContactHook; }
 
 private:
     friend class World;
@@ -88,7 +102,7 @@ private:
     bool _live = false;         // OnEnable ran without a matching OnDisable
     bool _destroyed = false;    // destruction requested or done
     bool _waitingStart = false; // in the world's list of components still to start
-    uint8_t _stageHooks = AllStageHooks;
+    uint8_t _stageHooks = AllStageHooks | ContactHook;
     uint32_t _typeIndex = 0;             // ComponentTypes::IndexOf its own type, once attached (0: not known)
     size_t _registryIndex = 0;           // place in the world's component list
     uint32_t _stageSlots[3] = {0, 0, 0}; // places in the world's per-stage lists

@@ -838,15 +838,19 @@ bool SameBodyOrObject(const BoxCollider& a, const BoxCollider& b) {
 
 // Callbacks may add or destroy components: the receivers are held by Refs taken first. The
 // scratch list is the step's own; a delivery within a delivery (a callback that steps the
-// physics itself) uses a list of its own.
+// physics itself) uses a list of its own. Only components that hear contacts are called
+// (the others' callbacks do nothing), so most objects need no list at all.
 void Deliver(Component& target, Component& other, bool trigger, bool exit) {
+    const auto& components = target.Object().Components();
+    if (std::none_of(components.begin(), components.end(), [](const auto& c) { return c->HearsContacts(); })) return;
     static bool delivering = false;
     std::vector<Ref<Component>> nested;
     std::vector<Ref<Component>>& receivers = delivering ? nested : State().receivers;
     const bool outer = !delivering;
     delivering = true;
     receivers.clear();
-    for (const auto& component : target.Object().Components()) receivers.emplace_back(component.get());
+    for (const auto& component : components)
+        if (component->HearsContacts()) receivers.emplace_back(component.get());
     for (size_t i = 0; i < receivers.size(); ++i) {
         Component* receiver = receivers[i].Get();
         if (!receiver || !receiver->IsActiveAndEnabled()) continue;
