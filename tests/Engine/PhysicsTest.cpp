@@ -26,6 +26,21 @@ struct Listener : Component {
     void OnTriggerExit(Component&) override { ++exits; }
 };
 
+// Components that hear one kind of report each (the first through a base class).
+struct HearsEnters : Component {
+    int enters = 0;
+    void OnTriggerEnter(Component&) override { ++enters; }
+};
+struct HearsEntersToo : HearsEnters {};
+struct HearsExits : Component {
+    int exits = 0;
+    void OnTriggerExit(Component&) override { ++exits; }
+};
+struct HearsContacts : Component {
+    int contacts = 0;
+    void OnContact(Component&) override { ++contacts; }
+};
+
 class PhysicsTest : public EngineTest {
 protected:
     SceneObject* Box(const std::string& name, Vector3 position, Vector3 size = Vector3(1.0f), bool trigger = false) {
@@ -269,6 +284,26 @@ TEST_F(PhysicsTest, AWallMovedTurnedOrScaledAfterGriddingIsFoundWhereItNowStands
         if (hit) { EXPECT_NEAR(hit->distance, step.distance, 1e-4f); }
         RunFrames(1);
     }
+}
+
+// Each report reaches a component that overrides only its own callback, or inherits it.
+TEST_F(PhysicsTest, AComponentHearingOneKindOfReportHearsIt) {
+    SceneObject* cell = Box("cell", {0, 0, 0}, Vector3(1.0f), true);
+    auto* enters = cell->AddComponent<HearsEntersToo>();
+    auto* exits = cell->AddComponent<HearsExits>();
+    SceneObject* piece = Box("piece", {5, 0, 0}, Vector3(0.9f));
+    Body(piece, Vector3(0.0f), true);
+    auto* contacts = piece->AddComponent<HearsContacts>();
+    Box("wall", {5, 3, 0});
+    Physics::Step(0.02f);
+    piece->GetComponent<Rigidbody>()->MovePosition({0, 0, 0});
+    Physics::Step(0.02f);
+    EXPECT_EQ(enters->enters, 1);
+    piece->GetComponent<Rigidbody>()->MovePosition({5, 2.05f, 0}); // against the wall
+    Physics::Step(0.02f);
+    EXPECT_EQ(exits->exits, 1);
+    EXPECT_EQ(contacts->contacts, 1);
+    EXPECT_EQ(enters->enters, 1);
 }
 
 TEST_F(PhysicsTest, StepRunsInTheFrameLoopsFixedSteps) {
