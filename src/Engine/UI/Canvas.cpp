@@ -7,6 +7,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/ModalPanel.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 namespace {
@@ -53,6 +54,25 @@ std::vector<Component*> Canvas::Elements() const {
 void Canvas::Elements(std::vector<Component*>& elements) const {
     elements.clear();
     if (Object().ActiveInHierarchy()) Collect(Object(), *this, elements);
+}
+
+const std::vector<Canvas::HitElement>& Canvas::HitElements() const {
+    const unsigned long long stamp[3] = {SceneObject::structureChanges, SceneObject::destroyMarks,
+                                         SceneObject::activeChanges};
+    if (std::equal(stamp, stamp + 3, _hitStamp)) return _hitElements;
+    std::copy(stamp, stamp + 3, _hitStamp);
+    static std::vector<Component*> elements; // no game code runs in here: one list serves all
+    Elements(elements);
+    _hitElements.clear();
+    for (Component* element : elements) {
+        HitElement& hit = _hitElements.emplace_back();
+        hit.element = element;
+        hit.graphic = ComponentAs<Graphic>(element);
+        hit.button = hit.graphic ? nullptr : ComponentAs<Button>(element);
+        hit.rect = element->GetComponent<RectTransform>();
+    }
+    elements.clear();
+    return _hitElements;
 }
 
 bool Canvas::IsGameInputBlocked() {

@@ -16,6 +16,10 @@
 
 namespace Engine {
 
+class Button;
+class Graphic;
+class RectTransform;
+
 class Canvas : public Component {
 public:
     static constexpr float ReferenceWidth = 1080.0f;
@@ -43,6 +47,20 @@ public:
     // The same into a list the caller keeps (cleared first), which allocates nothing once grown.
     void Elements(std::vector<Component*>& elements) const;
 
+    // Elements() as the hit tests read it, each element with what it is and the rectangle it
+    // lays out by. The list is kept from one call to the next while no object anywhere is
+    // switched on or off, gains or loses a component or a parent, or is marked for destruction
+    // (the counters of SceneObject): what it holds changes only then. What an element shows and
+    // where (enabled flags, raycastTarget, rectangles, scales) is read by the caller each time.
+    // Do not keep the reference past a change of that kind.
+    struct HitElement {
+        Component* element = nullptr;
+        Graphic* graphic = nullptr;          // the element as a Graphic, or nullptr
+        Button* button = nullptr;            // the element as a Button, or nullptr
+        const RectTransform* rect = nullptr; // the RectTransform of its object, or nullptr
+    };
+    const std::vector<HitElement>& HitElements() const;
+
     // Every existing canvas in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
     // Whether something stands in front of the game now: a shown canvas that blocks the game's
@@ -53,6 +71,8 @@ public:
 
 private:
     LiveList<Canvas> _live{this};
+    mutable std::vector<HitElement> _hitElements;
+    mutable unsigned long long _hitStamp[3] = {~0ull, ~0ull, ~0ull}; // the counters it was made at
 };
 
 } // namespace Engine

@@ -31,6 +31,8 @@ public:
     bool IsReady() const;
     // Adds the hits of this canvas at `screenPoint`, topmost first.
     void Raycast(const Vector2& screenPoint, std::vector<UIRaycastResult>& results) const;
+    // The first of those alone (false when nothing of this canvas is hit): what a touch goes to.
+    bool RaycastTopmost(const Vector2& screenPoint, UIRaycastResult& hit) const;
 
     static const std::vector<GraphicRaycaster*>& All() { return LiveList<GraphicRaycaster>::All(); }
 

@@ -59,43 +59,52 @@ Rect RectTransform::LayoutRect() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    // The chain from this rectangle up to the top, laid out from the top down once. Hit tests
+    // The chain from this rectangle up to the top, found in one walk up the hierarchy (with
+    // which of its rectangles are root canvases) and laid out from the top down once. Hit tests
     // ask for rectangles at every touch: an interface a few levels deep needs no heap.
+    struct Link {
+        const RectTransform* rect;
+        bool hasCanvas;
+        size_t canvasesBelow; // canvases on the objects below this rectangle's object
+        bool root;            // a canvas with no canvas above it: it covers the screen
+        Rect layout;
+    };
     constexpr size_t InlineDepth = 16;
-    const RectTransform* inlineChain[InlineDepth];
-    Rect inlineLayouts[InlineDepth];
-    std::vector<const RectTransform*> deepChain;
-    std::vector<Rect> deepLayouts;
-    size_t depth = 0;
-    for (const RectTransform* at = this; at; at = at->ParentRect()) ++depth;
-    if (depth > InlineDepth) {
-        deepChain.resize(depth);
-        deepLayouts.resize(depth);
+    Link inlineLinks[InlineDepth];
+    std::vector<Link> deepLinks;
+    size_t depth = 0, canvases = 0;
+    for (const Engine::Transform* at = &Transform(); at; at = at->Parent()) {
+        const SceneObject& object = at->Object();
+        const RectTransform* rect = at == &Transform() ? this : object.GetComponent<RectTransform>();
+        const bool hasCanvas = object.GetComponent<Canvas>() != nullptr;
+        if (rect) {
+            const Link link{rect, hasCanvas, canvases, false, {}};
+            if (depth < InlineDepth) {
+                inlineLinks[depth] = link;
+            } else {
+                if (deepLinks.empty()) deepLinks.assign(inlineLinks, inlineLinks + InlineDepth);
+                deepLinks.push_back(link);
+            }
+            ++depth;
+        }
+        canvases += hasCanvas;
     }
-    struct {
-        const RectTransform** items;
-        size_t count;
-        size_t size() const { return count; }
-        const RectTransform* operator[](size_t i) const { return items[i]; }
-    } chain{depth > InlineDepth ? deepChain.data() : inlineChain, depth};
-    Rect* layouts = depth > InlineDepth ? deepLayouts.data() : inlineLayouts;
-    {
-        size_t i = 0;
-        for (const RectTransform* at = this; at; at = at->ParentRect()) chain.items[i++] = at;
-    }
+    Link* chain = depth > InlineDepth ? deepLinks.data() : inlineLinks;
+    for (size_t i = 0; i < depth; ++i) chain[i].root = chain[i].hasCanvas && chain[i].canvasesBelow + 1 == canvases;
     Rect parent = ScreenInUnits();
-    for (size_t i = chain.size(); i-- > 0;) {
-        layouts[i] = IsRootCanvas(*chain[i]) ? ScreenInUnits() : Layout(*chain[i], parent);
-        parent = layouts[i];
+    for (size_t i = depth; i-- > 0;) {
+        chain[i].layout = chain[i].root ? ScreenInUnits() : Layout(*chain[i].rect, parent);
+        parent = chain[i].layout;
     }
     // Each rectangle's scale acts about its pivot on everything below it, itself included.
-    Vector2 low = layouts[0].Min(), high = layouts[0].Max();
-    for (size_t i = 0; i < chain.size(); ++i) {
-        if (IsRootCanvas(*chain[i])) continue;
-        const Vector3 scale3 = chain[i]->Transform().LocalScale();
+    const Rect& own = chain[0].layout;
+    Vector2 low = own.Min(), high = own.Max();
+    for (size_t i = 0; i < depth; ++i) {
+        if (chain[i].root) continue;
+        const Vector3 scale3 = chain[i].rect->Transform().LocalScale();
         const Vector2 scale{scale3.x, scale3.y};
         if (scale == Vector2(1.0f)) continue;
-        const Vector2 pivotAt = layouts[i].Min() + layouts[i].Size() * chain[i]->pivot;
+        const Vector2 pivotAt = chain[i].layout.Min() + chain[i].layout.Size() * chain[i].rect->pivot;
         low = pivotAt + (low - pivotAt) * scale;
         high = pivotAt + (high - pivotAt) * scale;
     }
@@ -103,8 +112,8 @@ Rect RectTransform::ScreenRect() const {
     const Vector2 min = glm::min(low, high) * pixels, max = glm::max(low, high) * pixels;
     Rect result = Rect::MinMax(min, max);
     // A rectangle squeezed past nothing by its size delta stays empty; it does not turn over.
-    if (!(layouts[0].width > 0.0f)) result.width = 0.0f;
-    if (!(layouts[0].height > 0.0f)) result.height = 0.0f;
+    if (!(own.width > 0.0f)) result.width = 0.0f;
+    if (!(own.height > 0.0f)) result.height = 0.0f;
     return result;
 }
 
