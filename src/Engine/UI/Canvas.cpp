@@ -7,7 +7,6 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/ModalPanel.h"
-#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 namespace {
@@ -64,12 +63,22 @@ const std::vector<Canvas::HitElement>& Canvas::HitElements() const {
     static std::vector<Component*> elements; // no game code runs in here: one list serves all
     Elements(elements);
     _hitElements.clear();
+    _hitChains.clear();
     for (Component* element : elements) {
         HitElement& hit = _hitElements.emplace_back();
         hit.element = element;
         hit.graphic = ComponentAs<Graphic>(element);
         hit.button = hit.graphic ? nullptr : ComponentAs<Button>(element);
         hit.rect = element->GetComponent<RectTransform>();
+        const size_t first = _hitChains.size();
+        if (hit.rect) hit.rect->Chain(_hitChains);
+        hit.chainLength = _hitChains.size() - first;
+    }
+    // The chains stand still now: each element points at its own.
+    size_t at = 0;
+    for (HitElement& hit : _hitElements) {
+        hit.chain = _hitChains.data() + at;
+        at += hit.chainLength;
     }
     elements.clear();
     return _hitElements;

@@ -13,12 +13,12 @@
 #include "Engine/Component.h"
 #include "Engine/Rendering/LiveList.h"
 #include "Engine/UI/Rect.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 
 class Button;
 class Graphic;
-class RectTransform;
 
 class Canvas : public Component {
 public:
@@ -58,6 +58,11 @@ public:
         Graphic* graphic = nullptr;          // the element as a Graphic, or nullptr
         Button* button = nullptr;            // the element as a Button, or nullptr
         const RectTransform* rect = nullptr; // the RectTransform of its object, or nullptr
+        // What that rectangle lays out through (RectTransform::Chain); empty without one.
+        const RectTransform::Link* chain = nullptr;
+        size_t chainLength = 0;
+        // Its rectangle on screen now (RectTransform::ScreenRect), empty without one.
+        Rect ScreenRect() const { return rect ? RectTransform::ScreenRectThrough(chain, chainLength) : Rect{}; }
     };
     const std::vector<HitElement>& HitElements() const;
 
@@ -72,6 +77,7 @@ public:
 private:
     LiveList<Canvas> _live{this};
     mutable std::vector<HitElement> _hitElements;
+    mutable std::vector<RectTransform::Link> _hitChains; // the elements' chains, one after another
     mutable unsigned long long _hitStamp[3] = {~0ull, ~0ull, ~0ull}; // the counters it was made at
 };
 

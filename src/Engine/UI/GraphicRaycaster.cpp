@@ -4,7 +4,6 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Graphic.h"
-#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 
@@ -30,7 +29,7 @@ bool Hits(const Canvas::HitElement& element, const Vector2& screenPoint) {
         return false;
     }
     // An element without a rectangle has an empty one, which holds no point.
-    return element.rect && element.rect->ScreenRect().Contains(screenPoint);
+    return element.ScreenRect().Contains(screenPoint);
 }
 
 } // namespace

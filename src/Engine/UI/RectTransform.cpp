@@ -58,53 +58,102 @@ Rect RectTransform::LayoutRect() const {
     return Layout(*this, ParentLayoutRect());
 }
 
-Rect RectTransform::ScreenRect() const {
-    // The chain from this rectangle up to the top, found in one walk up the hierarchy (with
-    // which of its rectangles are root canvases) and laid out from the top down once. Hit tests
-    // ask for rectangles at every touch: an interface a few levels deep needs no heap.
-    struct Link {
-        const RectTransform* rect;
-        bool hasCanvas;
-        size_t canvasesBelow; // canvases on the objects below this rectangle's object
-        bool root;            // a canvas with no canvas above it: it covers the screen
-        Rect layout;
-    };
+// The walk up behind Chain() and ScreenRect(): calls `add(rect, root)` for this rectangle and
+// each nearest one above it, bottom first. A rectangle is a root canvas when its object holds a
+// canvas and no object above does, so the flags are known once the walk has reached the top:
+// the links are marked after it.
+namespace {
+
+template <class Add, class MarkRoots>
+size_t WalkChain(const RectTransform& from, Add&& add, MarkRoots&& markRoots) {
+    size_t length = 0, canvases = 0;
+    // Per link, the canvases on the objects below its own; the rest of the walk adds the others.
     constexpr size_t InlineDepth = 16;
-    Link inlineLinks[InlineDepth];
-    std::vector<Link> deepLinks;
-    size_t depth = 0, canvases = 0;
-    for (const Engine::Transform* at = &Transform(); at; at = at->Parent()) {
+    size_t inlineBelow[InlineDepth];
+    bool inlineHas[InlineDepth];
+    std::vector<size_t> deepBelow;
+    std::vector<char> deepHas;
+    for (const Engine::Transform* at = &from.Transform(); at; at = at->Parent()) {
         const SceneObject& object = at->Object();
-        const RectTransform* rect = at == &Transform() ? this : object.GetComponent<RectTransform>();
+        const RectTransform* rect = at == &from.Transform() ? &from : object.GetComponent<RectTransform>();
         const bool hasCanvas = object.GetComponent<Canvas>() != nullptr;
         if (rect) {
-            const Link link{rect, hasCanvas, canvases, false, {}};
-            if (depth < InlineDepth) {
-                inlineLinks[depth] = link;
+            if (length < InlineDepth) {
+                inlineBelow[length] = canvases;
+                inlineHas[length] = hasCanvas;
             } else {
-                if (deepLinks.empty()) deepLinks.assign(inlineLinks, inlineLinks + InlineDepth);
-                deepLinks.push_back(link);
+                if (deepBelow.empty()) {
+                    deepBelow.assign(inlineBelow, inlineBelow + InlineDepth);
+                    deepHas.assign(inlineHas, inlineHas + InlineDepth);
+                }
+                deepBelow.push_back(canvases);
+                deepHas.push_back(hasCanvas);
             }
-            ++depth;
+            add(rect);
+            ++length;
         }
         canvases += hasCanvas;
     }
-    Link* chain = depth > InlineDepth ? deepLinks.data() : inlineLinks;
-    for (size_t i = 0; i < depth; ++i) chain[i].root = chain[i].hasCanvas && chain[i].canvasesBelow + 1 == canvases;
-    Rect parent = ScreenInUnits();
-    for (size_t i = depth; i-- > 0;) {
-        chain[i].layout = chain[i].root ? ScreenInUnits() : Layout(*chain[i].rect, parent);
-        parent = chain[i].layout;
+    for (size_t i = 0; i < length; ++i) {
+        const bool has = length > InlineDepth ? deepHas[i] != 0 : inlineHas[i];
+        const size_t below = length > InlineDepth ? deepBelow[i] : inlineBelow[i];
+        markRoots(i, has && below + 1 == canvases);
+    }
+    return length;
+}
+
+} // namespace
+
+void RectTransform::Chain(std::vector<Link>& into) const {
+    const size_t first = into.size();
+    WalkChain(
+        *this, [&](const RectTransform* rect) { into.push_back({rect, false}); },
+        [&](size_t i, bool root) { into[first + i].root = root; });
+}
+
+Rect RectTransform::ScreenRect() const {
+    // Hit tests ask for rectangles at every touch: an interface a few levels deep needs no heap.
+    constexpr size_t InlineDepth = 16;
+    Link inlineChain[InlineDepth];
+    std::vector<Link> deepChain;
+    size_t length = 0;
+    WalkChain(
+        *this,
+        [&](const RectTransform* rect) {
+            if (length < InlineDepth) {
+                inlineChain[length] = {rect, false};
+            } else {
+                if (deepChain.empty()) deepChain.assign(inlineChain, inlineChain + InlineDepth);
+                deepChain.push_back({rect, false});
+            }
+            ++length;
+        },
+        [&](size_t i, bool root) { (length > InlineDepth ? deepChain.data() : inlineChain)[i].root = root; });
+    return ScreenRectThrough(length > InlineDepth ? deepChain.data() : inlineChain, length);
+}
+
+Rect RectTransform::ScreenRectThrough(const Link* chain, size_t length) {
+    // The chain laid out from the top down once.
+    constexpr size_t InlineDepth = 16;
+    Rect inlineLayouts[InlineDepth];
+    std::vector<Rect> deepLayouts;
+    if (length > InlineDepth) deepLayouts.resize(length);
+    Rect* layouts = length > InlineDepth ? deepLayouts.data() : inlineLayouts;
+    const Rect screen = ScreenInUnits();
+    Rect parent = screen;
+    for (size_t i = length; i-- > 0;) {
+        layouts[i] = chain[i].root ? screen : Layout(*chain[i].rect, parent);
+        parent = layouts[i];
     }
     // Each rectangle's scale acts about its pivot on everything below it, itself included.
-    const Rect& own = chain[0].layout;
+    const Rect& own = layouts[0];
     Vector2 low = own.Min(), high = own.Max();
-    for (size_t i = 0; i < depth; ++i) {
+    for (size_t i = 0; i < length; ++i) {
         if (chain[i].root) continue;
         const Vector3 scale3 = chain[i].rect->Transform().LocalScale();
         const Vector2 scale{scale3.x, scale3.y};
         if (scale == Vector2(1.0f)) continue;
-        const Vector2 pivotAt = chain[i].layout.Min() + chain[i].layout.Size() * chain[i].rect->pivot;
+        const Vector2 pivotAt = layouts[i].Min() + layouts[i].Size() * chain[i].rect->pivot;
         low = pivotAt + (low - pivotAt) * scale;
         high = pivotAt + (high - pivotAt) * scale;
     }
