@@ -56,8 +56,8 @@ const std::vector<std::pair<Canvas*, const GraphicRaycaster*>>& CanvasesTopDown(
 // The object of the topmost hit at `screenPoint` (RaycastAll's first), or nullptr.
 SceneObject* TopmostAt(const Vector2& screenPoint) {
     UIRaycastResult hit;
-    for (const auto& [canvas, raycaster] : CanvasesTopDown())
-        if (raycaster->RaycastTopmost(screenPoint, hit)) return hit.object;
+    for (const auto& entry : CanvasesTopDown())
+        if (GraphicRaycaster::TopmostOf(*entry.first, screenPoint, hit)) return hit.object;
     return nullptr;
 }
 

@@ -46,13 +46,15 @@ void GraphicRaycaster::Raycast(const Vector2& screenPoint, std::vector<UIRaycast
 }
 
 bool GraphicRaycaster::RaycastTopmost(const Vector2& screenPoint, UIRaycastResult& hit) const {
-    if (!IsReady()) return false;
-    Canvas* canvas = GetCanvas();
-    const std::vector<Canvas::HitElement>& elements = canvas->HitElements();
+    return IsReady() && TopmostOf(*GetCanvas(), screenPoint, hit);
+}
+
+bool GraphicRaycaster::TopmostOf(Canvas& canvas, const Vector2& screenPoint, UIRaycastResult& hit) {
+    const std::vector<Canvas::HitElement>& elements = canvas.HitElements();
     for (int depth = static_cast<int>(elements.size()) - 1; depth >= 0; --depth) {
         const Canvas::HitElement& element = elements[static_cast<size_t>(depth)];
         if (!Hits(element, screenPoint)) continue;
-        hit = {element.element, &element.element->Object(), canvas, canvas->sortingOrder, depth};
+        hit = {element.element, &element.element->Object(), &canvas, canvas.sortingOrder, depth};
         return true;
     }
     return false;
