@@ -1,12 +1,19 @@
 #include "Vorl/Cryptography.h"
 
+// The key derivation and the cipher use libcrypto's own SHA-1 and AES block functions, not its
+// EVP layer: the first EVP call of a process sets up libcrypto's algorithm tables and fetches
+// the algorithms, which took about 3 ms of every start that reads a save, more than the rest
+// of the game's boot. These calls are marked for retirement in libcrypto 3, hence the switch.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "Vorl/Device.h"
 
@@ -30,11 +37,62 @@ std::string AsciiBytes(std::string_view text) {
     return bytes;
 }
 
+// PBKDF2 with HMAC-SHA1: the password's inner and outer pads are hashed once, and each round
+// continues from those two states, so a round costs two SHA-1 blocks.
+void Pbkdf2HmacSha1(const std::string& password, const std::string& salt, int iterations, unsigned char* out,
+                    int length) {
+    unsigned char block[SHA_CBLOCK] = {};
+    if (password.size() > sizeof block)
+        SHA1(reinterpret_cast<const unsigned char*>(password.data()), password.size(), block);
+    else
+        std::memcpy(block, password.data(), password.size());
+    unsigned char pad[SHA_CBLOCK];
+    SHA_CTX inner, outer;
+    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x36;
+    SHA1_Init(&inner);
+    SHA1_Update(&inner, pad, sizeof pad);
+    for (size_t i = 0; i < sizeof pad; ++i) pad[i] = block[i] ^ 0x5C;
+    SHA1_Init(&outer);
+    SHA1_Update(&outer, pad, sizeof pad);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(pad, sizeof pad);
+    // One HMAC of `message` (the inner hash, then the outer over it) into `digest`.
+    auto hmac = [&](const unsigned char* message, size_t size, const unsigned char* suffix, size_t suffixSize,
+                    unsigned char(&digest)[SHA_DIGEST_LENGTH]) {
+        SHA_CTX context = inner;
+        SHA1_Update(&context, message, size);
+        if (suffixSize) SHA1_Update(&context, suffix, suffixSize);
+        SHA1_Final(digest, &context);
+        context = outer;
+        SHA1_Update(&context, digest, SHA_DIGEST_LENGTH);
+        SHA1_Final(digest, &context);
+        OPENSSL_cleanse(&context, sizeof context);
+    };
+    for (unsigned index = 1, offset = 0; offset < static_cast<unsigned>(length); ++index, offset += SHA_DIGEST_LENGTH) {
+        const unsigned char counter[4] = {static_cast<unsigned char>(index >> 24),
+                                          static_cast<unsigned char>(index >> 16),
+                                          static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
+        unsigned char u[SHA_DIGEST_LENGTH], sum[SHA_DIGEST_LENGTH];
+        hmac(reinterpret_cast<const unsigned char*>(salt.data()), salt.size(), counter, sizeof counter, u);
+        std::memcpy(sum, u, sizeof sum);
+        for (int round = 1; round < iterations; ++round) {
+            hmac(u, sizeof u, nullptr, 0, u);
+            for (size_t i = 0; i < sizeof sum; ++i) sum[i] ^= u[i];
+        }
+        for (unsigned i = 0; i < SHA_DIGEST_LENGTH && offset + i < static_cast<unsigned>(length); ++i)
+            out[offset + i] = sum[i];
+        OPENSSL_cleanse(u, sizeof u);
+        OPENSSL_cleanse(sum, sizeof sum);
+    }
+    OPENSSL_cleanse(&inner, sizeof inner);
+    OPENSSL_cleanse(&outer, sizeof outer);
+}
+
 // The key of a password and salt. Deriving it is a thousand rounds of HMAC-SHA1, and every
 // saved file read or written asks for the same settings' key: the last one derived is kept
 // (the settings it comes from are in the game itself), so a start that reads all the records
 // derives it once. Files are read and written on a worker thread: the kept key is locked.
-bool DeriveKey(const std::string& password, const std::string& salt, unsigned char (&key)[KeySize]) {
+void DeriveKey(const std::string& password, const std::string& salt, unsigned char (&key)[KeySize]) {
     struct Kept {
         std::mutex lock;
         bool set = false;
@@ -44,22 +102,13 @@ bool DeriveKey(const std::string& password, const std::string& salt, unsigned ch
     static Kept kept;
     const std::lock_guard<std::mutex> hold(kept.lock);
     if (!kept.set || kept.password != password || kept.salt != salt) {
-        kept.set = false;
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()),
-                                   reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                                   Iterations, KeySize, kept.key) != 1)
-            return false;
+        Pbkdf2HmacSha1(password, salt, Iterations, kept.key, KeySize);
         kept.password = password;
         kept.salt = salt;
         kept.set = true;
     }
     std::copy(std::begin(kept.key), std::end(kept.key), std::begin(key));
-    return true;
 }
-
-struct CipherDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
 
 // Runs AES-256-CBC without padding over whole blocks. False, with the reason, when the
 // settings cannot make a cipher.
@@ -71,25 +120,22 @@ bool RunCipher(bool encrypting, std::string_view input, std::string& output, std
     const Device& device = *Device::instance();
     const std::string iv = AsciiBytes(device.viKey);
     if (iv.size() != BlockSize) return fail("the initialisation vector is not 16 bytes long");
+    if (input.size() % BlockSize != 0) return fail("the cipher failed");
     const std::string salt = AsciiBytes(device.saltKey);
     unsigned char key[KeySize];
-    if (!DeriveKey(device.passwordHash, salt, key)) return fail("the key derivation failed");
-    std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> context(EVP_CIPHER_CTX_new());
-    const bool ready = context &&
-                       EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key,
-                                         reinterpret_cast<const unsigned char*>(iv.data()), encrypting ? 1 : 0) == 1 &&
-                       EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1;
+    DeriveKey(device.passwordHash, salt, key);
+    AES_KEY schedule;
+    const int made = encrypting ? AES_set_encrypt_key(key, KeySize * 8, &schedule)
+                                : AES_set_decrypt_key(key, KeySize * 8, &schedule);
     OPENSSL_cleanse(key, sizeof key);
-    if (!ready) return fail("the cipher could not be set up");
-
-    std::vector<unsigned char> out(input.size() + BlockSize);
-    int written = 0, last = 0;
-    if (EVP_CipherUpdate(context.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out.data() + written, &last) != 1) {
-        return fail("the cipher failed");
-    }
-    output.assign(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(written + last));
+    if (made != 0) return fail("the cipher could not be set up");
+    unsigned char chain[BlockSize];
+    std::memcpy(chain, iv.data(), BlockSize);
+    output.resize(input.size());
+    AES_cbc_encrypt(reinterpret_cast<const unsigned char*>(input.data()),
+                    reinterpret_cast<unsigned char*>(output.data()), input.size(), &schedule, chain,
+                    encrypting ? AES_ENCRYPT : AES_DECRYPT);
+    OPENSSL_cleanse(&schedule, sizeof schedule);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "Vorl/PortableCipher.h"
 
 #include <cstring>
-#include <vector>
 
 namespace Vorl::PortableCipher {
 namespace {
@@ -51,24 +50,26 @@ std::uint8_t Multiply(std::uint8_t a, std::uint8_t b) {
 }
 
 // The S-box from its definition (multiplicative inverse in GF(2^8), then the affine map), so
-// there is no 256-entry table to mistype.
+// there is no 256-entry table to mistype. The inverses come from the powers of 3, which runs
+// through every non-zero byte: the inverse of 3^i is 3^(255-i).
 const Tables& AesTables() {
     static const Tables tables = [] {
+        std::uint8_t power[255], logarithm[256] = {};
+        std::uint8_t x = 1;
+        for (int i = 0; i < 255; ++i) {
+            power[i] = x;
+            logarithm[x] = static_cast<std::uint8_t>(i);
+            x = static_cast<std::uint8_t>(Times2(x) ^ x); // times 3
+        }
         Tables t{};
-        for (int x = 0; x < 256; ++x) {
-            std::uint8_t inverse = 0;
-            if (x != 0)
-                for (int y = 1; y < 256; ++y)
-                    if (Multiply(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == 1) {
-                        inverse = static_cast<std::uint8_t>(y);
-                        break;
-                    }
+        for (int value = 0; value < 256; ++value) {
+            const std::uint8_t inverse = value == 0 ? 0 : power[(255 - logarithm[value]) % 255];
             std::uint8_t s = inverse;
             for (int shift = 1; shift <= 4; ++shift)
                 s ^= static_cast<std::uint8_t>((inverse << shift) | (inverse >> (8 - shift)));
             s ^= 0x63;
-            t.sbox[x] = s;
-            t.inverse[s] = static_cast<std::uint8_t>(x);
+            t.sbox[value] = s;
+            t.inverse[s] = static_cast<std::uint8_t>(value);
         }
         return t;
     }();
@@ -169,17 +170,32 @@ int LetterValue(std::uint8_t letter) {
 
 } // namespace
 
-Sha1Digest Sha1(std::span<const std::uint8_t> data) {
-    std::uint32_t state[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    std::vector<std::uint8_t> padded(data.begin(), data.end());
-    const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-    padded.push_back(0x80);
-    while (padded.size() % 64 != 56) padded.push_back(0);
-    for (int shift = 56; shift >= 0; shift -= 8) padded.push_back(static_cast<std::uint8_t>(bits >> shift));
-    for (size_t offset = 0; offset < padded.size(); offset += 64) Sha1Block(state, padded.data() + offset);
+Sha1Stream::Sha1Stream() : _state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0}, _block{} {}
+
+void Sha1Stream::Add(std::span<const std::uint8_t> data) {
+    for (const std::uint8_t byte : data) {
+        _block[_length % 64] = byte;
+        if (++_length % 64 == 0) Sha1Block(_state, _block);
+    }
+}
+
+Sha1Digest Sha1Stream::Finish() {
+    const std::uint64_t bits = _length * 8;
+    const std::uint8_t mark = 0x80, zero = 0;
+    Add({&mark, 1});
+    while (_length % 64 != 56) Add({&zero, 1});
+    std::uint8_t size[8];
+    for (int i = 0; i < 8; ++i) size[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    Add(size);
     Sha1Digest digest{};
-    for (int i = 0; i < 20; ++i) digest[i] = static_cast<std::uint8_t>(state[i / 4] >> (24 - 8 * (i % 4)));
+    for (int i = 0; i < 20; ++i) digest[i] = static_cast<std::uint8_t>(_state[i / 4] >> (24 - 8 * (i % 4)));
     return digest;
+}
+
+Sha1Digest Sha1(std::span<const std::uint8_t> data) {
+    Sha1Stream stream;
+    stream.Add(data);
+    return stream.Finish();
 }
 
 Sha1Digest HmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
@@ -190,26 +206,51 @@ Sha1Digest HmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint
     } else if (!key.empty()) {
         std::memcpy(block, key.data(), key.size());
     }
-    std::vector<std::uint8_t> inner(64 + message.size());
-    for (int i = 0; i < 64; ++i) inner[i] = block[i] ^ 0x36;
-    std::copy(message.begin(), message.end(), inner.begin() + 64);
-    const Sha1Digest innerDigest = Sha1(inner);
-    std::uint8_t outer[64 + 20];
-    for (int i = 0; i < 64; ++i) outer[i] = block[i] ^ 0x5C;
-    std::memcpy(outer + 64, innerDigest.data(), 20);
-    return Sha1(outer);
+    std::uint8_t pad[64];
+    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x36;
+    Sha1Stream inner;
+    inner.Add(pad);
+    inner.Add(message);
+    const Sha1Digest innerDigest = inner.Finish();
+    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x5C;
+    Sha1Stream outer;
+    outer.Add(pad);
+    outer.Add(innerDigest);
+    return outer.Finish();
 }
 
 void Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt, int iterations,
                     std::span<std::uint8_t> out) {
-    std::vector<std::uint8_t> message(salt.begin(), salt.end());
-    message.resize(salt.size() + 4);
+    // The key's two pads are hashed once; every HMAC carries on from those states.
+    std::uint8_t block[64] = {};
+    if (password.size() > 64) {
+        const Sha1Digest hashed = Sha1(password);
+        std::memcpy(block, hashed.data(), hashed.size());
+    } else if (!password.empty()) {
+        std::memcpy(block, password.data(), password.size());
+    }
+    std::uint8_t pad[64];
+    Sha1Stream inner, outer;
+    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x36;
+    inner.Add(pad);
+    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x5C;
+    outer.Add(pad);
+    auto hmac = [&](std::span<const std::uint8_t> first, std::span<const std::uint8_t> second) {
+        Sha1Stream stream = inner;
+        stream.Add(first);
+        stream.Add(second);
+        const Sha1Digest innerDigest = stream.Finish();
+        stream = outer;
+        stream.Add(innerDigest);
+        return stream.Finish();
+    };
     for (std::uint32_t blockIndex = 1, offset = 0; offset < out.size(); ++blockIndex, offset += 20) {
-        for (int i = 0; i < 4; ++i) message[salt.size() + i] = static_cast<std::uint8_t>(blockIndex >> (24 - 8 * i));
-        Sha1Digest u = HmacSha1(password, message);
+        std::uint8_t counter[4];
+        for (int i = 0; i < 4; ++i) counter[i] = static_cast<std::uint8_t>(blockIndex >> (24 - 8 * i));
+        Sha1Digest u = hmac(salt, counter);
         Sha1Digest sum = u;
         for (int round = 1; round < iterations; ++round) {
-            u = HmacSha1(password, u);
+            u = hmac(u, {});
             for (int i = 0; i < 20; ++i) sum[i] ^= u[i];
         }
         for (size_t i = 0; i < 20 && offset + i < out.size(); ++i) out[offset + i] = sum[i];

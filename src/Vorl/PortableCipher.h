@@ -16,6 +16,21 @@ namespace Vorl::PortableCipher {
 using Sha1Digest = std::array<std::uint8_t, 20>;
 
 Sha1Digest Sha1(std::span<const std::uint8_t> data);
+
+// SHA-1 over data given in pieces: the same digest as Sha1 over the pieces joined. A copy
+// carries on from where the original stood (HMAC keeps its hashed pads this way).
+class Sha1Stream {
+public:
+    Sha1Stream();
+    void Add(std::span<const std::uint8_t> data);
+    Sha1Digest Finish(); // the stream is spent afterwards
+
+private:
+    std::uint32_t _state[5];
+    std::uint8_t _block[64];
+    std::uint64_t _length = 0; // bytes added
+};
+
 Sha1Digest HmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 // Fills `out` with the derived key (any length).
 void Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt, int iterations,

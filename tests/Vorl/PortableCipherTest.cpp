@@ -8,6 +8,8 @@
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +46,21 @@ TEST(PortableCipherTest, Sha1AndHmacMatchPublishedVectorsAndOpenSsl) {
         std::uint8_t expected[20];
         SHA1(data.data(), data.size(), expected);
         EXPECT_EQ(Hex(Cipher::Sha1(data)), Hex(expected)) << "sha1 of " << size << " bytes";
+        // The same bytes in pieces of random sizes, the stream copied half way: both the copy
+        // and the original finish with the whole digest.
+        Cipher::Sha1Stream stream;
+        std::optional<Cipher::Sha1Stream> copy;
+        for (size_t at = 0; at < size;) {
+            const size_t piece = std::min<size_t>(size - at, random() % 70);
+            stream.Add(std::span(data).subspan(at, piece));
+            at += piece;
+            if (!copy && at >= size / 2) copy = stream;
+            else if (copy)
+                copy->Add(std::span(data).subspan(at - piece, piece));
+        }
+        if (!copy) copy = stream;
+        EXPECT_EQ(Hex(stream.Finish()), Hex(expected)) << "sha1 in pieces of " << size << " bytes";
+        EXPECT_EQ(Hex(copy->Finish()), Hex(expected)) << "sha1 carried on from a copy, " << size << " bytes";
         unsigned int length = 0;
         HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), data.data(), data.size(), expected, &length);
         EXPECT_EQ(Hex(Cipher::HmacSha1(key, data)), Hex(expected)) << "hmac of " << size << " bytes";
