@@ -2,9 +2,9 @@
 #include "Flow/BoardProof.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "Board/LevelManager.h"
@@ -46,7 +46,9 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             _key.push_back(value ? 1u : 0u);
         } else if constexpr (std::is_same_v<T, float>) {
-            _key.push_back(std::isfinite(value) ? std::bit_cast<uint32_t>(value) : 0x7fc00000u);
+            uint32_t bits = 0x7fc00000u;
+            if (std::isfinite(value)) std::memcpy(&bits, &value, sizeof bits);
+            _key.push_back(bits);
         } else if constexpr (std::is_integral_v<T>) {
             static_assert(sizeof(T) <= sizeof(uint32_t), "a level's whole numbers are 32 bits");
             _key.push_back(static_cast<uint32_t>(value));
