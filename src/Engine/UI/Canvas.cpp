@@ -36,9 +36,12 @@ Rect Canvas::ScreenRect() {
 
 bool Canvas::IsShown() const {
     if (!IsActiveAndEnabled() || Object().IsBeingDestroyed()) return false;
+    // The canvases above, read in place (every touch's hit test asks this of every canvas).
     for (const Engine::Transform* at = Transform().Parent(); at; at = at->Parent())
-        for (Canvas* above : at->Object().GetComponents<Canvas>())
-            if (!above->Enabled()) return false;
+        for (const auto& component : at->Object().Components())
+            if (const Canvas* above = ComponentAs<Canvas>(component.get());
+                above && !component->IsDestroyed() && !above->Enabled())
+                return false;
     return true;
 }
 

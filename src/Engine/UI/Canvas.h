@@ -77,7 +77,7 @@ public:
 private:
     LiveList<Canvas> _live{this};
     mutable std::vector<HitElement> _hitElements;
-    mutable std::vector<RectTransform::Link> _hitChains; // the elements' chains, one after another
+    mutable std::vector<RectTransform::Link> _hitChains;             // the elements' chains, one after another
     mutable unsigned long long _hitStamp[3] = {~0ull, ~0ull, ~0ull}; // the counters it was made at
 };
 

@@ -7,7 +7,14 @@
 
 namespace Engine {
 
-Canvas* GraphicRaycaster::GetCanvas() const { return Canvas::Of(Object()); }
+Canvas* GraphicRaycaster::GetCanvas() const {
+    // Which canvas is nearest changes only with components and parents.
+    if (_canvasStamp != SceneObject::structureChanges) {
+        _canvas = Canvas::Of(Object());
+        _canvasStamp = SceneObject::structureChanges;
+    }
+    return _canvas;
+}
 
 bool GraphicRaycaster::IsReady() const {
     if (!IsActiveAndEnabled() || Object().IsBeingDestroyed()) return false;

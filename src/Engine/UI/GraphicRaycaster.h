@@ -41,6 +41,8 @@ public:
 
 private:
     LiveList<GraphicRaycaster> _live{this};
+    mutable Canvas* _canvas = nullptr;               // GetCanvas(), kept
+    mutable unsigned long long _canvasStamp = ~0ull; // SceneObject::structureChanges it was found at
 };
 
 } // namespace Engine

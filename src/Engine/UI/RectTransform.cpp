@@ -107,7 +107,10 @@ size_t WalkChain(const RectTransform& from, Add&& add, MarkRoots&& markRoots) {
 void RectTransform::Chain(std::vector<Link>& into) const {
     const size_t first = into.size();
     WalkChain(
-        *this, [&](const RectTransform* rect) { into.push_back({rect, false}); },
+        *this,
+        [&](const RectTransform* rect) {
+            into.push_back({rect, false});
+        },
         [&](size_t i, bool root) { into[first + i].root = root; });
 }
 
