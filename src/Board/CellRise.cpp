@@ -31,12 +31,7 @@ std::vector<std::unique_ptr<Batch>>& Batches() {
 
 Batch* open = nullptr; // the batch taking tops until the next tween pass
 
-void SetHeight(Engine::MeshRenderer& top, float z) {
-    Engine::Transform& transform = top.Transform();
-    Engine::Vector3 position = transform.Position();
-    position.z = z;
-    transform.SetPosition(position);
-}
+void SetHeight(Engine::MeshRenderer& top, float z) { top.Object().Transform().SetPositionAxis(2, z); }
 
 // The rise at eased progress t: each top from where it stood when the rise began. The start
 // height is read just before the top moves, one top after the other, as each top's own tween

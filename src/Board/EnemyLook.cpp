@@ -14,11 +14,14 @@ void EnemyLook::OnEnable() {
 
 void EnemyLook::OnUpdate() {
     _clock += Engine::Time::deltaTime;
-    const bool shown = mesh && mesh->isVisible;
-    if (spikes) spikes->isVisible = shown;
-    if (core) core->isVisible = shown;
-    if (!spinner) return;
-    spinner->Transform().SetLocalEulerAngles({0.0f, 0.0f, std::fmod(_clock * degreesPerSecond, 360.0f)});
+    const Engine::MeshRenderer* own = mesh.Get();
+    const bool shown = own && own->isVisible;
+    if (Engine::MeshRenderer* part = spikes.Get()) part->isVisible = shown;
+    if (Engine::MeshRenderer* part = core.Get()) part->isVisible = shown;
+    Engine::SceneObject* turned = spinner.Get();
+    if (!turned) return;
+    Engine::Transform& transform = turned->Transform();
+    transform.SetLocalRotation(Engine::Math::EulerAboutZ(Engine::Math::Fmod360(_clock * degreesPerSecond)));
     const float breath = 1.0f + 0.06f * std::sin(_clock * 6.2831853f / breathSeconds);
-    spinner->Transform().SetLocalScale(Engine::Vector3(breath));
+    transform.SetLocalScale(Engine::Vector3(breath));
 }

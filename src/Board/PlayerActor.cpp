@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "Board/CellActor.h"
 #include "Board/EnemyActor.h"
@@ -53,15 +54,17 @@ void PlayerActor::Move() {
     // The physics takes the velocity away from a body it stops.
     _blocked = _pushed && Body->velocity.x == 0.0f && Body->velocity.y == 0.0f;
     const auto alongY = [](Direction d) { return d == Direction::Top || d == Direction::Bottom; };
-    // Stay exactly on the row or column of travel.
-    Engine::Vector3 position = Transform().Position();
+    // Stay exactly on the row or column of travel. A piece already there (the usual case) is
+    // left alone: set again, its footprint would be worked out anew by the physics.
+    const Engine::Vector3 was = Transform().Position();
+    Engine::Vector3 position = was;
     const bool travelY = alongY(MovingDirection);
     const float a = travelY ? position.y : position.x;
     const float i = std::trunc(a);
     if (travelY) position.x = RoundHalfEven(position.x);
     else
         position.y = RoundHalfEven(position.y);
-    Transform().SetPosition(position);
+    if (Transform().Parent() || std::memcmp(&position, &was, sizeof position) != 0) Transform().SetPosition(position);
     // A turn waits for a cell centre; a piece at rest counts as at one wherever it stands.
     const double f = static_cast<double>(a - i);
     const bool atCentre = f < static_cast<double>(0.1f) || f > static_cast<double>(0.9f) ||

@@ -1,6 +1,7 @@
 #include "Engine/Math.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Engine::Math {
 
@@ -9,6 +10,32 @@ Quaternion Euler(const Vector3& degrees) {
     const Quaternion aboutY = glm::angleAxis(degrees.y * Deg2Rad, Vector3(0, 1, 0));
     const Quaternion aboutZ = glm::angleAxis(degrees.z * Deg2Rad, Vector3(0, 0, 1));
     return aboutY * aboutX * aboutZ;
+}
+
+Quaternion EulerAboutZ(float degrees) {
+    // Euler multiplies the turns about y and x by nothing, (1, +0, +0, +0), with this turn
+    // about z, (c, 0·s, 0·s, s): every term beside c and s is a signed zero, so w comes out as c
+    // and z as s whenever neither is zero or not finite, and x and y as +0 whatever their signs.
+    const float half = degrees * Deg2Rad * 0.5f;
+    const float c = glm::cos(half), s = glm::sin(half);
+    auto plain = [](float value) {
+        const uint32_t bits = Bits(value);
+        return (bits & 0x7F800000u) != 0x7F800000u && (bits & 0x7FFFFFFFu) != 0;
+    };
+    if (plain(c) && plain(s)) return Quaternion(c, 0.0f, 0.0f, s);
+    return Euler({0.0f, 0.0f, degrees});
+}
+
+float Fmod360(float degrees) {
+    // The remainder is itself a float and so are the whole turns below 2^24 degrees, so the one
+    // subtraction that reaches it is exact. The rounded quotient never reaches the next whole
+    // turn: just below k turns the angle's spacing is at least 2^8 times that of k, and a 360th
+    // of it is more than half the spacing below k, so the quotient rounds below k (as every
+    // float below 2^24 bears out). Zero, negative, huge and non-finite angles go to the library
+    // (-0 must stay -0).
+    if (!(degrees > 0.0f && degrees < 16777216.0f)) return std::fmod(degrees, 360.0f);
+    const float turns = static_cast<float>(static_cast<int>(degrees / 360.0f));
+    return degrees - turns * 360.0f;
 }
 
 namespace {

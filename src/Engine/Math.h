@@ -4,6 +4,9 @@
 // authored as Euler angles in degrees, applied z, then x, then y.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,8 +20,7 @@ struct Color {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
-        : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
 
@@ -47,6 +49,18 @@ inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, 
 // Euler angles in degrees (each in 0..360) of a rotation made by Euler().
 Vector3 EulerAngles(const Quaternion& rotation);
 inline Quaternion Identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+// The bits of a float, for tests that must tell -0 from +0 and a number from a non-number.
+inline uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+// Euler({0, 0, degrees}) to the bit, with one sine and cosine instead of three (a part that
+// spins in the board's plane every frame).
+Quaternion EulerAboutZ(float degrees);
+// std::fmod(degrees, 360.0f) to the bit, without the library's general remainder for the
+// positive angles below 2^24 degrees that a spinning part runs through.
+float Fmod360(float degrees);
 
 } // namespace Math
 } // namespace Engine

@@ -26,25 +26,19 @@ constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid 
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
 constexpr float GridCell = 2.0f;    // side of a grid cell in world units
 
-struct Footprint {
-    Vector2 center{0.0f};
-    Vector2 axisX{1.0f, 0.0f}; // unit axes of the rectangle
-    Vector2 axisY{0.0f, 1.0f};
-    Vector2 half{0.5f};
+using Planar::Footprint;
+using Planar::Reach;
 
-    Vector2 Min() const {
-        const Vector2 reach = glm::abs(axisX) * half.x + glm::abs(axisY) * half.y;
-        return center - reach;
-    }
-    Vector2 Max() const {
-        const Vector2 reach = glm::abs(axisX) * half.x + glm::abs(axisY) * half.y;
-        return center + reach;
-    }
-    Vector2 ToLocal(const Vector2& point) const {
-        const Vector2 d = point - center;
-        return {glm::dot(d, axisX), glm::dot(d, axisY)};
-    }
-};
+Vector2 ReachOut(const Footprint& box) { return glm::abs(box.axisX) * box.half.x + glm::abs(box.axisY) * box.half.y; }
+Vector2 MinOf(const Footprint& box) { return box.center - ReachOut(box); }
+Vector2 MaxOf(const Footprint& box) { return box.center + ReachOut(box); }
+// The same from a footprint's bounds (alongX and alongY are ReachOut's sums, made the same way).
+Vector2 MinOf(const Vector2& center, const Reach& reach) { return center - Vector2(reach.alongX, reach.alongY); }
+Vector2 MaxOf(const Vector2& center, const Reach& reach) { return center + Vector2(reach.alongX, reach.alongY); }
+Vector2 ToLocal(const Footprint& box, const Vector2& point) {
+    const Vector2 d = point - box.center;
+    return {glm::dot(d, box.axisX), glm::dot(d, box.axisY)};
+}
 
 // The box's shadow on the board plane, as a rectangle. Turned about z only, that is the box's
 // own x-y rectangle. Turned about x or y, another of its three edges lies in the plane (a wall
@@ -118,8 +112,72 @@ float OverlapDepth(const Footprint& a, const Footprint& b) {
     return depth;
 }
 
+// A footprint's bounds: its centre, how far it reaches from it along x and along y (the same
+// sums ClearlyApart makes), and the size of those figures, for the room rounding needs.
+// `straight`: its axes are exactly the world's (one along x, one along y, each a unit with a
+// zero), and its figures are far from overflowing. The separating axis test on two such
+// boxes takes the same two sums on every axis it tries, which are alongX and alongY, so it
+// comes down to two comparisons with the same roundings (see Straight* below).
+
+constexpr float StraightLimit = 1e18f; // figures below this never overflow in the tests below
+
+Reach ReachOf(const Footprint& box) {
+    const float xx = std::fabs(box.axisX.x), xy = std::fabs(box.axisX.y);
+    const float yx = std::fabs(box.axisY.x), yy = std::fabs(box.axisY.y);
+    Reach reach;
+    reach.x = box.center.x;
+    reach.y = box.center.y;
+    reach.alongX = xx * box.half.x + yx * box.half.y;
+    reach.alongY = xy * box.half.x + yy * box.half.y;
+    reach.size = std::fabs(reach.x) + std::fabs(reach.y) + reach.alongX + reach.alongY;
+    // One axis along x and the other along y, each a unit with a zero (either sign).
+    const bool axes = (xx == 1.0f && xy == 0.0f && yx == 0.0f && yy == 1.0f) ||
+                      (xx == 0.0f && xy == 1.0f && yx == 1.0f && yy == 0.0f);
+    reach.straight = axes && std::fabs(box.center.x) < StraightLimit && std::fabs(box.center.y) < StraightLimit &&
+                     box.half.x < StraightLimit && box.half.y < StraightLimit;
+    return reach;
+}
+
+// Overlaps for two straight boxes: each axis's test is |d.x| or |d.y| against the same sum of
+// the reaches plus the margin. Where ClearlyApart would have parted them first, its room
+// (more than the margin and the roundings) makes these comparisons part them too.
+bool StraightOverlaps(const Reach& a, const Reach& b, float margin) {
+    return std::fabs(b.x - a.x) < (a.alongX + b.alongX) + margin &&
+           std::fabs(b.y - a.y) < (a.alongY + b.alongY) + margin;
+}
+// OverlapDepth for two straight boxes: the least of the same two differences.
+float StraightDepth(const Reach& a, const Reach& b) {
+    return std::min((a.alongX + b.alongX) - std::fabs(b.x - a.x), (a.alongY + b.alongY) - std::fabs(b.y - a.y));
+}
+
+// ClearlyApart on bounds worked out beforehand, with twice its room: wherever this holds,
+// ClearlyApart holds too (the sums differ from its own by a rounding at most), so a pair it
+// parts is one that Overlaps and OverlapDepth find apart. False for anything not finite.
+bool ReachApart(const Reach& a, const Reach& b, float margin) {
+    const float slack = 3.0f * std::fabs(margin) + 2e-3f + 2e-5f * (a.size + b.size);
+    return std::fabs(b.x - a.x) - (a.alongX + b.alongX) > slack || std::fabs(b.y - a.y) - (a.alongY + b.alongY) > slack;
+}
+
+// Whether a circle lies clearly beyond a footprint's bounds, so that CircleMeets, which
+// works in the footprint's own axes, cannot find it touching.
+bool CircleApart(const Reach& box, const Vector2& center, float radius) {
+    const float r = std::fabs(radius);
+    const float slack = 2e-3f + 2e-5f * (box.size + std::fabs(center.x) + std::fabs(center.y) + r);
+    return std::fabs(center.x - box.x) - box.alongX - r > slack || std::fabs(center.y - box.y) - box.alongY - r > slack;
+}
+
+// Overlaps, by the bounds where they settle it.
+bool BoxesOverlap(const Footprint& a, const Reach& ra, const Footprint& b, const Reach& rb, float margin) {
+    if (ra.straight && rb.straight) return StraightOverlaps(ra, rb, margin);
+    return !ReachApart(ra, rb, margin) && Overlaps(a, b, margin);
+}
+// OverlapDepth, the same way.
+float BoxesDepth(const Footprint& a, const Reach& ra, const Footprint& b, const Reach& rb) {
+    return ra.straight && rb.straight ? StraightDepth(ra, rb) : OverlapDepth(a, b);
+}
+
 bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
-    const Vector2 local = box.ToLocal(center);
+    const Vector2 local = ToLocal(box, center);
     const Vector2 nearest = glm::clamp(local, -box.half, box.half);
     const Vector2 d = local - nearest;
     return glm::dot(d, d) <= radius * radius;
@@ -129,7 +187,7 @@ bool CircleMeets(const Footprint& box, const Vector2& center, float radius) {
 // enters within maxDistance.
 std::optional<std::pair<float, Vector2>> RayEnters(const Footprint& box, const Vector2& origin,
                                                    const Vector2& direction, float maxDistance) {
-    const Vector2 o = box.ToLocal(origin);
+    const Vector2 o = ToLocal(box, origin);
     const Vector2 d{glm::dot(direction, box.axisX), glm::dot(direction, box.axisY)};
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
@@ -214,11 +272,23 @@ struct ContactEvent {
     bool exit = false;
 };
 
+// A usable body's collider as one contact gathering sees it (its footprint and bounds are
+// the collider's own, which nothing works out again during a gathering).
+struct BodyEntry {
+    BoxCollider* collider = nullptr;
+    const Footprint* footprint = nullptr;
+    const Reach* reach = nullptr;
+    const SceneObject* object = nullptr;
+    const Rigidbody* body = nullptr;
+    bool trigger = false;
+};
+
 // A solid a moving collider may meet in a sweep.
 struct Obstacle {
     Footprint mine; // the moving collider at the start
     Footprint other;
     float startDepth = 0.0f; // above 0 when resting against it by rounding
+    Reach mineReach, otherReach;
 };
 
 struct PhysicsState {
@@ -230,6 +300,13 @@ struct PhysicsState {
 
     // Grid cells of the static colliders, each cell in enabling order; cells stay once made.
     std::unordered_map<long long, std::vector<BoxCollider*>> grid;
+    // The cells within a window over the gridded bounds as a flat table of their lists
+    // (nullptr: no cell there), so that a query finds a cell without hashing. The window grows
+    // with the bounds only while its table stays within a few times the cells themselves;
+    // cells beyond it (colliders strewn far apart by some level file) are looked up in the map.
+    std::vector<std::vector<BoxCollider*>*> window;
+    int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+    bool windowHoldsAll = true;      // every cell of the map lies in the window
     std::vector<BoxCollider*> wide;  // static colliders too large for the grid
     std::vector<BoxCollider*> stale; // static colliders moved since they were gridded
     std::vector<BoxCollider*> staleScratch;
@@ -240,6 +317,12 @@ struct PhysicsState {
     unsigned long long shapeEditsSeen = ~0ull; // ShapeVector::edits at the last look for resized colliders
     // Grows whenever the colliders without a body change: filed, taken out, gridded again.
     unsigned long long staticsVersion = 0;
+    // Grow whenever a body's collider is filed or taken out, and whenever one's transform (or
+    // a parent's) moves.
+    unsigned long long bodyListVersion = 0, bodyMoves = 0;
+    // What the last contact gathering depended on (see GatherContacts).
+    unsigned long long gathered[7] = {};
+    bool gatheredKnown = false;
 
     // Pairs in contact after the previous step, sorted by key; `now` is the step's scratch.
     std::vector<Pair> pairs, now;
@@ -249,8 +332,7 @@ struct PhysicsState {
     // event: a board where nothing meets anything new costs no sorting or merging.
     std::vector<Meeting> meetings, lastMeetings;
     unsigned long long pairEdits = 0, pairEditsSeen = ~0ull;
-    std::vector<Footprint> bodyFootprints; // the step's footprints of bodyColliders
-    std::vector<char> bodyUsable;
+    std::vector<BodyEntry> bodyEntries; // the usable ones of bodyColliders, in a gathering
     std::vector<ContactEvent> events;
     std::vector<Rigidbody*> bodies;
     std::vector<BoxCollider*> own;
@@ -267,10 +349,73 @@ PhysicsState& State() {
 }
 
 long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(y); }
-// Clamped so that no footprint, however far or large, overflows a cell index.
+// Clamped so that no footprint, however far or large, overflows a cell index. The floor is
+// taken by hand: the library's is a call where a truncation and a compare do.
 int CellOf(float coordinate) {
-    const float cell = std::floor(coordinate / GridCell);
-    return static_cast<int>(std::clamp(cell, -1.0e9f, 1.0e9f));
+    const float cell = coordinate / GridCell;
+    if (cell >= 1.0e9f) return 1000000000;
+    if (cell <= -1.0e9f) return -1000000000;
+    if (cell != cell) return std::numeric_limits<int>::min(); // what a conversion of NaN gives
+    const int truncated = static_cast<int>(cell);
+    return static_cast<float>(truncated) > cell ? truncated - 1 : truncated;
+}
+
+// The list of the grid cell (x, y), or nullptr when there is none.
+std::vector<BoxCollider*>* CellAt(PhysicsState& state, int x, int y) {
+    const long long dx = static_cast<long long>(x) - state.windowX, dy = static_cast<long long>(y) - state.windowY;
+    if (dx >= 0 && dy >= 0 && dx < state.windowWidth && dy < state.windowHeight)
+        return state.window[static_cast<size_t>(dx * state.windowHeight + dy)];
+    if (state.windowHoldsAll) return nullptr;
+    const auto found = state.grid.find(CellKey(x, y));
+    return found == state.grid.end() ? nullptr : &found->second;
+}
+
+// Makes the window cover [x0, x1] x [y0, y1] (and what it covered) when its table stays
+// within bounds, and fills it from the map; false when it stays as it was.
+bool GrowWindow(PhysicsState& state, int x0, int y0, int x1, int y1) {
+    if (state.windowWidth > 0) {
+        x0 = std::min(x0, state.windowX), y0 = std::min(y0, state.windowY);
+        x1 = std::max(x1, state.windowX + state.windowWidth - 1);
+        y1 = std::max(y1, state.windowY + state.windowHeight - 1);
+    }
+    const long long width = static_cast<long long>(x1) - x0 + 1, height = static_cast<long long>(y1) - y0 + 1;
+    if (width * height > 4096 + 8 * static_cast<long long>(state.grid.size())) return false;
+    state.window.assign(static_cast<size_t>(width * height), nullptr);
+    state.windowX = x0, state.windowY = y0;
+    state.windowWidth = static_cast<int>(width), state.windowHeight = static_cast<int>(height);
+    state.windowHoldsAll = true;
+    for (auto& [key, list] : state.grid) {
+        const long long dx = (key >> 32) - x0;
+        const long long dy = static_cast<long long>(static_cast<int>(static_cast<unsigned int>(key))) - y0;
+        if (dx >= 0 && dy >= 0 && dx < width && dy < height)
+            state.window[static_cast<size_t>(dx * height + dy)] = &list;
+        else
+            state.windowHoldsAll = false;
+    }
+    return true;
+}
+
+// The list of the grid cell (x, y), made when there is none.
+std::vector<BoxCollider*>& MakeCell(PhysicsState& state, int x, int y) {
+    if (std::vector<BoxCollider*>* list = CellAt(state, x, y)) return *list;
+    auto [at, made] = state.grid.try_emplace(CellKey(x, y));
+    if (!made) return at->second;
+    // A board is gridded cell by cell: the window grows by some cells at once.
+    constexpr int Spare = 8;
+    const bool inside = state.windowWidth > 0 && x >= state.windowX && y >= state.windowY &&
+                        x - state.windowX < state.windowWidth && y - state.windowY < state.windowHeight;
+    if (inside) {
+        state.window[static_cast<size_t>(static_cast<long long>(x - state.windowX) * state.windowHeight +
+                                         (y - state.windowY))] = &at->second;
+        return at->second;
+    }
+    const auto spare = [](int value, int by) {
+        return static_cast<int>(std::clamp(static_cast<long long>(value) + by, -2000000000ll, 2000000000ll));
+    };
+    if (!GrowWindow(state, spare(x, -Spare), spare(y, -Spare), spare(x, Spare), spare(y, Spare)) &&
+        !GrowWindow(state, x, y, x, y))
+        state.windowHoldsAll = false;
+    return at->second;
 }
 
 bool Usable(const BoxCollider* collider) { return collider && collider->IsActiveAndEnabled(); }
@@ -280,6 +425,9 @@ bool Accepts(const BoxCollider* collider, LayerMask mask, TriggerQuery triggers)
     if (collider->isTrigger && triggers == TriggerQuery::Ignore) return false;
     return (mask >> (collider->Object().Layer() & 31)) & 1u;
 }
+
+template <bool WithBodies = true, class Visit>
+void ForEachNear(const Vector2& min, const Vector2& max, Visit visit);
 
 } // namespace
 
@@ -300,49 +448,106 @@ struct PhysicsInternal {
 
     static bool Gridded(const BoxCollider& collider) { return collider._gridded; }
 
-    // A footprint kept as its eight floats (centre, both axes, half size), compared bit for bit.
-    static void FootprintBits(const Footprint& footprint, float (&bits)[8]) {
-        const float values[8] = {footprint.center.x, footprint.center.y, footprint.axisX.x, footprint.axisX.y,
-                                 footprint.axisY.x,  footprint.axisY.y,  footprint.half.x,  footprint.half.y};
-        std::copy(std::begin(values), std::end(values), bits);
-    }
-    static Footprint FootprintFromBits(const float (&f)[8]) {
-        Footprint footprint;
-        footprint.center = {f[0], f[1]};
-        footprint.axisX = {f[2], f[3]};
-        footprint.axisY = {f[4], f[5]};
-        footprint.half = {f[6], f[7]};
-        return footprint;
-    }
+    // A footprint compared bit for bit.
+    static bool SameBits(const Footprint& a, const Footprint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     // A body's collider's footprint, worked out again only when it moved or some centre or
     // size changed since (the same arithmetic on the same values gives the same footprint).
-    static Footprint BodyFootprint(BoxCollider& collider) {
-        const float(&f)[8] = collider._bodyFootprint;
+    static const Footprint& BodyFootprint(BoxCollider& collider) {
         if (collider._moved || collider._footprintEdits != ShapeVector::edits) {
-            const Footprint footprint = FootprintOf(collider);
-            FootprintBits(footprint, collider._bodyFootprint);
+            collider._bodyFootprint = MovedFootprint(collider);
+            collider._bodyReach = ReachOf(collider._bodyFootprint);
+            ++collider._footprintSerial;
             collider._moved = false;
             collider._footprintEdits = ShapeVector::edits;
+        }
+        return collider._bodyFootprint;
+    }
+    // FootprintOf a body's collider. Its centre is the position plus rotation x (scale x centre),
+    // as TransformPoint works it out; the rest depends only on the rotation, the scale and the
+    // collider's centre and size. While those are the same, bit for bit, the footprint is the
+    // last one with the centre worked out afresh from the same offset.
+    static Footprint MovedFootprint(BoxCollider& collider) {
+        static_assert(sizeof(BoxCollider::ShapeKey) == 13 * sizeof(float), "compared bit for bit: no padding");
+        static_assert(sizeof(Footprint) == 8 * sizeof(float), "compared bit for bit: no padding");
+        const Transform& transform = collider.Transform();
+        BoxCollider::ShapeKey key;
+        key.rotation = transform.Rotation();
+        key.scale = transform.LossyScale();
+        key.center = collider.center;
+        key.size = collider.size;
+        if (collider._shapeKnown && std::memcmp(&key, &collider._shapeKey, sizeof key) == 0) {
+            const Vector3 center = transform.Position() + collider._shapeOffset;
+            Footprint footprint = collider._bodyFootprint;
+            footprint.center = {center.x, center.y};
             return footprint;
         }
-        return FootprintFromBits(f);
+        collider._shapeKey = key;
+        collider._shapeOffset = key.rotation * (key.scale * key.center);
+        collider._shapeKnown = true;
+        return FootprintOf(collider);
+    }
+
+    // The bounds of the footprint BodyFootprint gave last.
+    static const Reach& BodyReach(const BoxCollider& collider) { return collider._bodyReach; }
+
+    using Neighbour = BoxCollider::Neighbour;
+    using Neighbourhood = BoxCollider::Neighbourhood;
+
+    // The colliders without a body that ForEachNear<false> visits for the box [min, max] and
+    // that `keep` takes (it may mark a pair as a trigger pair), in the order visited, with
+    // their footprints. A body's collider keeps them while its box covers the same grid cells
+    // and neither the colliders without a body, nor any trigger flag, nor the objects' make-up
+    // changed: the same cells of the same grid then hold the same colliders, where they were.
+    template <class Keep>
+    static const std::vector<Neighbour>& Around(Neighbourhood& hood, const Vector2& min, const Vector2& max,
+                                                Keep keep) {
+        Update();
+        PhysicsState& state = State();
+        const int cells[4] = {CellOf(min.x), CellOf(min.y), CellOf(max.x), CellOf(max.y)};
+        const unsigned long long world[4] = {state.staticsVersion, TriggerFlag::edits, SceneObject::structureChanges,
+                                             SceneObject::destroyMarks};
+        if (hood.known && std::equal(std::begin(cells), std::end(cells), hood.cells) &&
+            std::equal(std::begin(world), std::end(world), hood.world))
+            return hood.list;
+        hood.list.clear();
+        ForEachNear<false>(min, max, [&](BoxCollider* other) {
+            bool trigger = false;
+            if (!keep(other, trigger)) return;
+            Neighbour& near = hood.list.emplace_back();
+            near.collider = other;
+            if (other->_gridded && !other->_stale && other->center.Value() == other->_gridCenter &&
+                other->size.Value() == other->_gridSize) { // as FootprintFor takes it, with its bounds
+                near.footprint = other->_footprint;
+                near.reach = other->_reach;
+            } else {
+                near.footprint = FootprintFor(*other);
+                near.reach = ReachOf(near.footprint);
+            }
+            near.trigger = trigger;
+        });
+        std::copy(std::begin(cells), std::end(cells), hood.cells);
+        std::copy(std::begin(world), std::end(world), hood.world);
+        hood.known = true;
+        return hood.list;
     }
 
     // The colliders without a body that a body's collider met in the last gathering, and
     // whether they still are what it would meet: the same footprint, bit for bit, in a world
     // of colliders without a body that has not changed since.
     static std::vector<std::pair<BoxCollider*, bool>>& Near(BoxCollider& collider) { return collider._near; }
+    static BoxCollider::Neighbourhood& Touching(BoxCollider& collider) { return collider._touching; }
+    static BoxCollider::Neighbourhood& Sweeping(BoxCollider& collider) { return collider._sweeping; }
     static bool NearKnown(const BoxCollider& collider, const unsigned long long (&world)[5],
                           const Footprint& footprint) {
         if (!collider._nearKnown || !std::equal(std::begin(world), std::end(world), collider._nearWorld)) return false;
-        float bits[8];
-        FootprintBits(footprint, bits);
-        return std::memcmp(bits, collider._nearFootprint, sizeof bits) == 0;
+        // Not worked out again since (the footprint given is the collider's own), or again the same.
+        return collider._nearSerial == collider._footprintSerial || SameBits(footprint, collider._nearFootprint);
     }
     static void KeepNear(BoxCollider& collider, const unsigned long long (&world)[5], const Footprint& footprint) {
         std::copy(std::begin(world), std::end(world), collider._nearWorld);
-        FootprintBits(footprint, collider._nearFootprint);
+        collider._nearFootprint = footprint;
+        collider._nearSerial = collider._footprintSerial;
         collider._nearKnown = true;
     }
 
@@ -354,7 +559,29 @@ struct PhysicsInternal {
         if (!collider._gridded || collider._stale || collider.center.Value() != collider._gridCenter ||
             collider.size.Value() != collider._gridSize)
             return FootprintOf(collider);
-        return FootprintFromBits(collider._footprint);
+        return collider._footprint;
+    }
+
+    // CircleMeets on a collider's footprint; a body's, which every query visits wherever it
+    // is, is first looked at by its bounds.
+    static bool CircleMeetsCollider(BoxCollider& collider, const Vector2& center, float radius) {
+        if (collider._registered && collider._body) {
+            const Footprint& footprint = BodyFootprint(collider);
+            return !CircleApart(collider._bodyReach, center, radius) && CircleMeets(footprint, center, radius);
+        }
+        return CircleMeets(FootprintFor(collider), center, radius);
+    }
+    // Whether a sphere query takes a collider: a body's is looked at by its bounds first (every
+    // query visits every body), the others by the query's filters first.
+    static bool SphereTakes(BoxCollider& collider, const Vector2& center, float radius, LayerMask mask,
+                            TriggerQuery triggers) {
+        if (collider._registered && collider._body)
+            return CircleMeetsCollider(collider, center, radius) && Accepts(&collider, mask, triggers);
+        return Accepts(&collider, mask, triggers) && CircleMeetsCollider(collider, center, radius);
+    }
+    // AttachedBody without the call.
+    static Rigidbody* BodyOf(const BoxCollider& collider) {
+        return collider._registered ? collider._body : collider.AttachedBody();
     }
 
     static bool Visited(BoxCollider& collider, unsigned long long stamp) {
@@ -404,8 +631,7 @@ struct PhysicsInternal {
             } else {
                 for (int x = collider._x0; x <= collider._x1; ++x)
                     for (int y = collider._y0; y <= collider._y1; ++y)
-                        if (auto cell = state.grid.find(CellKey(x, y)); cell != state.grid.end())
-                            EraseFrom(cell->second, &collider);
+                        if (std::vector<BoxCollider*>* cell = CellAt(state, x, y)) EraseFrom(*cell, &collider);
             }
             collider._gridded = false;
         }
@@ -419,7 +645,7 @@ struct PhysicsInternal {
         PhysicsState& state = State();
         ++state.staticsVersion;
         const Footprint footprint = FootprintOf(collider);
-        const Vector2 min = footprint.Min(), max = footprint.Max();
+        const Vector2 min = MinOf(footprint), max = MaxOf(footprint);
         const int x0 = CellOf(min.x), x1 = CellOf(max.x), y0 = CellOf(min.y), y1 = CellOf(max.y);
         const long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1);
         if (!std::isfinite(min.x) || !std::isfinite(min.y) || !std::isfinite(max.x) || !std::isfinite(max.y) ||
@@ -433,7 +659,7 @@ struct PhysicsInternal {
         size_t listed = 0;
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
-                std::vector<BoxCollider*>& list = state.grid[CellKey(x, y)];
+                std::vector<BoxCollider*>& list = MakeCell(state, x, y);
                 InsertInOrder(list, &collider);
                 if (listed < std::size(collider._cellLists)) collider._cellLists[listed++] = &list;
             }
@@ -442,14 +668,18 @@ struct PhysicsInternal {
         collider._gridCenter = collider.center;
         collider._gridSize = collider.size;
         collider._gridded = true;
-        FootprintBits(footprint, collider._footprint);
+        collider._footprint = footprint;
+        collider._reach = ReachOf(footprint);
         state.gridMin = state.anyGridded ? glm::min(state.gridMin, min) : min;
         state.gridMax = state.anyGridded ? glm::max(state.gridMax, max) : max;
         state.anyGridded = true;
     }
 
     static void MarkStale(BoxCollider& collider) {
-        if (collider._registered && collider._body) collider._moved = true; // its footprint is to be worked out again
+        if (collider._registered && collider._body) { // its footprint is to be worked out again
+            collider._moved = true;
+            ++State().bodyMoves;
+        }
         if (collider._stale || !collider._registered || collider._body) return;
         collider._stale = true;
         State().stale.push_back(&collider);
@@ -462,6 +692,7 @@ struct PhysicsInternal {
         collider.Transform().ListenMoves(true);
         if (collider._body) {
             InsertInOrder(state.bodyColliders, &collider);
+            ++state.bodyListVersion;
             collider._moved = true;
         } else {
             AddStatic(collider);
@@ -473,6 +704,7 @@ struct PhysicsInternal {
         PhysicsState& state = State();
         if (collider._body) {
             EraseFrom(state.bodyColliders, &collider);
+            ++state.bodyListVersion;
         } else {
             RemoveStatic(collider);
             Ungrid(collider);
@@ -494,6 +726,12 @@ struct PhysicsInternal {
     // components or parents, moved static colliders gridded again.
     static void Update() {
         PhysicsState& state = State();
+        if (state.shapeEditsSeen == ShapeVector::edits && state.structureStamp == SceneObject::structureChanges &&
+            state.stale.empty())
+            return;
+        UpdateNow(state);
+    }
+    static void UpdateNow(PhysicsState& state) {
         CheckSizes();
         if (state.structureStamp != SceneObject::structureChanges) {
             state.structureStamp = SceneObject::structureChanges;
@@ -523,7 +761,12 @@ struct PhysicsInternal {
     static void CheckSizes() {
         PhysicsState& state = State();
         if (state.shapeEditsSeen == ShapeVector::edits) return;
+        const bool one = ShapeVector::edits - state.shapeEditsSeen == 1;
         state.shapeEditsSeen = ShapeVector::edits;
+        // The piece reshapes its collider as it turns: a body's change alone moves nothing gridded.
+        if (one)
+            for (const BoxCollider* collider : state.bodyColliders)
+                if (ShapeVector::lastEdited == &collider->center || ShapeVector::lastEdited == &collider->size) return;
         for (BoxCollider* collider : state.statics) {
             if (!collider || collider->_stale) continue;
             if (collider->center.Value() != collider->_gridCenter || collider->size.Value() != collider->_gridSize)
@@ -539,7 +782,7 @@ using P = PhysicsInternal;
 // Calls visit for every usable collider whose grid cells meet the box [min, max], once each:
 // the gridded ones cell by cell, then the wide ones, then (unless left to the caller) those
 // with a body.
-template <bool WithBodies = true, class Visit>
+template <bool WithBodies, class Visit>
 void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
     P::Update();
     PhysicsState& state = State();
@@ -553,9 +796,9 @@ void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
     } else {
         for (int x = x0; x <= x1; ++x) {
             for (int y = y0; y <= y1; ++y) {
-                auto found = state.grid.find(CellKey(x, y));
-                if (found == state.grid.end()) continue;
-                for (BoxCollider* collider : found->second) {
+                const std::vector<BoxCollider*>* found = CellAt(state, x, y);
+                if (!found) continue;
+                for (BoxCollider* collider : *found) {
                     if (P::Visited(*collider, stamp) || !Usable(collider)) continue;
                     visit(collider);
                 }
@@ -573,8 +816,8 @@ void ForEachNear(const Vector2& min, const Vector2& max, Visit visit) {
 
 bool SameBodyOrObject(const BoxCollider& a, const BoxCollider& b) {
     if (&a.Object() == &b.Object()) return true;
-    const Rigidbody* bodyA = a.AttachedBody();
-    return bodyA && bodyA == b.AttachedBody();
+    const Rigidbody* bodyA = P::BodyOf(a);
+    return bodyA && bodyA == P::BodyOf(b);
 }
 
 // Callbacks may add or destroy components: the receivers are held by Refs taken first. The
@@ -610,7 +853,7 @@ void MoveBody(Rigidbody& body, float dt) {
     std::vector<BoxCollider*>& own = state.own;
     own.clear();
     for (BoxCollider* collider : state.bodyColliders)
-        if (collider->AttachedBody() == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
+        if (P::BodyOf(*collider) == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
     if (own.empty()) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
@@ -618,19 +861,47 @@ void MoveBody(Rigidbody& body, float dt) {
     // Solid obstacles near the whole sweep. One the body is already deep inside is let go, so
     // it can move out; one it merely rests against (down to the rounding of a rotated box)
     // still blocks, but does not stop a slide along it.
+    //
+    // One far from the whole sweep by its bounds can block at no point of it: it only counts
+    // towards how finely the sweep is sampled, as every solid near the sweep does. The solids
+    // without a body are those of the grid cells the sweep covers, kept while it covers the same.
     std::vector<Obstacle>& obstacles = state.obstacles;
     obstacles.clear();
+    float thinnest = std::numeric_limits<float>::max();
     for (BoxCollider* mine : own) {
         const Footprint from = P::BodyFootprint(*mine);
+        const Reach reachFrom = P::BodyReach(*mine);
         Footprint to = from;
         to.center += Vector2(motion.x, motion.y);
-        const Vector2 min = glm::min(from.Min(), to.Min()), max = glm::max(from.Max(), to.Max());
-        ForEachNear(min, max, [&](BoxCollider* other) {
-            if (other->isTrigger || SameBodyOrObject(*mine, *other)) return;
-            const Footprint footprint = P::FootprintFor(*other);
-            if (Overlaps(from, footprint, -TouchSkin)) return;
-            obstacles.push_back({from, footprint, std::max(OverlapDepth(from, footprint), 0.0f)});
+        const Vector2 min = glm::min(MinOf(from.center, reachFrom), MinOf(to.center, reachFrom)),
+                      max = glm::max(MaxOf(from.center, reachFrom), MaxOf(to.center, reachFrom));
+        Reach sweep;
+        sweep.x = reachFrom.x + motion.x * 0.5f;
+        sweep.y = reachFrom.y + motion.y * 0.5f;
+        sweep.alongX = reachFrom.alongX + std::fabs(motion.x) * 0.5f;
+        sweep.alongY = reachFrom.alongY + std::fabs(motion.y) * 0.5f;
+        sweep.size = std::fabs(sweep.x) + std::fabs(sweep.y) + sweep.alongX + sweep.alongY;
+        auto consider = [&](const Footprint& footprint, const Reach& reach) {
+            if (!ReachApart(sweep, reach, TouchSkin)) {
+                if (BoxesOverlap(from, reachFrom, footprint, reach, -TouchSkin)) return;
+                obstacles.push_back(
+                    {from, footprint, std::max(BoxesDepth(from, reachFrom, footprint, reach), 0.0f), reachFrom, reach});
+            }
+            thinnest = std::min({thinnest, from.half.x, from.half.y, footprint.half.x, footprint.half.y});
+        };
+        const auto& around = P::Around(P::Sweeping(*mine), min, max, [&](BoxCollider* other, bool&) {
+            return !other->isTrigger && !SameBodyOrObject(*mine, *other);
         });
+        for (const P::Neighbour& near : around) consider(near.footprint, near.reach);
+        for (BoxCollider* other : state.bodyColliders) {
+            if (!Usable(other) || other->isTrigger || SameBodyOrObject(*mine, *other)) continue;
+            const Footprint& footprint = P::BodyFootprint(*other);
+            consider(footprint, P::BodyReach(*other));
+        }
+    }
+    if (obstacles.empty()) { // nothing near enough to block it
+        transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
+        return;
     }
     // `exact`: stop at the first overlap deeper than at the start; otherwise tolerate a sliver
     // of overlap, which lets a resting body slide along its wall.
@@ -639,16 +910,20 @@ void MoveBody(Rigidbody& body, float dt) {
             Footprint moved = obstacle.mine;
             moved.center += Vector2(motion.x, motion.y) * fraction;
             const float allowed = obstacle.startDepth + (exact ? 1e-6f : BlockDepth);
+            // Straight boxes: ClearlyApart parts only boxes whose depth is below zero anyway.
+            if (obstacle.mineReach.straight && obstacle.otherReach.straight &&
+                std::fabs(moved.center.x) < StraightLimit && std::fabs(moved.center.y) < StraightLimit) {
+                Reach reach = obstacle.mineReach;
+                reach.x = moved.center.x, reach.y = moved.center.y;
+                if (StraightDepth(reach, obstacle.otherReach) > allowed) return true;
+                continue;
+            }
             if (!ClearlyApart(moved, obstacle.other, 0.0f) && OverlapDepth(moved, obstacle.other) > allowed)
                 return true;
         }
         return false;
     };
     // Sample the sweep finely enough that nothing thinner than a sample step is jumped over.
-    float thinnest = std::numeric_limits<float>::max();
-    for (const Obstacle& obstacle : obstacles)
-        thinnest = std::min(
-            {thinnest, obstacle.mine.half.x, obstacle.mine.half.y, obstacle.other.half.x, obstacle.other.half.y});
     const float length = glm::length(Vector2(motion.x, motion.y));
     const int samples = std::clamp(static_cast<int>(std::ceil(length / std::max(thinnest, 0.005f))), 1, 4096);
     float free = 0.0f, blocked = 1.0f;
@@ -678,68 +953,114 @@ void MoveBody(Rigidbody& body, float dt) {
     body.velocity = Vector3(0.0f, 0.0f, body.velocity.z);
 }
 
+void GatherMeetings();
+void Pairs();
+
 // New contacts in key order, then ended trigger overlaps in key order, into state.events.
 void GatherContacts() {
     PhysicsState& state = State();
     P::Update();
     std::vector<Meeting>& meetings = state.meetings;
     meetings.clear();
+    std::vector<ContactEvent>& events = state.events;
+    events.clear();
+    // The meetings are worked out from the bodies' colliders and footprints, the colliders
+    // without a body, the trigger flags and the objects' make-up. While none of it changed
+    // since the last gathering (a board where the piece is at rest), they are the same again.
+    const unsigned long long gathered[7] = {state.bodyListVersion,    state.bodyMoves,    state.staticsVersion,
+                                            ShapeVector::edits,       TriggerFlag::edits, SceneObject::structureChanges,
+                                            SceneObject::destroyMarks};
+    if (state.gatheredKnown && std::equal(std::begin(gathered), std::end(gathered), state.gathered)) {
+        if (state.pairEditsSeen == state.pairEdits) return;
+        meetings.assign(state.lastMeetings.begin(), state.lastMeetings.end());
+    } else {
+        GatherMeetings();
+        std::copy(std::begin(gathered), std::end(gathered), state.gathered);
+        state.gatheredKnown = true;
+    }
+    if (state.pairEditsSeen == state.pairEdits && meetings == state.lastMeetings) return;
+    Pairs();
+}
+
+// This step's meetings, in the order of the walk, into state.meetings (empty before).
+void GatherMeetings() {
+    PhysicsState& state = State();
+    std::vector<Meeting>& meetings = state.meetings;
     // Nothing below adds, removes or moves colliders, so the body list is walked as it is and
-    // each body's footprint is worked out once (every other body meets it), and only when its
-    // transform moved or some centre or size changed since the last time.
-    const size_t count = state.bodyColliders.size();
-    std::vector<Footprint>& footprints = state.bodyFootprints;
-    std::vector<char>& usable = state.bodyUsable;
-    footprints.resize(count);
-    usable.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        BoxCollider& collider = *state.bodyColliders[i];
-        usable[i] = Usable(&collider);
-        if (usable[i]) footprints[i] = P::BodyFootprint(collider);
+    // each body's footprint and bounds are worked out once (every other body meets it), and
+    // only when its transform moved or some centre or size changed since the last time.
+    std::vector<BodyEntry>& entries = state.bodyEntries;
+    entries.clear();
+    for (BoxCollider* collider : state.bodyColliders) {
+        if (!Usable(collider)) continue;
+        BodyEntry& entry = entries.emplace_back();
+        entry.collider = collider;
+        entry.footprint = &P::BodyFootprint(*collider);
+        entry.reach = &P::BodyReach(*collider);
+        entry.object = &collider->Object();
+        entry.body = P::BodyOf(*collider);
+        entry.trigger = collider->isTrigger;
     }
     // What the meetings with colliders without a body depend on besides the body's footprint:
     // while none of it changes and the footprint is the same, they are the ones found before.
     const unsigned long long world[5] = {state.staticsVersion, ShapeVector::edits, TriggerFlag::edits,
                                          SceneObject::structureChanges, SceneObject::destroyMarks};
+    const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!usable[i]) continue;
-        BoxCollider* mine = state.bodyColliders[i];
-        const Footprint& footprint = footprints[i];
+        const BodyEntry& me = entries[i];
+        BoxCollider* mine = me.collider;
         auto report = [&](BoxCollider* other, bool trigger) {
             const bool lowerFirst = !std::less<const BoxCollider*>()(other, mine);
             meetings.push_back({lowerFirst ? mine : other, lowerFirst ? other : mine,
                                 static_cast<unsigned>(meetings.size()), lowerFirst, trigger});
         };
-        auto meets = [&](BoxCollider* other, const Footprint& theirs, bool& trigger) {
-            if (other == mine || SameBodyOrObject(*mine, *other)) return false;
-            trigger = mine->isTrigger || other->isTrigger;
-            return Overlaps(footprint, theirs, trigger ? 0.0f : TouchSkin);
-        };
-        if (P::NearKnown(*mine, world, footprint)) {
+        if (P::NearKnown(*mine, world, *me.footprint)) {
             for (const auto& [other, trigger] : P::Near(*mine)) report(other, trigger);
         } else {
+            // Tried against the colliders of the grid cells it covers, kept while it stays over
+            // the same cells: a piece sliding along a row looks into the grid once a cell.
             std::vector<std::pair<BoxCollider*, bool>>& found = P::Near(*mine);
             found.clear();
-            const Vector2 min = footprint.Min() - Vector2(TouchSkin), max = footprint.Max() + Vector2(TouchSkin);
-            ForEachNear<false>(min, max, [&](BoxCollider* other) {
-                bool trigger = false;
-                if (!meets(other, P::FootprintFor(*other), trigger)) return;
-                found.emplace_back(other, trigger);
-                report(other, trigger);
+            const Vector2 min = MinOf(me.footprint->center, *me.reach) - Vector2(TouchSkin),
+                          max = MaxOf(me.footprint->center, *me.reach) + Vector2(TouchSkin);
+            const auto& around = P::Around(P::Touching(*mine), min, max, [&](BoxCollider* other, bool& trigger) {
+                if (other == mine || SameBodyOrObject(*mine, *other)) return false;
+                trigger = mine->isTrigger || other->isTrigger;
+                return true;
             });
-            P::KeepNear(*mine, world, footprint);
+            for (const P::Neighbour& near : around) {
+                const float margin = near.trigger ? 0.0f : TouchSkin;
+                if (!(me.reach->straight && near.reach.straight
+                          ? StraightOverlaps(*me.reach, near.reach, margin)
+                          : BoxesOverlap(*me.footprint, *me.reach, near.footprint, near.reach, margin)))
+                    continue;
+                found.emplace_back(near.collider, near.trigger);
+                report(near.collider, near.trigger);
+            }
+            P::KeepNear(*mine, world, *me.footprint);
         }
         // A pair of bodies met before in the walk (j < i) was reported then, and the first
-        // report is the one kept: only the later bodies are tried.
+        // report is the one kept: only the later bodies are tried, those far apart by their
+        // bounds first of all.
         for (size_t j = i + 1; j < count; ++j) {
-            bool trigger = false;
-            if (usable[j] && meets(state.bodyColliders[j], footprints[j], trigger))
-                report(state.bodyColliders[j], trigger);
+            const BodyEntry& them = entries[j];
+            const bool trigger = me.trigger || them.trigger;
+            const float margin = trigger ? 0.0f : TouchSkin;
+            if (me.object == them.object || me.body == them.body) continue;
+            if (me.reach->straight && them.reach->straight
+                    ? StraightOverlaps(*me.reach, *them.reach, margin)
+                    : BoxesOverlap(*me.footprint, *me.reach, *them.footprint, *them.reach, margin))
+                report(them.collider, trigger);
         }
     }
+}
+
+// The meetings differ from the last step's, or pairs were dropped since: new contacts and
+// ended trigger overlaps into state.events, and the pairs kept for the next step.
+void Pairs() {
+    PhysicsState& state = State();
+    std::vector<Meeting>& meetings = state.meetings;
     std::vector<ContactEvent>& events = state.events;
-    events.clear();
-    if (state.pairEditsSeen == state.pairEdits && meetings == state.lastMeetings) return;
     state.lastMeetings.assign(meetings.begin(), meetings.end());
     state.pairEditsSeen = state.pairEdits;
     // The first report of a pair is the one kept (an unstable sort by pair and order, which
@@ -871,8 +1192,7 @@ ColliderList Physics::OverlapSphere(const Vector3& center, float radius, LayerMa
     ColliderList found;
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius))
-            found.push_back(collider);
+        if (P::SphereTakes(*collider, c, radius, layerMask, triggers)) found.push_back(collider);
     });
     return found;
 }
@@ -882,8 +1202,7 @@ void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Box
     found.clear();
     const Vector2 c{center.x, center.y};
     ForEachNear(c - Vector2(radius), c + Vector2(radius), [&](BoxCollider* collider) {
-        if (Accepts(collider, layerMask, triggers) && CircleMeets(P::FootprintFor(*collider), c, radius))
-            found.push_back(collider);
+        if (P::SphereTakes(*collider, c, radius, layerMask, triggers)) found.push_back(collider);
     });
 }
 
@@ -896,7 +1215,7 @@ void Physics::Step(float dt) {
     std::vector<Rigidbody*>& bodies = state.bodies;
     bodies.clear();
     for (BoxCollider* collider : state.bodyColliders)
-        if (Rigidbody* body = collider->AttachedBody();
+        if (Rigidbody* body = P::BodyOf(*collider);
             body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
             if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
     for (Rigidbody* body : bodies) MoveBody(*body, dt);
@@ -937,6 +1256,9 @@ void Physics::Reset() {
         state.statics.clear();
         state.staticHoles = 0;
         state.grid.clear();
+        state.window.clear();
+        state.windowX = state.windowY = state.windowWidth = state.windowHeight = 0;
+        state.windowHoldsAll = true;
         state.anyGridded = false;
         ++state.staticsVersion;
     }

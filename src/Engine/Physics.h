@@ -19,9 +19,17 @@
 // when it is enabled and moved in it only when its transform (or a parent's) changes. One
 // whose footprint would cover more cells than the grid allows (a wall scaled far beyond any
 // board) is not gridded but kept in a short list that every query looks at, so memory and time
-// stay bounded whatever a level file says. The attached body is looked up when a collider is
-// enabled and again only when objects gain or lose components or parents. A step allocates
-// nothing once its scratch lists have grown.
+// stay bounded whatever a level file says; so is the flat table of the cells around the board,
+// beyond which cells are looked up by hashing. The attached body is looked up when a collider
+// is enabled and again only when objects gain or lose components or parents.
+//
+// Between steps a body's collider keeps its footprint (worked out again when it moves), what it
+// met without a body (while it stands still), and the colliders without a body of the grid
+// cells it covers and sweeps (while it stays over the same cells); all of it is given up when
+// colliders without a body change, a trigger flag changes or objects change their make-up.
+// Bodies far apart by their bounds are parted without the full test, and a step in which
+// nothing changed since the last one (the piece at rest) repeats the last one's meetings.
+// None of this changes what a step finds. A step allocates nothing once its lists have grown.
 #pragma once
 
 #include <functional>
@@ -37,6 +45,23 @@ namespace Engine {
 
 class Rigidbody;
 
+// The physics' own figures for a collider, kept by it between steps (see Physics.cpp).
+namespace Planar {
+// A collider's shadow on the board plane: an oriented rectangle.
+struct Footprint {
+    Vector2 center{0.0f};
+    Vector2 axisX{1.0f, 0.0f}; // unit axes of the rectangle
+    Vector2 axisY{0.0f, 1.0f};
+    Vector2 half{0.5f};
+};
+// Its bounds: the centre, how far it reaches along x and along y, the size of those figures
+// (for the room rounding needs), and whether it is straight (see Physics.cpp).
+struct Reach {
+    float x = 0.0f, y = 0.0f, alongX = 0.0f, alongY = 0.0f, size = 0.0f;
+    bool straight = false;
+};
+} // namespace Planar
+
 // A collider's centre or size. It reads as a Vector3 and changes only as a whole, by
 // assignment, which the physics counts: a step looks for resized static colliders only after
 // some collider was given a new centre or size, instead of reading every collider each step.
@@ -49,6 +74,7 @@ public:
         if (value == _value) return *this; // the same again changes nothing to look for
         _value = value;
         ++edits;
+        lastEdited = this;
         return *this;
     }
     const Vector3& Value() const { return _value; }
@@ -57,8 +83,11 @@ public:
     float y() const { return _value.y; }
     float z() const { return _value.z; }
 
-    // Grows with every assignment that changes any collider's centre or size.
+    // Grows with every assignment that changes any collider's centre or size; the last one
+    // changed (when it is the only change since a look, and a body's, no static collider
+    // needs looking at).
     static inline unsigned long long edits = 0;
+    static inline const ShapeVector* lastEdited = nullptr;
 
 private:
     Vector3 _value;
@@ -111,20 +140,48 @@ private:
     unsigned long long _visit = 0;              // last query that visited it
     size_t _slot = 0;                           // place in the list of static colliders
     Vector3 _gridCenter{0.0f}, _gridSize{0.0f}; // centre and size when gridded
-    float _footprint[8] = {};                   // its footprint when gridded (see Physics.cpp)
+    Planar::Footprint _footprint;               // its footprint when gridded
+    Planar::Reach _reach;                       // and that footprint's bounds
     // The grid's lists of its cells, when it covers at most four (taking it out then needs no
     // lookups; the grid's lists stay where they are while any collider is gridded).
     std::vector<BoxCollider*>* _cellLists[4] = {};
-    // A body's collider: its footprint as last worked out, good until its transform (or a
-    // parent's) moves or some centre or size changes; and the colliders without a body it met
-    // in the last contact gathering, with what that gathering depended on (see Physics.cpp).
+    // A body's collider: its footprint as last worked out (and the reach of its bounds), good
+    // until its transform (or a parent's) moves or some centre or size changes; the colliders
+    // without a body it met in the last contact gathering, with what that gathering depended
+    // on; and the colliders without a body that the grid holds where it touches and where it
+    // sweeps, kept while it stays over the same grid cells (see Physics.cpp).
     bool _moved = true;
     unsigned long long _footprintEdits = ~0ull;
-    float _bodyFootprint[8] = {};
+    Planar::Footprint _bodyFootprint;
+    Planar::Reach _bodyReach;
+    unsigned long long _footprintSerial = 0; // grows each time it is worked out
+    // What that footprint was worked out from besides the position, and the centre's offset
+    // from the position: a body that only moved takes the same footprint, moved.
+    struct ShapeKey {
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 scale{0.0f}, center{0.0f}, size{0.0f};
+    };
+    bool _shapeKnown = false;
+    ShapeKey _shapeKey;
+    Vector3 _shapeOffset{0.0f};
     bool _nearKnown = false;
     unsigned long long _nearWorld[5] = {};
-    float _nearFootprint[8] = {};
+    Planar::Footprint _nearFootprint;
+    unsigned long long _nearSerial = ~0ull;           // _footprintSerial then
     std::vector<std::pair<BoxCollider*, bool>> _near; // met, and whether the pair is a trigger pair
+    struct Neighbour {
+        BoxCollider* collider = nullptr;
+        Planar::Footprint footprint;
+        Planar::Reach reach;
+        bool trigger = false; // a trigger pair with the body's collider
+    };
+    struct Neighbourhood {
+        bool known = false;
+        int cells[4] = {};
+        unsigned long long world[4] = {};
+        std::vector<Neighbour> list;
+    };
+    Neighbourhood _touching, _sweeping;
 };
 
 class Rigidbody final : public Component {

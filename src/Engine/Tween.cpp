@@ -140,10 +140,7 @@ Tween Tween::MoveAxis(Transform& transform, Axis axis, float to, float duration)
     state->axis = static_cast<int>(axis);
     state->onStart = [state] { state->from.x = state->owner->Transform().Position()[state->axis]; };
     state->apply = [state](float t) {
-        Transform& moved = state->owner->Transform();
-        Vector3 position = moved.Position();
-        position[state->axis] = state->from.x + (state->to.x - state->from.x) * t;
-        moved.SetPosition(position);
+        state->owner->Transform().SetPositionAxis(state->axis, state->from.x + (state->to.x - state->from.x) * t);
     };
     return tween;
 }

@@ -82,7 +82,7 @@ void ScreenshotNotice::OnCreate() { ShowParts(false, false); }
 void ScreenshotNotice::OnUpdate() {
     // News that a saved record could not be read (and was kept aside) takes the line once,
     // when nothing else is on it.
-    if (!_pending && _age < 0.0f)
+    if (!_pending && _age < 0.0f && Vorl::File::HasNotice())
         if (const std::string news = Vorl::File::TakeNotice(); !news.empty()) ShowLine(news);
     if (_pending) {
         // The capture is written from the frame in which it was asked for: show from this one.

@@ -82,7 +82,11 @@ void SwipeHint::Place(Direction way, float phase) {
 
 void SwipeHint::SetShown(bool shown) {
     _showing = shown;
-    if (arrow) arrow->SetEnabled(shown);
-    if (label) label->SetEnabled(shown);
-    if (backing) backing->SetEnabled(shown);
+    // Asked every frame, and nearly always already so.
+    auto show = [shown](Engine::Component* part) {
+        if (part && part->Enabled() != shown) part->SetEnabled(shown);
+    };
+    show(arrow.Get());
+    show(label.Get());
+    show(backing.Get());
 }

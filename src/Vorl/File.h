@@ -88,6 +88,8 @@ public:
     // The news for the player that a saved record could not be read ("Your saved progress
     // could not be read; a copy was kept."), once; empty when there is none.
     static std::string TakeNotice() { return FileDelegate::TakeNotice(); }
+    // Whether TakeNotice has news to hand out (asked every frame, without taking it).
+    static bool HasNotice() { return FileDelegate::HasNotice(); }
 
     // The journal's file name in the data folder.
     static constexpr const char* JournalName = "saves.journal";

@@ -51,6 +51,7 @@ public:
     static std::string TakeNotice() {
         return _instance ? std::exchange(_instance->notice, std::string()) : std::string();
     }
+    static bool HasNotice() { return _instance && !_instance->notice.empty(); }
 
     void OnApplicationPause(bool paused) override { onPause.Invoke(paused); }
     void OnApplicationQuit() override { onQuit.Invoke(); }

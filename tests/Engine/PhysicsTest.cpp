@@ -280,3 +280,114 @@ TEST_F(PhysicsTest, BoxesJustWithinTheTouchingSkinMeetAtAnyTurnAndPlace) {
         }
     }
 }
+
+// What a body met is worked out again after whatever could change it between steps, though
+// the body stands over the same grid cells as before (the cells are two units wide).
+TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject* piece, SceneObject* cell, SceneObject* enemy);
+        int enters, exits, contacts; // the piece's, at the step after the change
+    };
+    const Case cases[] = {
+        {"the piece put onto the cell, within its grid cell",
+         [](SceneObject* piece, SceneObject*, SceneObject*) {
+             piece->GetComponent<Rigidbody>()->MovePosition({1.1f, 0, 0});
+         },
+         1, 0, 0},
+        {"the piece put onto a cell in another grid cell",
+         [](SceneObject* piece, SceneObject* cell, SceneObject*) {
+             cell->Transform().SetPosition({4.5f, 0, 0});
+             piece->GetComponent<Rigidbody>()->MovePosition({4.5f, 0, 0});
+         },
+         1, 0, 0},
+        {"the cell grown to reach the piece",
+         [](SceneObject*, SceneObject* cell, SceneObject*) {
+             cell->GetComponent<BoxCollider>()->size = {2.5f, 1, 1};
+         },
+         1, 0, 0},
+        {"the cell's centre moved onto the piece",
+         [](SceneObject*, SceneObject* cell, SceneObject*) {
+             cell->GetComponent<BoxCollider>()->center = {-0.7f, 0, 0};
+         },
+         1, 0, 0},
+        {"the cell made solid where it touches the piece",
+         [](SceneObject*, SceneObject* cell, SceneObject*) {
+             cell->GetComponent<BoxCollider>()->isTrigger = false;
+             cell->GetComponent<BoxCollider>()->size = {1.3f, 0.5f, 1};
+         },
+         0, 0, 1},
+        {"the enemy put against the piece",
+         [](SceneObject*, SceneObject*, SceneObject* enemy) {
+             enemy->GetComponent<Rigidbody>()->MovePosition({0.6f, 0.9f, 0});
+         },
+         0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* piece = Box("piece", {0.6f, 0, 0}, Vector3(0.9f)); // over grid cells x 0, y -1..0
+        Body(piece, Vector3(0.0f), true);
+        SceneObject* cell = Box("cell", {1.7f, 0, 0}, Vector3(0.5f), true); // 0.4 beyond the piece
+        SceneObject* enemy = Box("enemy", {0.6f, 1.5f, 0}, Vector3(0.9f));  // 0.6 above it
+        Body(enemy, Vector3(0.0f), true);
+        for (int i = 0; i < 3; ++i) Physics::Step(0.02f);
+        ASSERT_EQ(Heard(piece).enters + Heard(piece).contacts, 0);
+        c.change(piece, cell, enemy);
+        Physics::Step(0.02f);
+        EXPECT_EQ(Heard(piece).enters, c.enters);
+        EXPECT_EQ(Heard(piece).exits, c.exits);
+        EXPECT_EQ(Heard(piece).contacts, c.contacts);
+        // Put back as it was, the overlap ends (a trigger's is heard) and nothing more is met.
+        piece->GetComponent<Rigidbody>()->MovePosition({-5, 0, 0});
+        Physics::Step(0.02f);
+        EXPECT_EQ(Heard(piece).exits, c.enters);
+        EXPECT_EQ(Heard(piece).enters, c.enters);
+        Destroy(piece);
+        Destroy(cell);
+        Destroy(enemy);
+        RunFrames(1);
+    }
+}
+
+// A trigger switched off and on while the piece rests on it is entered again; one switched
+// off as the piece moves onto it is never entered.
+TEST_F(PhysicsTest, ACellSwitchedOffAndOnUnderAStillPieceIsEnteredAgain) {
+    SceneObject* piece = Box("piece", {0, 0, 0}, Vector3(0.9f));
+    Body(piece, Vector3(0.0f), true);
+    SceneObject* cell = Box("cell", {0.3f, 0, 0}, Vector3(0.5f), true);
+    SceneObject* next = Box("next", {1.3f, 0, 0}, Vector3(0.5f), true);
+    Physics::Step(0.02f);
+    Physics::Step(0.02f);
+    EXPECT_EQ(Heard(cell).enters, 1);
+    cell->GetComponent<BoxCollider>()->SetEnabled(false);
+    Physics::Step(0.02f);
+    cell->GetComponent<BoxCollider>()->SetEnabled(true);
+    Physics::Step(0.02f);
+    EXPECT_EQ(Heard(cell).enters, 2);
+    next->GetComponent<BoxCollider>()->SetEnabled(false);
+    piece->GetComponent<Rigidbody>()->MovePosition({1.3f, 0, 0});
+    Physics::Step(0.02f);
+    EXPECT_EQ(Heard(next).enters, 0);
+    EXPECT_EQ(Heard(cell).exits, 1);
+}
+
+// Walls strewn over a huge area (a level file's odd coordinates) are each found where they
+// stand, as are walls added near the first ones afterwards.
+TEST_F(PhysicsTest, CollidersStrewnFarApartAreEachFoundWhereTheyStand) {
+    const Vector3 places[] = {{0, 0, 0}, {3.0e6f, -2.0e6f, 0}, {41, 17, 0}, {-7.5e4f, 0, 0}, {-5, -9, 0}};
+    std::vector<SceneObject*> walls;
+    for (const Vector3& at : places) {
+        walls.push_back(Box("wall", at));
+        RunFrames(1); // each gridded before the next is made
+    }
+    for (size_t i = 0; i < walls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ColliderList found = Physics::OverlapSphere(places[i], 0.1f);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(&found[0]->Object(), walls[i]);
+        EXPECT_TRUE(Physics::OverlapSphere(places[i] + Vector3(1.0f, 0, 0), 0.1f).empty());
+        const auto hit = Physics::Raycast(places[i] - Vector3(3, 0, 0), {1, 0, 0}, 4.0f);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(&hit->collider->Object(), walls[i]);
+    }
+}

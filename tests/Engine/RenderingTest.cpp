@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "Engine/Paths.h"
 #include "Engine/Rendering/Camera.h"
@@ -106,6 +108,32 @@ TEST_F(RenderingTest, TrailRecordsMovementWhileEmittingAgesOutAndClears) {
     EXPECT_EQ(trail->PositionCount(), 0);
 }
 
+// Points age out by the clock they were born under: when a new timeline starts while a trail
+// holds points, the ones born after it age out first and the older ones, born "later" than
+// the new clock reads, stay.
+TEST_F(RenderingTest, TrailPointsAgeOutByTheirBirthAcrossANewTimeline) {
+    RunFrames(60); // a second in: the clock is ahead of where the new timeline starts
+    SceneObject* piece = SceneObject::Create("piece");
+    auto* trail = piece->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    RunFrames(1);
+    for (int i = 1; i <= 3; ++i) {
+        piece->Transform().SetPosition({i * 1.0f, 0, 0});
+        RunFrames(1);
+    }
+    ASSERT_EQ(trail->PositionCount(), 4);
+    Time::Reset();
+    for (int i = 4; i <= 5; ++i) {
+        piece->Transform().SetPosition({i * 1.0f, 0, 0});
+        RunFrames(1);
+    }
+    ASSERT_EQ(trail->PositionCount(), 6);
+    trail->emitting = false;
+    RunFrames(40);
+    ASSERT_EQ(trail->PositionCount(), 4);
+    EXPECT_EQ(trail->Points().back().position, Vector3(3, 0, 0));
+}
+
 TEST_F(RenderingTest, BurstsFlyOutAndFinishOnTheirOwn) {
     for (BurstKind kind : {BurstKind::Explosion, BurstKind::Confetti}) {
         SceneObject* enemy = SceneObject::Create("enemy");
@@ -133,6 +161,61 @@ TEST_F(RenderingTest, BurstsFlyOutAndFinishOnTheirOwn) {
         burst->Play();
         enemy->SetActive(false); // back to its pool
         EXPECT_TRUE(burst->Particles().empty());
+    }
+}
+
+// Two bursts alike, one looked at after every step (as a backend drawing it does) and one only
+// now and then or never: whenever the second is looked at, its particles are the first's to
+// the bit, through overlapping bursts, uneven steps and a change of kind and pull midway.
+TEST_F(RenderingTest, ParticlesLookedAtLateAreTheParticlesLookedAtEveryStep) {
+    auto makeBurst = [](BurstKind kind) {
+        SceneObject* object = SceneObject::Create("burst");
+        object->Transform().SetPosition({1, 2, -3});
+        auto* burst = object->AddComponent<ParticleSystem>(kind, Color::Blue());
+        burst->Seed(77);
+        burst->count = 25;
+        burst->lifetime = 0.8f;
+        return burst;
+    };
+    auto same = [](const ParticleSystem& a, const ParticleSystem& b) {
+        const auto& x = a.Particles();
+        const auto& y = b.Particles();
+        return x.size() == y.size() &&
+               (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(ParticleSystem::Particle)) == 0);
+    };
+    for (BurstKind kind : {BurstKind::Explosion, BurstKind::Confetti}) {
+        for (int lookEvery : {7, 1000}) {
+            SCOPED_TRACE(std::string(kind == BurstKind::Confetti ? "confetti" : "explosion") + ", looked at every " +
+                         std::to_string(lookEvery));
+            ParticleSystem* watched = makeBurst(kind);
+            ParticleSystem* unwatched = makeBurst(kind);
+            int lastPlaying = -1;
+            for (int step = 0; step < 150; ++step) {
+                if (step == 0 || step == 20) {
+                    watched->Play();
+                    unwatched->Play();
+                }
+                if (step == 30) {
+                    for (ParticleSystem* burst : {watched, unwatched}) {
+                        burst->kind = kind == BurstKind::Confetti ? BurstKind::Explosion : BurstKind::Confetti;
+                        burst->gravity = 3.0f;
+                    }
+                }
+                const float seconds = step % 5 == 0 ? 0.0f : 0.011f + 0.003f * static_cast<float>(step % 4);
+                watched->Simulate(seconds);
+                unwatched->Simulate(seconds);
+                (void)watched->Particles();
+                if (watched->IsPlaying()) lastPlaying = step;
+                if (step % lookEvery == 0) {
+                    EXPECT_TRUE(same(*watched, *unwatched)) << "step " << step;
+                    EXPECT_EQ(watched->IsPlaying(), unwatched->IsPlaying()) << "step " << step;
+                }
+            }
+            EXPECT_GT(lastPlaying, 40) << "the second burst outlives the first";
+            EXPECT_LT(lastPlaying, 149) << "and ends within the run";
+            EXPECT_FALSE(unwatched->IsPlaying());
+            EXPECT_TRUE(unwatched->Particles().empty());
+        }
     }
 }
 

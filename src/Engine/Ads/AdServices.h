@@ -20,6 +20,8 @@
 
 namespace Engine::Ads {
 
+class SimulatedAds;
+
 // One installed pair of networks.
 class AdNetworks {
 public:
@@ -32,6 +34,8 @@ public:
     // Called before the pair is replaced or removed, while the engine still runs: let go of
     // anything held on the application (such as its pause).
     virtual void Uninstall() {}
+    // The simulated pair when this is it, else nullptr (asked every frame by its screen).
+    virtual SimulatedAds* AsSimulation() { return nullptr; }
 };
 
 // The installed networks; installs the default pair if there is none. Makes sure the frame

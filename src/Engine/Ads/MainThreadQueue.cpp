@@ -1,5 +1,6 @@
 #include "Engine/Ads/MainThreadQueue.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace {
 struct Queue {
     std::mutex mutex;
     std::vector<std::function<void()>> calls;
+    // How many calls wait, kept with them under the lock, so that a delivery with nothing to
+    // deliver (most frames) need not take the lock.
+    std::atomic<std::size_t> waiting{0};
 };
 
 Queue& TheQueue() {
@@ -23,14 +27,17 @@ void Post(std::function<void()> call) {
     Queue& queue = TheQueue();
     std::lock_guard lock(queue.mutex);
     queue.calls.push_back(std::move(call));
+    queue.waiting.store(queue.calls.size(), std::memory_order_release);
 }
 
 int Deliver() {
+    Queue& queue = TheQueue();
+    if (queue.waiting.load(std::memory_order_acquire) == 0) return 0;
     std::vector<std::function<void()>> batch;
     {
-        Queue& queue = TheQueue();
         std::lock_guard lock(queue.mutex);
         batch.swap(queue.calls);
+        queue.waiting.store(0, std::memory_order_relaxed);
     }
     // Run outside the lock: a call may post again.
     for (auto& call : batch) call();
@@ -48,6 +55,7 @@ void Clear() {
     Queue& queue = TheQueue();
     std::lock_guard lock(queue.mutex);
     dropped.swap(queue.calls);
+    queue.waiting.store(0, std::memory_order_relaxed);
 }
 
 } // namespace Engine::Ads::MainThreadQueue

@@ -421,6 +421,11 @@ const SimulatedAdsSettings& SimulatedAds::Settings() const { return _state->sett
 
 void SimulatedAds::Step(double now) {
     State& state = *_state;
+    // Neither network fills anything (a headless run until a script asks) and no overlay is up
+    // or was: no load can end and no countdown run, so the step would change nothing.
+    if (state.displaySupply == Supply::NotReady && state.videoSupply == Supply::NotReady && state.overlays.empty() &&
+        !state.pausedByUs)
+        return;
 
     ForEachLive<SimBanner>(state.banners, [&](SimBanner& banner) { banner.Step(state, now); });
     ForEachLive<SimInterstitial>(state.interstitials, [&](SimInterstitial& ad) { ad.Step(state, now); });
@@ -565,6 +570,18 @@ ScreenState SimulatedAds::Screen() const {
     return screen;
 }
 
+bool SimulatedAds::ShowsNothing() const {
+    const State& state = *_state;
+    if (!state.overlays.empty()) return false;
+    // The newest live banner at each place, in one pass.
+    const SimBanner* newest[2] = {nullptr, nullptr};
+    ForEachLive<SimBanner>(
+        state.banners, [&](SimBanner& banner) { newest[banner.position == BannerPosition::Top ? 0 : 1] = &banner; });
+    for (const SimBanner* banner : newest)
+        if (banner && banner->phase == Phase::Loaded && banner->visible) return false;
+    return true;
+}
+
 DisplayAdsState SimulatedAds::DisplayAds() const {
     auto name = [](Phase phase, bool rewarded) -> std::string {
         switch (phase) {
@@ -590,7 +607,7 @@ bool SimulatedAds::IsPlacementReady(const std::string& placementId) const { retu
 
 SimulatedAds* Simulation(bool install) {
     AdNetworks* networks = install ? &Networks() : Installed();
-    return dynamic_cast<SimulatedAds*>(networks);
+    return networks ? networks->AsSimulation() : nullptr;
 }
 
 } // namespace Engine::Ads

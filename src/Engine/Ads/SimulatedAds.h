@@ -77,6 +77,7 @@ public:
     IVideoNetwork& Video() override;
     void Step(double now) override;
     void Uninstall() override;
+    SimulatedAds* AsSimulation() override { return this; }
 
     void SetDisplaySupply(Supply supply);
     void SetVideoSupply(Supply supply);
@@ -96,6 +97,8 @@ public:
     bool PressBanner(BannerPosition position);
 
     ScreenState Screen() const;
+    // Whether Screen() shows nothing (no overlay, no strip shown), asked without building it.
+    bool ShowsNothing() const;
     DisplayAdsState DisplayAds() const;
     bool IsPlacementReady(const std::string& placementId) const;
 

@@ -111,7 +111,16 @@ void SimulatedAdsView::OnCreate() {
     _overlay = overlay;
 }
 
-void SimulatedAdsView::OnLateUpdate() { Refresh(); }
+void SimulatedAdsView::OnLateUpdate() {
+    // Nothing to show and nothing shown, as on most frames: Refresh would change nothing.
+    auto shown = [](const Ref<SceneObject>& part) {
+        const SceneObject* object = part.Get();
+        return object && object->ActiveSelf();
+    };
+    const SimulatedAds* ads = Simulation(false);
+    if ((!ads || ads->ShowsNothing()) && !shown(_bannerTop) && !shown(_bannerBottom) && !shown(_overlay)) return;
+    Refresh();
+}
 
 void SimulatedAdsView::Refresh() {
     SimulatedAds* ads = Simulation(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Engine/Time.h"
 #include "Engine/Transform.h"
@@ -15,6 +16,8 @@ constexpr Color ConfettiColors[] = {
     {0.25f, 0.60f, 1.00f, 1}, {0.75f, 0.40f, 1.00f, 1},
 };
 
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
 } // namespace
 
 float ParticleSystem::NextUnit() {
@@ -26,6 +29,7 @@ float ParticleSystem::NextUnit() {
 }
 
 void ParticleSystem::Play() {
+    CatchUp();
     const Vector3 origin = Transform().Position();
     const int total = std::max(count, 0);
     _particles.reserve(_particles.size() + static_cast<size_t>(total));
@@ -55,40 +59,72 @@ void ParticleSystem::Play() {
         _particles.push_back(particle);
     }
     _playing = !_particles.empty();
+    Bound();
+}
+
+void ParticleSystem::Bound() const {
+    _youngestAge = Infinity;
+    _longestLife = 0.0f;
+    for (const Particle& particle : _particles) {
+        _youngestAge = std::min(_youngestAge, particle.age);
+        _longestLife = std::max(_longestLife, particle.lifetime);
+        // An age or a lifetime that is not a number never ends (it is never old enough).
+        if (std::isnan(particle.age) || std::isnan(particle.lifetime)) _longestLife = Infinity;
+    }
+}
+
+void ParticleSystem::Forget() {
+    _particles.clear();
+    _steps.clear();
+    _playing = false;
 }
 
 void ParticleSystem::Stop(bool clear) {
-    if (clear) _particles.clear();
-    _playing = !_particles.empty();
+    if (clear) Forget();
+    _playing = !Particles().empty();
 }
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0.0f || _particles.empty()) return;
     // Confetti flutters: strong air drag and a weak pull, so flakes drift down slowly.
-    const float drag = kind == BurstKind::Confetti ? 2.5f : 0.8f;
-    const float pull = kind == BurstKind::Confetti ? gravity * 0.25f : gravity;
-    const float keep = std::exp(-drag * seconds);
+    const bool confetti = kind == BurstKind::Confetti;
+    const float drag = confetti ? 2.5f : 0.8f;
+    const float pull = confetti ? gravity * 0.25f : gravity;
+    _steps.push_back({seconds, pull, std::exp(-drag * seconds), confetti});
+    _youngestAge += seconds;
+    if (_youngestAge >= _longestLife) Forget(); // every particle's time is up
+    else if (_steps.size() >= MaxKeptSteps)
+        ApplySteps();
+}
+
+void ParticleSystem::ApplySteps() const {
     for (Particle& particle : _particles) {
-        particle.age += seconds;
-        particle.velocity.y -= pull * seconds;
-        particle.velocity *= keep;
-        particle.position += particle.velocity * seconds;
+        for (const Step& step : _steps) {
+            particle.age += step.seconds;
+            particle.velocity.y -= step.pull * step.seconds;
+            particle.velocity *= step.keep;
+            particle.position += particle.velocity * step.seconds;
+        }
+        // Only the last step's fade stays.
         const float left = 1.0f - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-        particle.color.a = kind == BurstKind::Confetti ? std::min(1.0f, left * 3.0f) : left;
+        particle.color.a = _steps.back().confetti ? std::min(1.0f, left * 3.0f) : left;
     }
+    _steps.clear();
+    // A particle stays gone once its time is up (its age only grows), so dropping the dead after
+    // all the steps leaves the ones that dropping after each step would.
     std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
     if (_particles.empty()) _playing = false;
+    Bound();
 }
 
 void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime); }
-
-void ParticleSystem::OnDisable() {
-    _particles.clear();
-    _playing = false;
+void ParticleSystem::OnUpdate() {
+    if (!_particles.empty()) Simulate(Time::deltaTime); // most systems stand idle
 }
+
+void ParticleSystem::OnDisable() { Forget(); }
 
 } // namespace Engine

@@ -39,6 +39,7 @@ public:
 
 private:
     std::vector<Point> _points;
+    bool _inBirthOrder = true; // every point was born no earlier than the one before it
     LiveList<TrailRenderer> _live{this};
 };
 
