@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "Board/LevelManager.h"
 #include "Board/LevelModel.h"
 #include "Engine/Json.h"
+#include "Engine/Math.h"
 #include "Engine/Log.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
@@ -46,9 +46,7 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             _key.push_back(value ? 1u : 0u);
         } else if constexpr (std::is_same_v<T, float>) {
-            uint32_t bits = 0x7fc00000u;
-            if (std::isfinite(value)) std::memcpy(&bits, &value, sizeof bits);
-            _key.push_back(bits);
+            _key.push_back(std::isfinite(value) ? Engine::Math::Bits(value) : 0x7fc00000u);
         } else if constexpr (std::is_integral_v<T>) {
             static_assert(sizeof(T) <= sizeof(uint32_t), "a level's whole numbers are 32 bits");
             _key.push_back(static_cast<uint32_t>(value));
