@@ -68,18 +68,20 @@ LevelModel LevelManager::GetLevelData(const std::string& levelId, LevelRead* rea
 void LevelManager::ReadLevel(const std::string& levelId, LevelRead* how, LevelModel& into) {
     if (how) *how = LevelRead{};
     const bool found = Engine::Resources::LoadTextInto("Levels/" + levelId, _textRead);
-    if (found && levelId == _readId && _textRead == _readText) {
+    // The text alone decides the level it reads as: levels of other ids with the same text (a
+    // board copied under several numbers) are not parsed again either.
+    if (found && _readKept && _textRead == _readText) {
         into = _readLevel;
         return;
     }
     // A file that cannot be played is left to GetLevelData each time, which says so each time.
     LevelFile::ReadResult read = found ? LevelFile::Parse(_textRead) : LevelFile::ReadResult{};
     if (!read.level) {
-        _readId.clear();
+        _readKept = false;
         into = GetLevelData(levelId, how);
         return;
     }
-    _readId = levelId;
+    _readKept = true;
     _readText = _textRead;
     _readLevel = *read.level;
     into = std::move(*read.level);

@@ -132,17 +132,18 @@ private:
     void BuildEnemies(const std::shared_ptr<LevelModel>& level);
     Engine::SceneObject* BorrowWall(const Engine::Vector3& position, const Engine::Vector3& euler,
                                     const Engine::Vector3& scale, bool visible);
-    // GetLevelData, but a level whose file reads the same as at the last build is not parsed
-    // again (a restart, the next level when it is the same file).
-    // Fills `into`: a level read as at the last build is copied, not parsed again.
+    // GetLevelData into `into`, but a level file whose text is the same as the one parsed at
+    // the last build is copied, not parsed again (a restart, the next level when it is the
+    // same file).
     void ReadLevel(const std::string& levelId, LevelRead* how, LevelModel& into);
     // A level record for the next board. Two take turns: the one the last board but one was
     // built from is filled again once nothing holds it any more (the enemies borrowed for the
     // last board let go of theirs), so that a rebuild allocates nothing.
     std::shared_ptr<LevelModel> FreshLevel();
 
-    std::string _readId, _readText; // the last level file parsed here, and its text
-    std::string _textRead;          // the text read for this build
+    std::string _readText;  // the text of the last level file parsed here
+    bool _readKept = false; // _readLevel holds what _readText reads as
+    std::string _textRead;  // the text read for this build
     LevelModel _readLevel;
     std::shared_ptr<LevelModel> _levels[2];
     std::vector<char> _covered; // the build's LevelFile::CoveredCells

@@ -42,10 +42,14 @@ void PlayerController::OnUpdate() {
         if (arrived || piece->IsBlocked()) Arrive();
     }
     const GameManager* manager = GameManager::Instance();
+    if (!manager || !manager->IsGameStarted || IsInputDisabled || isMoving) return;
+    // Only a touch that moved can steer: the frames without one ask nothing more.
+    const std::vector<Engine::Touch>& touches = Engine::Input::Touches();
+    if (touches.empty() || touches.front().phase != Engine::TouchPhase::Moved) return;
     // No swipes while something stands in front of the game (a full-screen advertisement, a
     // panel): on a phone the game hears no touches then.
     if (Engine::Canvas::IsGameInputBlocked()) return;
-    if (manager && manager->IsGameStarted && !IsInputDisabled && !isMoving) TouchMove();
+    TouchMove();
 }
 
 void PlayerController::Arrive() {

@@ -20,6 +20,7 @@ struct Event {
 struct InputState {
     std::vector<Event> queue;
     std::vector<Event> applying; // the events of the frame being begun (see BeginFrame)
+    std::vector<int> waiting;    // fingers whose events wait for the next frame (BeginFrame)
     std::vector<Touch> touches;
     std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{};
     Vector2 mousePosition{0.0f};
@@ -176,17 +177,22 @@ void Input::QueueText(const std::string& utf8) {
 void Input::BeginFrame() {
     InputState& state = State();
     state.typed.clear();
-    std::erase_if(state.touches, [](const Touch& touch) {
-        return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-    });
-    for (Touch& touch : state.touches) {
-        touch.phase = TouchPhase::Stationary;
-        touch.deltaPosition = Vector2(0.0f);
+    // Most frames of play bring no event, no key and at most one touch: the work below is
+    // done only where there is something to forget or to apply.
+    if (!state.touches.empty()) {
+        std::erase_if(state.touches, [](const Touch& touch) {
+            return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        });
+        for (Touch& touch : state.touches) {
+            touch.phase = TouchPhase::Stationary;
+            touch.deltaPosition = Vector2(0.0f);
+        }
     }
     state.mouseDown = {};
     state.mouseUp = {};
-    state.keysDown.clear();
-    state.keysUp.clear();
+    if (!state.keysDown.empty()) state.keysDown.clear();
+    if (!state.keysUp.empty()) state.keysUp.clear();
+    if (state.queue.empty()) return;
     // A finger's events that do not fit this frame wait, with every later event of that
     // finger, for the next one; other fingers, the mouse and the keys go on.
     // The events are taken into a list kept from frame to frame, so queueing allocates
@@ -194,10 +200,12 @@ void Input::BeginFrame() {
     std::vector<Event>& events = state.applying;
     events.swap(state.queue);
     state.queue.clear();
-    std::set<int> waiting;
+    std::vector<int>& waiting = state.waiting;
+    waiting.clear();
     for (const Event& event : events) {
-        if (IsTouchEvent(event) && (waiting.contains(event.id) || !FitsThisFrame(event))) {
-            waiting.insert(event.id);
+        if (IsTouchEvent(event) &&
+            (std::find(waiting.begin(), waiting.end(), event.id) != waiting.end() || !FitsThisFrame(event))) {
+            if (std::find(waiting.begin(), waiting.end(), event.id) == waiting.end()) waiting.push_back(event.id);
             state.queue.push_back(event);
             continue;
         }

@@ -27,7 +27,7 @@ SceneObject* ObjectPool::Borrow(const std::string& poolName, const Vector3& posi
         Log::Error("Invalid pool name specified: " + poolName);
         return nullptr;
     }
-    Store& store = StoreOf(poolName);
+    Store& store = StoreOf(*pool);
     while (!store.idle.empty()) {
         SceneObject* object = store.idle.back().Get();
         store.idle.pop_back();
@@ -52,7 +52,8 @@ void ObjectPool::Return(SceneObject* object) {
         Log::Error("Specified object is not a pooled instance: " + object->Name());
         return;
     }
-    if (!FindPool(mark->poolName)) {
+    Pool* pool = FindPool(mark->poolName);
+    if (!pool) {
         Log::Error("No pool available with name: " + mark->poolName);
         return;
     }
@@ -62,7 +63,7 @@ void ObjectPool::Return(SceneObject* object) {
     }
     mark->inPool = true;
     object->SetActive(false);
-    StoreOf(mark->poolName).idle.emplace_back(object);
+    StoreOf(*pool).idle.emplace_back(object);
 }
 
 void ObjectPool::StopHostRoutines() {
@@ -88,7 +89,23 @@ ObjectPool::Pool* ObjectPool::FindPool(const std::string& name) {
     auto found = std::find_if(pools.begin(), pools.end(), [&](const Pool& pool) { return pool.name == name; });
     if (found == pools.end()) return nullptr;
     _lastPool = static_cast<size_t>(found - pools.begin());
+    _lastPoolStore = ~size_t{0}; // not looked up yet for this pool
     return &*found;
+}
+
+ObjectPool::Store& ObjectPool::StoreOf(const Pool& pool) {
+    // The pool FindPool found last: its store is the one found for it last, while the list of
+    // pools stands as it was then (pools are authored before the service starts and keep their
+    // names; a store's name never changes).
+    const bool last = &pool == &pools[_lastPool] && pools.data() == _poolsSeen && pools.size() == _poolsSeenSize;
+    if (last && _lastPoolStore < _stores.size()) return _stores[_lastPoolStore].second;
+    Store& store = StoreOf(pool.name);
+    if (&pool == &pools[_lastPool]) {
+        _lastPoolStore = _lastStore;
+        _poolsSeen = pools.data();
+        _poolsSeenSize = pools.size();
+    }
+    return store;
 }
 
 ObjectPool::Store& ObjectPool::StoreOf(const std::string& name) {

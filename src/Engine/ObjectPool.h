@@ -63,10 +63,15 @@ private:
     };
     Pool* FindPool(const std::string& name);
     Store& StoreOf(const std::string& name);
+    // The store of a pool that FindPool has just given.
+    Store& StoreOf(const Pool& pool);
     SceneObject* Make(const Pool& pool, const Vector3& position, const Quaternion& rotation, bool active);
 
     std::vector<std::pair<std::string, Store>> _stores;
     size_t _lastPool = 0, _lastStore = 0; // places of the last pool and store found
+    size_t _lastPoolStore = ~size_t{0};   // place of the store of pools[_lastPool], once found
+    const Pool* _poolsSeen = nullptr;     // the list of pools when it was found
+    size_t _poolsSeenSize = 0;
 };
 
 } // namespace Engine

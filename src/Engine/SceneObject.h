@@ -60,6 +60,8 @@ public:
     static inline unsigned long long structureChanges = 0;
     // Grows whenever objects are marked for destruction (IsBeingDestroyed turns true).
     static inline unsigned long long destroyMarks = 0;
+    // Grows whenever an object is switched on or off (SetActive changes ActiveSelf).
+    static inline unsigned long long activeChanges = 0;
 
     ~SceneObject() override;
 

@@ -356,6 +356,7 @@ void World::EndBuild() {
 void World::SetActive(SceneObject& object, bool active) {
     if (object._activeSelf == active) return;
     object._activeSelf = active;
+    ++SceneObject::activeChanges;
     // Callbacks may switch other objects (a nested call takes the next scratch lists) and add
     // components, so the subtree and each object's components are taken first. The lists are
     // kept, so switching pooled objects allocates nothing once they have grown.

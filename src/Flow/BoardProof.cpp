@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <type_traits>
 
-#include "Board/LevelFile.h"
 #include "Board/LevelManager.h"
+#include "Board/LevelModel.h"
+#include "Engine/Json.h"
+#include "Engine/Math.h"
 #include "Engine/Log.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Time.h"
@@ -19,6 +23,53 @@ void ShowObject(const Engine::Ref<Engine::SceneObject>& object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
 
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {};
+
+// Walks a level's records as the level file's writer does and lists every value: each number
+// as its bits (every one that is not finite as one value, since the file writes them all as
+// null), each list with its length first. The field names and the layout of the text follow
+// from the record types, which both boards share.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::vector<uint32_t>& key) : _key(key) {}
+
+    template <class F>
+    void operator()(std::string_view /*name*/, F& field) {
+        Add(field);
+    }
+
+    template <class T>
+    void Add(T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            _key.push_back(value ? 1u : 0u);
+        } else if constexpr (std::is_same_v<T, float>) {
+            _key.push_back(std::isfinite(value) ? Engine::Math::Bits(value) : 0x7fc00000u);
+        } else if constexpr (std::is_integral_v<T>) {
+            static_assert(sizeof(T) <= sizeof(uint32_t), "a level's whole numbers are 32 bits");
+            _key.push_back(static_cast<uint32_t>(value));
+        } else if constexpr (std::is_same_v<T, Engine::Vector2>) {
+            Add(value.x);
+            Add(value.y);
+        } else if constexpr (std::is_same_v<T, Engine::Vector3>) {
+            Add(value.x);
+            Add(value.y);
+            Add(value.z);
+        } else if constexpr (IsList<T>::value) {
+            _key.push_back(static_cast<uint32_t>(value.size()));
+            for (auto& item : value) Add(item);
+        } else {
+            static_assert(Engine::Json::Record<T>, "a level holds records, lists, numbers and flags");
+            value.Fields(*this);
+        }
+    }
+
+private:
+    std::vector<uint32_t>& _key;
+};
+
 } // namespace
 
 std::string BoardProof::RefusalLine(const Levels::ProofTask& task) {
@@ -27,6 +78,12 @@ std::string BoardProof::RefusalLine(const Levels::ProofTask& task) {
     line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
     if (line.back() != '.') line += '.';
     return line;
+}
+
+void BoardProof::BoardKey(const LevelModel& level, std::vector<uint32_t>& key) {
+    key.clear();
+    KeyWriter writer(key);
+    writer.Add(const_cast<LevelModel&>(level)); // the walk only reads; Fields serves both ways
 }
 
 void BoardProof::OnCreate() { ShowObject(refusedPanel, false); }
@@ -53,13 +110,13 @@ void BoardProof::Begin() {
     const LevelManager& board = *LevelManager::instance.Get();
     const BoardSource source = BoardSession::Source();
     _holds = source == BoardSource::Link || source == BoardSource::Endless;
-    std::string text = LevelFile::Write(*board.CurrentLevel);
+    BoardKey(*board.CurrentLevel, _buildKey);
     // The same board again (a restart): its proof, done or under way, still holds.
-    if (_task && text == _boardText) {
+    if (_task && _buildKey == _boardKey) {
         if (_task->Done()) Finish();
         return;
     }
-    _boardText = std::move(text);
+    _boardKey.swap(_buildKey);
     if (std::shared_ptr<Levels::ProofTask> given = BoardSession::TakeProof(); given && given->Done()) {
         _task = std::move(given);
         Finish();

@@ -12,8 +12,10 @@
 // BoardSession (Proven, Par).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Component.h"
 #include "Engine/Ref.h"
@@ -24,6 +26,8 @@ class Button;
 class SceneObject;
 class Text;
 } // namespace Engine
+
+struct LevelModel;
 
 class BoardProof : public Engine::Component {
 public:
@@ -54,6 +58,10 @@ public:
 
     // The panel's line for a refused board: the task's reason as the player reads it.
     static std::string RefusalLine(const Levels::ProofTask& task);
+    // The board as a list of numbers into `key` (cleared first): two boards give the same list
+    // exactly when LevelFile::Write gives them the same text, at a small part of its cost. A
+    // rebuild is told from a new board by it.
+    static void BoardKey(const LevelModel& level, std::vector<uint32_t>& key);
 
 private:
     void Begin();
@@ -61,8 +69,9 @@ private:
     void ShowGate();
 
     std::shared_ptr<Levels::ProofTask> _task;
-    unsigned long long _build = 0; // the LevelManager build the task belongs to
-    std::string _boardText;        // that board as a level file, so a rebuild of it keeps the proof
-    double _startedAt = 0.0;       // real time the proof began
+    unsigned long long _build = 0;   // the LevelManager build the task belongs to
+    std::vector<uint32_t> _boardKey; // that board's BoardKey, so a rebuild of it keeps the proof
+    std::vector<uint32_t> _buildKey; // the BoardKey of the board just built
+    double _startedAt = 0.0;         // real time the proof began
     bool _holds = false;
 };

@@ -109,6 +109,29 @@ TEST_F(ObjectPoolTest, MisuseIsLoggedAndAnsweredWithNothing) {
     EXPECT_TRUE(old->ActiveSelf());
 }
 
+TEST_F(ObjectPoolTest, PoolsTakingTurnsEachLendOnlyWhatTheyHold) {
+    // Two pools of one template, borrowed from and given back to by turns, as a board build
+    // does with walls and cells; then a pool added to the list once lending has begun.
+    SceneObject* crate = service->Borrow("Crate", {}, Math::Identity());
+    SceneObject* fixed = service->Borrow("Fixed", {}, Math::Identity());
+    service->Return(crate);
+    service->Return(fixed);
+    EXPECT_EQ(service->AvailableCount("Crate"), 2);
+    EXPECT_EQ(service->AvailableCount("Fixed"), 1);
+    EXPECT_EQ(service->Borrow("Fixed", {}, Math::Identity()), fixed);
+    EXPECT_EQ(service->Borrow("Crate", {}, Math::Identity()), crate);
+    service->Return(fixed);
+    service->pools.push_back({"Late", "Crate", 0, false});
+    SceneObject* late = service->Borrow("Late", {}, Math::Identity());
+    ASSERT_NE(late, nullptr);
+    service->Return(late);
+    EXPECT_EQ(service->AvailableCount("Late"), 1);
+    EXPECT_EQ(service->AvailableCount("Fixed"), 1);
+    EXPECT_EQ(service->Borrow("Fixed", {}, Math::Identity()), fixed);
+    EXPECT_EQ(service->Borrow("Late", {}, Math::Identity()), late);
+    EXPECT_EQ(service->AvailableCount("Crate"), 1);
+}
+
 TEST_F(ObjectPoolTest, StoppingTheHostsRoutinesLeavesOtherObjectsRoutinesRunning) {
     int onService = 0, onHostSibling = 0, elsewhere = 0;
     auto* sibling = service->Object().AddComponent<Hooks>();

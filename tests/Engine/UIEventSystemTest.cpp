@@ -258,3 +258,133 @@ TEST_F(UITest, ATouchThatBeganOnTheInterfaceStaysTheInterfaces) {
         Up({540, 1000});
     }
 }
+
+// The hit test keeps each canvas's list of elements from one touch to the next. Whatever
+// changes between two presses on the same scene must show in the second one: a button shown,
+// hidden, moved, resized, scaled with its panel, covered, handed to another canvas, destroyed,
+// a canvas raised over another, the screen turned.
+TEST_F(UITest, APressAfterTheInterfaceChangedSeesItAsItIsNow) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas("canvas", 0);
+    SceneObject* panel = MakeRect(canvas->Object(), "panel", {0, 0}, {1080, 1920});
+    Button* play = MakeButton(*panel, "play", {100, 100}, {200, 200});
+    Canvas* upper = MakeCanvas("upper", 5);
+    MakeButton(upper->Object(), "top", {100, 100}, {200, 200})->Object().SetActive(false);
+    Canvas* other = MakeCanvas("other", 1);
+    other->SetEnabled(false);
+
+    auto pressed = [&](Vector2 at) {
+        events.clear();
+        Down(at);
+        Up(at);
+        return events.empty() ? std::string("nothing") : events.front();
+    };
+    RectTransform* rect = play->GetComponent<RectTransform>();
+    SceneObject* cover = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+        Vector2 at;
+        const char* expected; // the first event of a tap there
+    };
+    const Case cases[] = {
+        {"as built", nullptr, nullptr, {150, 150}, "play:press"},
+        {"hidden",
+         [&] { play->Object().SetActive(false); },
+         [&] { play->Object().SetActive(true); },
+         {150, 150},
+         "nothing"},
+        {"its panel hidden", [&] { panel->SetActive(false); }, [&] { panel->SetActive(true); }, {150, 150}, "nothing"},
+        {"moved away",
+         [&] {
+             rect->anchoredPosition = {500, 500};
+         },
+         [&] {
+             rect->anchoredPosition = {100, 100};
+         },
+         {150, 150},
+         "nothing"},
+        {"moved under the finger",
+         [&] {
+             rect->anchoredPosition = {500, 500};
+         },
+         [&] {
+             rect->anchoredPosition = {100, 100};
+         },
+         {550, 550},
+         "play:press"},
+        {"grown under the finger",
+         [&] {
+             rect->sizeDelta = {600, 600};
+         },
+         [&] {
+             rect->sizeDelta = {200, 200};
+         },
+         {650, 650},
+         "play:press"},
+        {"its panel scaled down about the centre",
+         [&] {
+             panel->Transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         [&] {
+             panel->Transform().SetLocalScale({1, 1, 1});
+         },
+         {150, 150},
+         "nothing"},
+        {"the screen turned wide (0.5625 pixels a unit)",
+         [&] { SetScreen(1920, 1080); },
+         [&] { SetScreen(1080, 1920); },
+         {250, 250},
+         "nothing"},
+        {"a button shown on a higher canvas",
+         [&] { upper->Object().Transform().Find("top")->Object().SetActive(true); },
+         [&] { upper->Object().Transform().Find("top")->Object().SetActive(false); },
+         {150, 150},
+         "top:press"},
+        {"a picture put over it",
+         [&] {
+             cover = MakeRect(canvas->Object(), "cover", {0, 0}, {1080, 1920});
+             cover->AddComponent<Image>();
+         },
+         [&] { Destroy(cover); },
+         {150, 150},
+         "nothing"},
+        {"its picture no longer hit, its own rectangle still",
+         [&] { play->GetComponent<Image>()->raycastTarget = false; },
+         [&] { play->GetComponent<Image>()->raycastTarget = true; },
+         {150, 150},
+         "play:press"},
+        {"switched off", [&] { play->SetEnabled(false); }, [&] { play->SetEnabled(true); }, {150, 150}, "nothing"},
+        {"handed to a canvas that is off",
+         [&] { play->Transform().SetParent(&other->Transform(), false); },
+         [&] { play->Transform().SetParent(&panel->Transform(), false); },
+         {150, 150},
+         "nothing"},
+        {"its canvas switched off",
+         [&] { canvas->SetEnabled(false); },
+         [&] { canvas->SetEnabled(true); },
+         {150, 150},
+         "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(pressed({150, 150}), "play:press") << "before the change";
+        if (c.change) c.change();
+        EXPECT_EQ(pressed(c.at), c.expected);
+        if (c.undo) c.undo();
+        RunFrames(1); // a destroyed cover is gone at the end of the frame
+    }
+    ASSERT_EQ(pressed({150, 150}), "play:press");
+
+    // A raised canvas answers first, and a destroyed button is missed.
+    Button* lower = MakeButton(other->Object(), "lower", {100, 100}, {200, 200});
+    other->SetEnabled(true);
+    EXPECT_EQ(pressed({150, 150}), "lower:press");
+    other->sortingOrder = -1;
+    EXPECT_EQ(pressed({150, 150}), "play:press");
+    other->sortingOrder = 0; // as high: the later created answers
+    EXPECT_EQ(pressed({150, 150}), "lower:press");
+    Destroy(&lower->Object());
+    RunFrames(1);
+    EXPECT_EQ(pressed({150, 150}), "play:press");
+}

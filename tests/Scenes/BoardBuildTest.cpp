@@ -9,6 +9,7 @@
 #include "Engine/Rendering/ParticleSystem.h"
 #include "Engine/World.h"
 #include "Flow/CameraController.h"
+#include "Flow/GameData.h"
 #include "Scenes/GameFixture.h"
 
 namespace {
@@ -155,6 +156,34 @@ TEST_F(BoardBuildTest, EachRebuildStartsFromTheLevelFileEvenAfterItsRecordWasCha
         ExpectNear(Board()->CurrentLevel->EnemyModels[0].StartPosition, first, "the record");
         ASSERT_EQ(Board()->EnemyActors.size(), 2u);
         ExpectNear(Board()->EnemyActors[0]->Transform().Position(), first, "the enemy");
+    }
+}
+
+// A build copies the level it parsed last time when the file it reads has the same text, under
+// whatever number (the bench and the endless tests copy one board under many); any other text,
+// or the same number's file rewritten, is read anew.
+TEST_F(BoardBuildTest, EachBuildPlaysTheFileItReadsWhenFilesShareTheirText) {
+    const std::vector<std::string> a = {"E.......", "........", "P.....E."};
+    const std::vector<std::string> b = {"........", "..XX....", "P......E"};
+    WriteLevel(0, a);
+    WriteLevel(1, a);
+    WriteLevel(2, b);
+    WriteLevel(3, a);
+    Play(0);
+    struct Step {
+        int id;
+        const std::vector<std::string>* rewrite; // the file of `id` written again first, or null
+        const std::vector<std::string>* expected;
+    };
+    const Step steps[] = {{1, nullptr, &a}, {2, nullptr, &b}, {3, nullptr, &a}, {3, &b, &b}, {0, nullptr, &a}};
+    EXPECT_EQ(Picture(), Rows(a));
+    for (const Step& step : steps) {
+        SCOPED_TRACE("level " + std::to_string(step.id));
+        if (step.rewrite) WriteLevel(step.id, *step.rewrite);
+        GameData::instance()->targetLevel = step.id;
+        Board()->LoadNextLevel(0);
+        RunFrames(3);
+        EXPECT_EQ(Picture(), Rows(*step.expected));
     }
 }
 

@@ -36,9 +36,12 @@ Rect Canvas::ScreenRect() {
 
 bool Canvas::IsShown() const {
     if (!IsActiveAndEnabled() || Object().IsBeingDestroyed()) return false;
+    // The canvases above, read in place (every touch's hit test asks this of every canvas).
     for (const Engine::Transform* at = Transform().Parent(); at; at = at->Parent())
-        for (Canvas* above : at->Object().GetComponents<Canvas>())
-            if (!above->Enabled()) return false;
+        for (const auto& component : at->Object().Components())
+            if (const Canvas* above = ComponentAs<Canvas>(component.get());
+                above && !component->IsDestroyed() && !above->Enabled())
+                return false;
     return true;
 }
 
@@ -53,6 +56,35 @@ std::vector<Component*> Canvas::Elements() const {
 void Canvas::Elements(std::vector<Component*>& elements) const {
     elements.clear();
     if (Object().ActiveInHierarchy()) Collect(Object(), *this, elements);
+}
+
+const std::vector<Canvas::HitElement>& Canvas::HitElements() const {
+    const unsigned long long stamp[3] = {SceneObject::structureChanges, SceneObject::destroyMarks,
+                                         SceneObject::activeChanges};
+    if (std::equal(stamp, stamp + 3, _hitStamp)) return _hitElements;
+    std::copy(stamp, stamp + 3, _hitStamp);
+    static std::vector<Component*> elements; // no game code runs in here: one list serves all
+    Elements(elements);
+    _hitElements.clear();
+    _hitChains.clear();
+    for (Component* element : elements) {
+        HitElement& hit = _hitElements.emplace_back();
+        hit.element = element;
+        hit.graphic = ComponentAs<Graphic>(element);
+        hit.button = hit.graphic ? nullptr : ComponentAs<Button>(element);
+        hit.rect = element->GetComponent<RectTransform>();
+        const size_t first = _hitChains.size();
+        if (hit.rect) hit.rect->Chain(_hitChains);
+        hit.chainLength = _hitChains.size() - first;
+    }
+    // The chains stand still now: each element points at its own.
+    size_t at = 0;
+    for (HitElement& hit : _hitElements) {
+        hit.chain = _hitChains.data() + at;
+        at += hit.chainLength;
+    }
+    elements.clear();
+    return _hitElements;
 }
 
 bool Canvas::IsGameInputBlocked() {

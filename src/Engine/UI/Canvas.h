@@ -13,8 +13,12 @@
 #include "Engine/Component.h"
 #include "Engine/Rendering/LiveList.h"
 #include "Engine/UI/Rect.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
+
+class Button;
+class Graphic;
 
 class Canvas : public Component {
 public:
@@ -43,6 +47,25 @@ public:
     // The same into a list the caller keeps (cleared first), which allocates nothing once grown.
     void Elements(std::vector<Component*>& elements) const;
 
+    // Elements() as the hit tests read it, each element with what it is and the rectangle it
+    // lays out by. The list is kept from one call to the next while no object anywhere is
+    // switched on or off, gains or loses a component or a parent, or is marked for destruction
+    // (the counters of SceneObject): what it holds changes only then. What an element shows and
+    // where (enabled flags, raycastTarget, rectangles, scales) is read by the caller each time.
+    // Do not keep the reference past a change of that kind.
+    struct HitElement {
+        Component* element = nullptr;
+        Graphic* graphic = nullptr;          // the element as a Graphic, or nullptr
+        Button* button = nullptr;            // the element as a Button, or nullptr
+        const RectTransform* rect = nullptr; // the RectTransform of its object, or nullptr
+        // What that rectangle lays out through (RectTransform::Chain); empty without one.
+        const RectTransform::Link* chain = nullptr;
+        size_t chainLength = 0;
+        // Its rectangle on screen now (RectTransform::ScreenRect), empty without one.
+        Rect ScreenRect() const { return rect ? RectTransform::ScreenRectThrough(chain, chainLength) : Rect{}; }
+    };
+    const std::vector<HitElement>& HitElements() const;
+
     // Every existing canvas in creation order.
     static const std::vector<Canvas*>& All() { return LiveList<Canvas>::All(); }
     // Whether something stands in front of the game now: a shown canvas that blocks the game's
@@ -53,6 +76,9 @@ public:
 
 private:
     LiveList<Canvas> _live{this};
+    mutable std::vector<HitElement> _hitElements;
+    mutable std::vector<RectTransform::Link> _hitChains;             // the elements' chains, one after another
+    mutable unsigned long long _hitStamp[3] = {~0ull, ~0ull, ~0ull}; // the counters it was made at
 };
 
 } // namespace Engine

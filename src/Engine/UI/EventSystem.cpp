@@ -14,11 +14,6 @@ namespace {
 constexpr int MousePointer = -1;
 constexpr int NoPointer = -2;
 
-Button* ButtonOf(const std::vector<UIRaycastResult>& hits) {
-    if (hits.empty()) return nullptr;
-    return hits.front().object->GetComponentInParent<Button>();
-}
-
 const Touch* FindTouch(int fingerId) {
     for (const Touch& touch : Input::Touches())
         if (touch.fingerId == fingerId) return &touch;
@@ -33,10 +28,12 @@ EventSystem* EventSystem::Current() {
     return nullptr;
 }
 
-std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
-    // Ready canvases from the top down: highest sorting order first, then the later created.
-    // The list is kept from one hit test to the next (they run at every touch and call no
-    // game code), so a touch that hits nothing allocates nothing.
+namespace {
+
+// Ready canvases from the top down: highest sorting order first, then the later created.
+// The list is kept from one hit test to the next (they run at every touch and call no game
+// code), so a touch that hits nothing allocates nothing.
+const std::vector<std::pair<Canvas*, const GraphicRaycaster*>>& CanvasesTopDown() {
     static std::vector<std::pair<Canvas*, const GraphicRaycaster*>> canvases;
     canvases.clear();
     for (const GraphicRaycaster* raycaster : GraphicRaycaster::All()) {
@@ -46,14 +43,34 @@ std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint)
             std::any_of(canvases.begin(), canvases.end(), [&](const auto& entry) { return entry.first == canvas; });
         if (!seen) canvases.emplace_back(canvas, raycaster);
     }
+    if (canvases.size() < 2) return canvases;
     const std::vector<Canvas*>& order = Canvas::All();
     auto creation = [&](const Canvas* canvas) { return std::find(order.begin(), order.end(), canvas) - order.begin(); };
     std::sort(canvases.begin(), canvases.end(), [&](const auto& a, const auto& b) {
         if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder > b.first->sortingOrder;
         return creation(a.first) > creation(b.first);
     });
+    return canvases;
+}
+
+// The object of the topmost hit at `screenPoint` (RaycastAll's first), or nullptr.
+SceneObject* TopmostAt(const Vector2& screenPoint) {
+    UIRaycastResult hit;
+    for (const auto& entry : CanvasesTopDown())
+        if (GraphicRaycaster::TopmostOf(*entry.first, screenPoint, hit)) return hit.object;
+    return nullptr;
+}
+
+Button* ButtonAt(const Vector2& screenPoint) {
+    SceneObject* object = TopmostAt(screenPoint);
+    return object ? object->GetComponentInParent<Button>() : nullptr;
+}
+
+} // namespace
+
+std::vector<UIRaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
     std::vector<UIRaycastResult> results;
-    for (const auto& [canvas, raycaster] : canvases) raycaster->Raycast(screenPoint, results);
+    for (const auto& [canvas, raycaster] : CanvasesTopDown()) raycaster->Raycast(screenPoint, results);
     return results;
 }
 
@@ -62,7 +79,7 @@ Vector2 EventSystem::PointerPosition() {
     return Input::MousePosition();
 }
 
-bool EventSystem::IsPointerOverUI() { return !RaycastAll(PointerPosition()).empty(); }
+bool EventSystem::IsPointerOverUI() { return TopmostAt(PointerPosition()) != nullptr; }
 
 bool EventSystem::BeganOnInterface(int fingerId) {
     const EventSystem* system = Current();
@@ -71,15 +88,19 @@ bool EventSystem::BeganOnInterface(int fingerId) {
 }
 
 void EventSystem::FollowInterfaceTouches() {
+    _began = {};
+    const std::vector<Touch>& touches = Input::Touches();
+    if (touches.empty() && _interfaceTouches.empty()) return; // nothing held, nothing begun
     std::erase_if(_interfaceTouches, [](int fingerId) { return !FindTouch(fingerId); });
-    for (const Touch& touch : Input::Touches()) {
+    for (const Touch& touch : touches) {
         if (touch.phase != TouchPhase::Began) continue;
         std::erase(_interfaceTouches, touch.fingerId); // a new touch of a finger number seen before
         bool onInterface = Canvas::IsGameInputBlocked();
         if (!onInterface) {
-            const std::vector<UIRaycastResult> hits = RaycastAll(touch.position);
-            const Button* button = ButtonOf(hits);
-            const InputField* field = hits.empty() ? nullptr : hits.front().object->GetComponentInParent<InputField>();
+            SceneObject* hit = TopmostAt(touch.position);
+            if (&touch == &touches.front()) _began = {true, touch.position, hit};
+            const Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
+            const InputField* field = hit ? hit->GetComponentInParent<InputField>() : nullptr;
             onInterface = (button && button->IsInteractable()) || (field && field->IsInteractable());
         }
         if (onInterface) _interfaceTouches.push_back(touch.fingerId);
@@ -91,6 +112,7 @@ void EventSystem::OnUpdate() {
     FollowInterfaceTouches();
 
     if (InputField* field = _focused.Get(); field && field->IsFocused()) {
+        _began = {}; // the field's edit may change the interface before the press below
         if (!Input::TypedText().empty()) field->Type(Input::TypedText());
         if (Input::GetKeyDown(KeyCode::Backspace)) field->Backspace();
         if (Input::GetKeyDown(KeyCode::Return)) {
@@ -104,12 +126,12 @@ void EventSystem::OnUpdate() {
         if (!touch) return Release({}, true);
         if (touch->phase == TouchPhase::Ended) return Release(touch->position, false);
         if (touch->phase == TouchPhase::Canceled) return Release(touch->position, true);
-        if (Button* held = _held.Get()) held->SetPointerInside(ButtonOf(RaycastAll(touch->position)) == held);
+        if (Button* held = _held.Get()) held->SetPointerInside(ButtonAt(touch->position) == held);
         return;
     }
     if (_pointerId == MousePointer) {
         if (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)) return Release(Input::MousePosition(), false);
-        if (Button* held = _held.Get()) held->SetPointerInside(ButtonOf(RaycastAll(Input::MousePosition())) == held);
+        if (Button* held = _held.Get()) held->SetPointerInside(ButtonAt(Input::MousePosition()) == held);
         return;
     }
 
@@ -134,15 +156,18 @@ void EventSystem::OnUpdate() {
 }
 
 void EventSystem::Press(const Vector2& point) {
-    const std::vector<UIRaycastResult> hits = RaycastAll(point);
-    InputField* field = hits.empty() ? nullptr : hits.front().object->GetComponentInParent<InputField>();
+    // The first touch's hit test of this frame, when it was made at this point with nothing
+    // run since that could have changed the interface, is this one's.
+    SceneObject* hit = _began.tested && _began.point == point ? _began.hit : TopmostAt(point);
+    _began = {};
+    InputField* field = hit ? hit->GetComponentInParent<InputField>() : nullptr;
     if (InputField* focused = _focused.Get(); focused && focused != field) focused->EndEdit();
     _focused.Reset();
     if (field && field->IsInteractable()) {
         field->Focus();
         _focused = field;
     }
-    Button* button = ButtonOf(hits);
+    Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
     if (button && button->TakesTouchNow()) {
         _held = button;
         button->OnPointerDown();
@@ -155,7 +180,7 @@ void EventSystem::Release(const Vector2& point, bool cancelled) {
     _held.Reset();
     if (!button) return;
     Ref<Button> alive(button);
-    if (!cancelled && button->IsInteractable() && ButtonOf(RaycastAll(point)) == button) button->OnPointerClick();
+    if (!cancelled && button->IsInteractable() && ButtonAt(point) == button) button->OnPointerClick();
     if (alive) button->OnPointerUp();
 }
 

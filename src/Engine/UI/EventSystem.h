@@ -28,6 +28,7 @@ namespace Engine {
 
 class Button;
 class InputField;
+class SceneObject;
 
 class EventSystem : public Component {
 public:
@@ -63,6 +64,13 @@ private:
     Ref<InputField> _focused;
     int _pointerId = -2;                // finger id, -1 the mouse, -2 none
     std::vector<int> _interfaceTouches; // finger ids of the touches that began on the interface
+    // The hit test FollowInterfaceTouches made this frame for the first touch as it began,
+    // which the press that follows in the same update takes over (a touch is tested once).
+    struct BeganHit {
+        bool tested = false;
+        Vector2 point{0.0f};
+        SceneObject* hit = nullptr;
+    } _began;
 };
 
 } // namespace Engine

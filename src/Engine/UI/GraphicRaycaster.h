@@ -31,11 +31,18 @@ public:
     bool IsReady() const;
     // Adds the hits of this canvas at `screenPoint`, topmost first.
     void Raycast(const Vector2& screenPoint, std::vector<UIRaycastResult>& results) const;
+    // The first of those alone (false when nothing of this canvas is hit): what a touch goes to.
+    bool RaycastTopmost(const Vector2& screenPoint, UIRaycastResult& hit) const;
+    // RaycastTopmost on a canvas already known to take touches now (a ready raycaster's canvas):
+    // the event system asks each ready canvas in turn.
+    static bool TopmostOf(Canvas& canvas, const Vector2& screenPoint, UIRaycastResult& hit);
 
     static const std::vector<GraphicRaycaster*>& All() { return LiveList<GraphicRaycaster>::All(); }
 
 private:
     LiveList<GraphicRaycaster> _live{this};
+    mutable Canvas* _canvas = nullptr;               // GetCanvas(), kept
+    mutable unsigned long long _canvasStamp = ~0ull; // SceneObject::structureChanges it was found at
 };
 
 } // namespace Engine

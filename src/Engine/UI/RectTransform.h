@@ -9,6 +9,9 @@
 // position (0,200), size delta (300,120).
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "Engine/Component.h"
 #include "Engine/Math.h"
 #include "Engine/UI/Rect.h"
@@ -39,6 +42,18 @@ public:
     Rect ParentLayoutRect() const;
     // The nearest RectTransform above this object, or nullptr.
     RectTransform* ParentRect() const;
+
+    // The rectangles ScreenRect() is laid out through: this one, then each nearest one above,
+    // to the top, each marked when it is a root canvas (a canvas with no canvas above it). The
+    // chain changes only when components or parents do, so a caller that watches for that may
+    // keep it and lay it out again and again (the hit tests do).
+    struct Link {
+        const RectTransform* rect = nullptr;
+        bool root = false;
+    };
+    void Chain(std::vector<Link>& into) const; // appended to `into`
+    // ScreenRect() of chain[0], laid out through a chain that Chain() gave.
+    static Rect ScreenRectThrough(const Link* chain, size_t length);
 };
 
 } // namespace Engine
