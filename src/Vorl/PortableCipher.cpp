@@ -1,5 +1,6 @@
 #include "Vorl/PortableCipher.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Vorl::PortableCipher {
@@ -173,20 +174,34 @@ int LetterValue(std::uint8_t letter) {
 Sha1Stream::Sha1Stream() : _state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0}, _block{} {}
 
 void Sha1Stream::Add(std::span<const std::uint8_t> data) {
-    for (const std::uint8_t byte : data) {
-        _block[_length % 64] = byte;
-        if (++_length % 64 == 0) Sha1Block(_state, _block);
+    // Fills the open block, then hashes whole blocks straight from the data.
+    while (!data.empty()) {
+        const size_t used = _length % 64;
+        const size_t take = std::min(data.size(), 64 - used);
+        if (used == 0 && take == 64) {
+            Sha1Block(_state, data.data());
+        } else {
+            std::memcpy(_block + used, data.data(), take);
+            if (used + take == 64) Sha1Block(_state, _block);
+        }
+        _length += take;
+        data = data.subspan(take);
     }
 }
 
 Sha1Digest Sha1Stream::Finish() {
+    // The mark, zeros up to the last 8 bytes of a block, and the length in bits.
     const std::uint64_t bits = _length * 8;
-    const std::uint8_t mark = 0x80, zero = 0;
-    Add({&mark, 1});
-    while (_length % 64 != 56) Add({&zero, 1});
-    std::uint8_t size[8];
-    for (int i = 0; i < 8; ++i) size[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-    Add(size);
+    size_t used = _length % 64;
+    _block[used++] = 0x80;
+    if (used > 56) {
+        std::memset(_block + used, 0, 64 - used);
+        Sha1Block(_state, _block);
+        used = 0;
+    }
+    std::memset(_block + used, 0, 56 - used);
+    for (int i = 0; i < 8; ++i) _block[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    Sha1Block(_state, _block);
     Sha1Digest digest{};
     for (int i = 0; i < 20; ++i) digest[i] = static_cast<std::uint8_t>(_state[i / 4] >> (24 - 8 * (i % 4)));
     return digest;
@@ -198,44 +213,29 @@ Sha1Digest Sha1(std::span<const std::uint8_t> data) {
     return stream.Finish();
 }
 
-Sha1Digest HmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
-    std::uint8_t block[64] = {};
-    if (key.size() > 64) {
-        const Sha1Digest hashed = Sha1(key);
-        std::memcpy(block, hashed.data(), hashed.size());
-    } else if (!key.empty()) {
-        std::memcpy(block, key.data(), key.size());
-    }
-    std::uint8_t pad[64];
-    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x36;
-    Sha1Stream inner;
-    inner.Add(pad);
-    inner.Add(message);
-    const Sha1Digest innerDigest = inner.Finish();
-    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x5C;
-    Sha1Stream outer;
-    outer.Add(pad);
-    outer.Add(innerDigest);
-    return outer.Finish();
-}
+namespace {
 
-void Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt, int iterations,
-                    std::span<std::uint8_t> out) {
-    // The key's two pads are hashed once; every HMAC carries on from those states.
-    std::uint8_t block[64] = {};
-    if (password.size() > 64) {
-        const Sha1Digest hashed = Sha1(password);
-        std::memcpy(block, hashed.data(), hashed.size());
-    } else if (!password.empty()) {
-        std::memcpy(block, password.data(), password.size());
-    }
-    std::uint8_t pad[64];
+// A key's inner and outer pads, hashed: every HMAC with that key carries on from these states.
+struct HmacPads {
     Sha1Stream inner, outer;
-    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x36;
-    inner.Add(pad);
-    for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x5C;
-    outer.Add(pad);
-    auto hmac = [&](std::span<const std::uint8_t> first, std::span<const std::uint8_t> second) {
+
+    explicit HmacPads(std::span<const std::uint8_t> key) {
+        std::uint8_t block[64] = {};
+        if (key.size() > 64) {
+            const Sha1Digest hashed = Sha1(key);
+            std::memcpy(block, hashed.data(), hashed.size());
+        } else if (!key.empty()) {
+            std::memcpy(block, key.data(), key.size());
+        }
+        std::uint8_t pad[64];
+        for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x36;
+        inner.Add(pad);
+        for (int i = 0; i < 64; ++i) pad[i] = block[i] ^ 0x5C;
+        outer.Add(pad);
+    }
+
+    // The HMAC of `first` followed by `second`.
+    Sha1Digest Of(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second = {}) const {
         Sha1Stream stream = inner;
         stream.Add(first);
         stream.Add(second);
@@ -243,14 +243,25 @@ void Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std:
         stream = outer;
         stream.Add(innerDigest);
         return stream.Finish();
-    };
+    }
+};
+
+} // namespace
+
+Sha1Digest HmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
+    return HmacPads(key).Of(message);
+}
+
+void Pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt, int iterations,
+                    std::span<std::uint8_t> out) {
+    const HmacPads pads(password);
     for (std::uint32_t blockIndex = 1, offset = 0; offset < out.size(); ++blockIndex, offset += 20) {
         std::uint8_t counter[4];
         for (int i = 0; i < 4; ++i) counter[i] = static_cast<std::uint8_t>(blockIndex >> (24 - 8 * i));
-        Sha1Digest u = hmac(salt, counter);
+        Sha1Digest u = pads.Of(salt, counter);
         Sha1Digest sum = u;
         for (int round = 1; round < iterations; ++round) {
-            u = hmac(u, {});
+            u = pads.Of(u);
             for (int i = 0; i < 20; ++i) sum[i] ^= u[i];
         }
         for (size_t i = 0; i < 20 && offset + i < out.size(); ++i) out[offset + i] = sum[i];
