@@ -33,7 +33,7 @@ void EnemyActor::SetTurn(const Engine::Vector3& euler) {
 
 void EnemyActor::ResetActor() {
     _moveSequence.Kill(false);
-    if (Trail) Trail->emitting = false;
+    if (Trail) Trail->SetEmitting(false);
     IsExploded = false;
     if (Mesh) Mesh->isVisible = true;
 }

@@ -25,6 +25,13 @@ Transform& Component::Transform() const { return _object->Transform(); }
 
 void Component::SetEnabled(bool enabled) { World::SetEnabled(*this, enabled); }
 
+void Component::SetIdle(uint8_t stageHooks, bool idle) {
+    const uint8_t idleStages = idle ? (_idleStages | stageHooks) : (_idleStages & ~stageHooks);
+    if (idleStages == _idleStages) return;
+    _idleStages = idleStages;
+    World::RelistStages(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) { return World::StartRoutine(*this, std::move(routine)); }
 
 void Component::StopAllRoutines() { World::StopRoutines(*this); }

@@ -88,6 +88,14 @@ public:
     }
     bool HearsContacts() const { return _stageHooks & ContactHook; }
 
+    // A component with nothing to do in some stages (hook bits) leaves them until it has work
+    // again: while idle there, the stage does not call its hook at all. Only for hooks that
+    // would do nothing meanwhile, so that every call that does something comes as before: woken
+    // during a stage's pass, it is called in that pass if the pass has not gone by its place in
+    // creation order yet. Kept while the component is switched off and on.
+    void SetIdle(uint8_t stageHooks, bool idle);
+    bool IsIdle(StageHook stage) const { return _idleStages & stage; }
+
 private:
     friend class World;
     friend struct WorldInternal;
@@ -103,9 +111,10 @@ private:
     bool _destroyed = false;    // destruction requested or done
     bool _waitingStart = false; // in the world's list of components still to start
     uint8_t _stageHooks = AllStageHooks | ContactHook;
-    uint32_t _typeIndex = 0;             // ComponentTypes::IndexOf its own type, once attached (0: not known)
-    size_t _registryIndex = 0;           // place in the world's component list
-    uint32_t _stageSlots[3] = {0, 0, 0}; // places in the world's per-stage lists
+    uint8_t _idleStages = 0;   // stage hooks it has said it has nothing to do in
+    uint8_t _listedStages = 0; // stages whose run list holds it (live, hooked, not idle)
+    uint32_t _typeIndex = 0;   // ComponentTypes::IndexOf its own type, once attached (0: not known)
+    size_t _registryIndex = 0; // place in the world's component list
     std::vector<std::shared_ptr<RoutineState>> _routines;
 };
 

@@ -6,6 +6,9 @@
 namespace Engine {
 namespace {
 std::shared_ptr<Clock> g_clock = std::make_shared<VirtualClock>();
+// g_clock as the virtual clock when it is one: asked at the start of every frame, and a
+// dynamic_cast there cost more than the rest of the frame's timing.
+VirtualClock* g_virtual = static_cast<VirtualClock*>(g_clock.get());
 double g_origin = 0.0;
 double g_lastReading = 0.0;
 } // namespace
@@ -17,12 +20,13 @@ double MonotonicClock::Now() const {
 
 void Time::SetClock(std::shared_ptr<Clock> clock) {
     g_clock = std::move(clock);
+    g_virtual = dynamic_cast<VirtualClock*>(g_clock.get());
     Reset();
 }
 
 Clock& Time::GetClock() { return *g_clock; }
 
-VirtualClock* Time::Virtual() { return dynamic_cast<VirtualClock*>(g_clock.get()); }
+VirtualClock* Time::Virtual() { return g_virtual; }
 
 void Time::Reset() {
     g_origin = g_clock->Now();
@@ -35,7 +39,7 @@ void Time::Reset() {
 }
 
 void Time::BeginFrame() {
-    const double now = g_clock->Now();
+    const double now = g_virtual ? g_virtual->Now() : g_clock->Now();
     const double elapsed = std::clamp(now - g_lastReading, 0.0, static_cast<double>(maximumDeltaTime));
     g_lastReading = now;
     realtimeSinceStartup = now - g_origin;

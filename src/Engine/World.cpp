@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Engine/Component.h"
 #include "Engine/Log.h"
@@ -21,6 +22,13 @@ struct DelayedDestroy {
 // The frame stages that walk components, in the order of Component::StageHook's bits.
 enum Stage { FixedUpdateStage, UpdateStage, LateUpdateStage, StageCount };
 
+// A place in a stage's run list: the component's place in the registry (kept when the
+// component leaves the list, so that the list stays sorted and it can come back there).
+struct StageEntry {
+    size_t index;
+    Component* component; // nullptr: left the list since the last compaction
+};
+
 struct ActiveScratch {
     std::vector<SceneObject*> objects;
     std::vector<Component*> components;
@@ -34,9 +42,14 @@ unsigned long long freed = 0;
 struct WorldState {
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components;
-    // Per stage, the components whose type defines its hook, in creation order; destroyed
-    // ones read as nullptr until the lists are compacted.
-    std::vector<Component*> stages[StageCount];
+    // Per stage, the components it calls: those that run (live, started, not being destroyed),
+    // of a type that defines its hook and not idle in it, in creation order (sorted on the
+    // registry place). One that leaves reads as nullptr until the lists are compacted;
+    // `stageMoves` grows when entries move (a place is added, the lists are compacted).
+    std::vector<StageEntry> stages[StageCount];
+    unsigned long long stageMoves = 0;
+    unsigned long long compactions = 0;
+    bool stageHoles = false; // some stage list holds a nullptr
     // Live components that have not started yet: a min-heap on their place in `components`,
     // so that starting them follows creation order as one pass over every component would.
     std::vector<Component*> toStart;
@@ -48,6 +61,7 @@ struct WorldState {
     std::vector<ActiveScratch> activeScratch; // per nesting depth of SetActive
     size_t activeDepth = 0;
     std::vector<std::shared_ptr<RoutineState>> routines;
+    bool anyRoutineFinished = false; // some entry of `routines` is over: the compaction drops it
     std::vector<Ref<Component>> pendingCreation;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
@@ -65,12 +79,14 @@ WorldState& State() {
 } // namespace
 
 struct WorldInternal {
-// Component::IsActiveAndEnabled, inline for the stage loops.
+// Component::IsActiveAndEnabled, inline for the start pass.
 static bool Runs(const Component* component) {
     return component && component->_live && !component->_destroyed && !component->_object->_destroyPending;
 }
 
 static bool StartsLater(const Component* a, const Component* b) { return a->_registryIndex > b->_registryIndex; }
+
+static constexpr uint8_t AllStages = (1u << StageCount) - 1;
 
 static void WaitForStart(Component& component) {
     if (component._started || component._waitingStart) return;
@@ -78,6 +94,47 @@ static void WaitForStart(Component& component) {
     auto& heap = State().toStart;
     heap.push_back(&component);
     std::push_heap(heap.begin(), heap.end(), StartsLater);
+}
+
+static bool PlaceBefore(const StageEntry& entry, size_t index) { return entry.index < index; }
+
+// Brings the component's places in the stage run lists in line with what it is now: listed
+// in a stage while it runs and has started, its type defines the hook and it is not idle
+// there. Called whenever one of these changes, so that a pass only has to call what it finds.
+static void Relist(Component& component) {
+    // Most components define no stage hook (and switching a board's cells passes here often).
+    const uint8_t hooks = component._stageHooks & AllStages & ~component._idleStages;
+    if (!hooks && !component._listedStages) return;
+    const bool runs =
+        component._live && component._started && !component._destroyed && !component._object->_destroyPending;
+    const uint8_t wanted = runs ? hooks : 0;
+    uint8_t change = wanted ^ component._listedStages;
+    if (!change) return;
+    WorldState& state = State();
+    const size_t index = component._registryIndex;
+    for (int stage = 0; stage < StageCount; ++stage) {
+        if (!(change & (1u << stage))) continue;
+        auto& list = state.stages[stage];
+        auto at = std::lower_bound(list.begin(), list.end(), index, PlaceBefore);
+        const bool held = at != list.end() && at->index == index;
+        if (wanted & (1u << stage)) {
+            if (held) {
+                at->component = &component;
+            } else {
+                list.insert(at, {index, &component});
+                ++state.stageMoves;
+            }
+        } else if (held) {
+            at->component = nullptr;
+            state.stageHoles = true;
+        }
+    }
+    component._listedStages = wanted;
+}
+
+static void SetLive(Component& component, bool live) {
+    component._live = live;
+    Relist(component);
 }
 
 static void Create(Component& component) {
@@ -97,11 +154,11 @@ static void Refresh(Component& component) {
     }
     const bool shouldBeLive = component._created && component._enabled && objectActive;
     if (shouldBeLive && !component._live) {
-        component._live = true;
+        SetLive(component, true);
         WaitForStart(component);
         component.OnEnable();
     } else if (!shouldBeLive && component._live) {
-        component._live = false;
+        SetLive(component, false);
         component.OnDisable();
     }
     if (!objectActive) World::StopRoutines(component);
@@ -128,6 +185,7 @@ static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into)
 static void FinishRoutine(RoutineState& state) {
     if (state.finished) return;
     state.finished = true;
+    State().anyRoutineFinished = true;
     if (state.handle) state.handle.destroy();
     state.handle = {};
     if (Component* owner = state.owner)
@@ -190,7 +248,7 @@ static void ForgetNow(SceneObject& root) {
         for (const auto& owned : object->Components()) {
             Component& component = *owned;
             if (component._live) {
-                component._live = false;
+                SetLive(component, false);
                 component.OnDisable();
             }
             World::StopRoutines(component);
@@ -222,7 +280,7 @@ static void ProcessDestroyQueues() {
             Component* component = ref.Get();
             if (!component) continue;
             if (component->_live) {
-                component->_live = false;
+                SetLive(*component, false);
                 component->OnDisable();
             }
             World::StopRoutines(*component);
@@ -245,8 +303,10 @@ static void ForgetComponent(Component& component) {
     auto& components = state.components;
     if (component._registryIndex < components.size() && components[component._registryIndex] == &component) {
         components[component._registryIndex] = nullptr;
-        for (int stage = 0; stage < StageCount; ++stage)
-            if (component._stageHooks & (1u << stage)) state.stages[stage][component._stageSlots[stage]] = nullptr;
+        if (component._listedStages) {
+            component._live = false; // a forgotten component is called no more
+            Relist(component);
+        }
         state.compactComponents = true;
     }
     if (component._waitingStart) {
@@ -270,14 +330,19 @@ static void Compact() {
         // Renumbering keeps the relative order, so the start heap stays a heap.
         std::erase(state.components, nullptr);
         for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
-        for (int stage = 0; stage < StageCount; ++stage) {
-            auto& list = state.stages[stage];
-            std::erase(list, nullptr);
-            for (size_t i = 0; i < list.size(); ++i) list[i]->_stageSlots[stage] = static_cast<uint32_t>(i);
+    }
+    if (state.compactComponents || state.stageHoles) {
+        for (auto& list : state.stages) {
+            std::erase_if(list, [](const StageEntry& entry) { return entry.component == nullptr; });
+            for (StageEntry& entry : list) entry.index = entry.component->_registryIndex;
         }
         state.compactComponents = false;
+        state.stageHoles = false;
+        ++state.compactions;
+        ++state.stageMoves;
     }
-    std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
+    if (std::exchange(state.anyRoutineFinished, false))
+        std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
     if (state.compactObjects) {
         std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
         for (size_t i = 0; i < state.objects.size(); ++i) state.objects[i]->_registryIndex = i;
@@ -285,14 +350,28 @@ static void Compact() {
     }
 }
 
-// Components created during the pass are first seen by the next one.
+// One pass in creation order over the components the stage has to call, each called if it
+// still runs when the pass reaches it (the list is kept so). Components created during the
+// pass are first seen by the next one (they start first); one listed during the pass (woken,
+// switched on) is called in it if its place comes after the one being called, as a pass over
+// every component would do.
 template <class Callback>
 static void ForEachRunning(Stage stage, Callback callback) {
-    auto& components = State().stages[stage];
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
-        if (Runs(component) && component->_started) callback(*component);
+    WorldState& state = State();
+    auto& list = state.stages[stage];
+    const unsigned long long compactions = state.compactions;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* component = list[i].component;
+        if (!component) continue;
+        const unsigned long long moves = state.stageMoves;
+        const size_t index = list[i].index;
+        callback(*component);
+        if (state.stageMoves == moves) continue;
+        if (state.compactions != compactions) return; // a scene went during the pass: its places are gone
+        // Places were added: go on after this one wherever it has moved.
+        const auto after = std::upper_bound(list.begin(), list.end(), index,
+                                            [](size_t place, const StageEntry& other) { return place < other.index; });
+        i = static_cast<size_t>(after - list.begin()) - 1;
     }
 }
 
@@ -328,11 +407,6 @@ void World::OnComponentAttached(Component* component) {
     WorldState& state = State();
     component->_registryIndex = state.components.size();
     state.components.push_back(component);
-    for (int stage = 0; stage < StageCount; ++stage) {
-        if (!(component->_stageHooks & (1u << stage))) continue;
-        component->_stageSlots[stage] = static_cast<uint32_t>(state.stages[stage].size());
-        state.stages[stage].push_back(component);
-    }
     if (state.buildDepth > 0) {
         state.pendingCreation.emplace_back(component);
         return;
@@ -382,6 +456,8 @@ void World::SetActive(SceneObject& object, bool active) {
     --state.activeDepth;
 }
 
+void World::RelistStages(Component& component) { I::Relist(component); }
+
 void World::SetEnabled(Component& component, bool enabled) {
     if (component._enabled == enabled) return;
     component._enabled = enabled;
@@ -396,12 +472,17 @@ void World::RequestDestroy(SceneObject& object, float delay) {
     std::vector<SceneObject*> subtree;
     I::CollectSubtree(object, subtree);
     ++SceneObject::destroyMarks;
-    for (SceneObject* member : subtree) member->_destroyPending = true;
+    for (SceneObject* member : subtree) {
+        member->_destroyPending = true;
+        for (const auto& owned : member->Components())
+            if (owned->_listedStages) I::Relist(*owned);
+    }
     State().destroyQueue.emplace_back(&object);
 }
 
 void World::RequestDestroy(Component& component) {
     component._destroyed = true;
+    I::Relist(component);
     ++SceneObject::structureChanges;
     State().componentDestroyQueue.emplace_back(&component);
 }
@@ -454,6 +535,7 @@ void World::StopRoutine(const std::shared_ptr<RoutineState>& state) {
 void World::RunStarts() {
     WorldState& state = State();
     auto& heap = state.toStart;
+    if (heap.empty()) return; // the usual frame: everything has started
     const size_t count = state.components.size();
     bool reachedAny = false;
     size_t reached = 0;
@@ -473,6 +555,7 @@ void World::RunStarts() {
         component->_waitingStart = false;
         if (!I::Runs(component) || component->_started) continue;
         component->_started = true;
+        I::Relist(*component);
         component->OnStart();
     }
     for (Component* component : state.startLater) {
@@ -510,15 +593,19 @@ void World::ResumeRoutines(bool endOfFrame) {
 
 void World::FinishFrame() {
     WorldState& state = State();
-    auto delayed = std::move(state.delayedDestroys);
-    state.delayedDestroys.clear();
-    for (DelayedDestroy& entry : delayed) {
-        if (!entry.object) continue;
-        if (Time::time >= entry.at) RequestDestroy(*entry.object, 0.0f);
-        else state.delayedDestroys.push_back(std::move(entry));
+    if (!state.delayedDestroys.empty()) {
+        auto delayed = std::move(state.delayedDestroys);
+        state.delayedDestroys.clear();
+        for (DelayedDestroy& entry : delayed) {
+            if (!entry.object) continue;
+            if (Time::time >= entry.at) RequestDestroy(*entry.object, 0.0f);
+            else
+                state.delayedDestroys.push_back(std::move(entry));
+        }
     }
-    I::ProcessDestroyQueues();
-    I::Compact();
+    // Most frames destroy nothing and end no routine: they leave the lists as they are.
+    if (!state.componentDestroyQueue.empty() || !state.destroyQueue.empty()) I::ProcessDestroyQueues();
+    if (state.compactComponents || state.stageHoles || state.compactObjects || state.anyRoutineFinished) I::Compact();
 }
 
 void World::UnloadSceneObjects(Scene* persistent) {

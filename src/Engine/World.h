@@ -33,6 +33,7 @@ public:
     static void EndBuild();
     static void SetActive(SceneObject& object, bool active);
     static void SetEnabled(Component& component, bool enabled);
+    static void RelistStages(Component& component); // after its idle stages changed
     static void RequestDestroy(SceneObject& object, float delay);
     static void RequestDestroy(Component& component);
     static void MoveToScene(SceneObject& object, Scene* scene);

@@ -102,7 +102,7 @@ void BuildEnemy(Engine::SceneObject& root) {
                           ->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Sphere, EnemyCoreMaterial());
     Engine::SceneObject* trail = Child(root, "Trail");
     enemy->Trail = trail->AddComponent<Engine::TrailRenderer>();
-    enemy->Trail->emitting = false;
+    enemy->Trail->SetEmitting(false);
     Engine::SceneObject* burst = Child(root, "Burst");
     enemy->BreakParticle = burst->AddComponent<Engine::ParticleSystem>(Engine::BurstKind::Explosion,
                                                                        Engine::Color{0.95f, 0.3f, 0.3f, 1.0f});

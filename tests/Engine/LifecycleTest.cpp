@@ -2,13 +2,15 @@
 // destruction do to them.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include <map>
+
 #include "Engine/Component.h"
 #include "Engine/Find.h"
 #include "Engine/Scene.h"
 #include "Engine/SceneObject.h"
 #include "Engine/Templates.h"
 #include "Engine/Time.h"
+#include "EngineFixture.h"
 
 using namespace Engine;
 
@@ -147,9 +149,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndCreatesTheWholeSceneBeforeAnySta
     const std::vector<std::string> expected{
         "stays:fixed", "goes:fixed", "stays:update", "goes:update", "stays:late", "goes:late",
         // the first frame ends with the load
-        "goes:disable", "goes:destroy", "x:create", "x:enable", "y:create", "y:enable",
-        "x:start", "y:start", "stays:fixed", "x:fixed", "y:fixed", "stays:update", "x:update", "y:update",
-        "stays:late", "x:late", "y:late"};
+        "goes:disable", "goes:destroy", "x:create", "x:enable", "y:create", "y:enable", "x:start", "y:start",
+        "stays:fixed", "x:fixed", "y:fixed", "stays:update", "x:update", "y:update", "stays:late", "x:late", "y:late"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -273,5 +274,70 @@ TEST_F(LifecycleTest, AnUnloadBeforeAnyStartLeavesTheSurvivorsToStartInCreationO
         EXPECT_EQ(starts, expected) << c.what;
         for (int i : c.kept) Destroy(FindObject("o" + std::to_string(i)));
         RunFrames(1);
+    }
+}
+
+namespace {
+
+// Records its updates; can wake another component's updates from its own, or go idle after one.
+class Stager : public Component {
+public:
+    explicit Stager(std::string label) : _label(std::move(label)) {}
+    Ref<Component> wakes;
+    bool napsAfterUpdate = false;
+    void OnUpdate() override {
+        g_calls.push_back(_label);
+        if (wakes) wakes->SetIdle(UpdateHook, false);
+        if (napsAfterUpdate) SetIdle(UpdateHook, true);
+    }
+
+private:
+    std::string _label;
+};
+
+} // namespace
+
+// A component idle in a stage is not called there; woken during the pass it is called in that
+// pass only if the pass has not gone by its place yet, as if it had been there all along (the
+// others are each called once, in creation order, whatever moved in the list meanwhile).
+TEST_F(LifecycleTest, IdleComponentsLeaveTheUpdatesAndComeBackInCreationOrder) {
+    struct Case {
+        const char* what;
+        const char* order;               // objects in creation order: n naps, w wakes n, others only record
+        bool idle;                       // n is idle from before the frames below
+        bool napsItself;                 // n goes idle after its own update
+        bool switched;                   // n's object is switched off and on again before the frames
+        std::vector<std::string> frames; // the updates of each frame, in order
+    };
+    const std::vector<Case> cases = {
+        {"idle is passed over", "anb", true, false, false, {"ab", "ab"}},
+        {"woken ahead of its place", "wxny", true, false, false, {"wxny", "wxny"}},
+        {"woken behind its place", "nxwy", true, false, false, {"xwy", "nxwy"}},
+        {"naps after an update", "anb", false, true, false, {"anb", "ab"}},
+        {"stays idle when switched off and on", "anb", true, false, true, {"ab", "ab"}},
+        {"awake when switched off and on", "anb", false, false, true, {"anb", "anb"}},
+    };
+    for (const Case& c : cases) {
+        Application::ResetForTests();
+        std::map<char, Stager*> made;
+        for (const char* at = c.order; *at; ++at)
+            made[*at] = SceneObject::Create(std::string(1, *at))->AddComponent<Stager>(std::string(1, *at));
+        Stager* napper = made.at('n');
+        RunFrames(1);
+        if (c.idle) napper->SetIdle(Component::UpdateHook, true);
+        RunFrames(1); // the place n left in the list is compacted at the frame's end
+        if (made.count('w')) made.at('w')->wakes = napper;
+        napper->napsAfterUpdate = c.napsItself;
+        if (c.switched) {
+            napper->Object().SetActive(false);
+            napper->Object().SetActive(true);
+        }
+        for (size_t frame = 0; frame < c.frames.size(); ++frame) {
+            g_calls.clear();
+            RunFrames(1);
+            std::string updates;
+            for (const std::string& call : g_calls) updates += call;
+            EXPECT_EQ(updates, c.frames[frame]) << c.what << ", frame " << frame;
+        }
     }
 }

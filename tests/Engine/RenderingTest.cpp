@@ -95,15 +95,15 @@ TEST_F(RenderingTest, TrailRecordsMovementWhileEmittingAgesOutAndClears) {
 
     trail->Clear();
     EXPECT_EQ(trail->PositionCount(), 0);
-    trail->emitting = false;
+    trail->SetEmitting(false);
     piece->Transform().SetPosition({5, 0, -1});
     RunFrames(2);
     EXPECT_EQ(trail->PositionCount(), 0);
 
-    trail->emitting = true;
+    trail->SetEmitting(true);
     RunFrames(1);
     EXPECT_EQ(trail->PositionCount(), 1);
-    trail->emitting = false;
+    trail->SetEmitting(false);
     RunFrames(40); // two thirds of a second: the point is older than the trail's time
     EXPECT_EQ(trail->PositionCount(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(RenderingTest, TrailPointsAgeOutByTheirBirthAcrossANewTimeline) {
         RunFrames(1);
     }
     ASSERT_EQ(trail->PositionCount(), 6);
-    trail->emitting = false;
+    trail->SetEmitting(false);
     RunFrames(40);
     ASSERT_EQ(trail->PositionCount(), 4);
     EXPECT_EQ(trail->Points().back().position, Vector3(3, 0, 0));

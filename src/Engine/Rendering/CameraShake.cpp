@@ -22,6 +22,7 @@ void CameraShake::ShakeOnce(float magnitude, float roughness, float fadeInTime, 
     _seedCounter += 3.7f;
     _shakes.push_back(
         {magnitude, roughness, std::max(fadeInTime, 0.0f), std::max(fadeOutTime, 0.0f), 0.0f, _seedCounter});
+    SetIdle(LateUpdateHook, false);
 }
 
 void CameraShake::Shake(float duration, float strength, float roughness) {
@@ -41,7 +42,10 @@ void CameraShake::Unapply() {
 }
 
 void CameraShake::OnLateUpdate() {
-    if (_shakes.empty() && _applied == Vector3(0.0f)) return;
+    if (_shakes.empty() && _applied == Vector3(0.0f)) {
+        SetIdle(LateUpdateHook, true); // still until the next shake
+        return;
+    }
     Engine::Transform& transform = Transform();
     // Someone placed the object since the last shake step: that place is the new centre.
     if (transform.LocalPosition() != _leftAt) _centre = transform.LocalPosition();

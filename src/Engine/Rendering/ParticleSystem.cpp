@@ -60,6 +60,7 @@ void ParticleSystem::Play() {
     }
     _playing = !_particles.empty();
     Bound();
+    if (_playing) SetIdle(UpdateHook, false);
 }
 
 void ParticleSystem::Bound() const {
@@ -118,11 +119,14 @@ void ParticleSystem::ApplySteps() const {
 }
 
 void ParticleSystem::OnEnable() {
+    // Most systems stand idle: they leave the update pass until a burst is played.
+    SetIdle(UpdateHook, _particles.empty());
     if (playOnEnable) Play();
 }
 
 void ParticleSystem::OnUpdate() {
-    if (!_particles.empty()) Simulate(Time::deltaTime); // most systems stand idle
+    if (!_particles.empty()) Simulate(Time::deltaTime);
+    if (_particles.empty()) SetIdle(UpdateHook, true);
 }
 
 void ParticleSystem::OnDisable() { Forget(); }

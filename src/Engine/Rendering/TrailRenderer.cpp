@@ -23,7 +23,10 @@ void TrailRenderer::OnLateUpdate() {
     } else {
         std::erase_if(_points, expired);
     }
-    if (!emitting) return;
+    if (!_emitting) {
+        if (_points.empty()) SetIdle(LateUpdateHook, true);
+        return;
+    }
     const Vector3 here = Transform().Position();
     if (_points.empty() || glm::distance(_points.back().position, here) >= minVertexDistance) {
         if (!_points.empty() && now < _points.back().born) _inBirthOrder = false; // the clock was started anew

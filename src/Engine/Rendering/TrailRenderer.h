@@ -26,11 +26,17 @@ public:
     Color startColor = Color::White();
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float minVertexDistance = 0.1f;
-    bool emitting = true;
 
     const std::vector<Point>& Points() const { return _points; }
     int PositionCount() const { return static_cast<int>(_points.size()); }
     void Clear() { _points.clear(); }
+    // Whether new points are recorded (on by default); a trail that records none and has none
+    // left has nothing to do and leaves the late updates until it records again.
+    bool Emitting() const { return _emitting; }
+    void SetEmitting(bool emitting) {
+        _emitting = emitting;
+        if (emitting) SetIdle(LateUpdateHook, false);
+    }
 
     // Records and ages points; the frame loop calls it through OnLateUpdate.
     void OnLateUpdate() override;
@@ -39,6 +45,7 @@ public:
 
 private:
     std::vector<Point> _points;
+    bool _emitting = true;
     bool _inBirthOrder = true; // every point was born no earlier than the one before it
     LiveList<TrailRenderer> _live{this};
 };
