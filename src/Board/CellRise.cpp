@@ -42,11 +42,17 @@ void Rise(Batch& batch, float height, float t) {
         batch.risen = true;
         batch.from.resize(batch.tops.size());
     }
-    for (size_t i = 0; i < batch.tops.size(); ++i) {
-        Engine::MeshRenderer* top = batch.tops[i].Get();
+    // Moving a top changes neither list (tops join the open batch, never a rising one), so
+    // they are read through plain pointers: this runs for every rising top every frame.
+    const Engine::Ref<Engine::MeshRenderer>* tops = batch.tops.data();
+    float* from = batch.from.data();
+    const size_t count = batch.tops.size();
+    for (size_t i = 0; i < count; ++i) {
+        Engine::MeshRenderer* top = tops[i].Get();
         if (!top) continue;
-        if (first) batch.from[i] = top->Transform().Position().z;
-        SetHeight(*top, batch.from[i] + (height - batch.from[i]) * t);
+        Engine::Transform& transform = top->Object().Transform();
+        if (first) from[i] = transform.Position().z;
+        transform.SetPositionAxis(2, from[i] + (height - from[i]) * t);
     }
 }
 

@@ -62,6 +62,9 @@ struct WorldState {
     size_t activeDepth = 0;
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool anyRoutineFinished = false; // some entry of `routines` is over: the compaction drops it
+    // A routine went to wait for the end of the frame since the end-of-frame resumption last
+    // looked (most frames none does, and that pass is skipped).
+    bool anyWaitsForEndOfFrame = false;
     std::vector<Ref<Component>> pendingCreation;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
@@ -211,6 +214,7 @@ static void Resume(const std::shared_ptr<RoutineState>& state) {
         FinishRoutine(*state);
     } else {
         promise.wait.frame = Time::frameCount;
+        if (promise.wait.kind == RoutineWait::Kind::EndOfFrame) State().anyWaitsForEndOfFrame = true;
     }
 }
 
@@ -577,15 +581,22 @@ void World::RunLateUpdates() {
 }
 
 void World::ResumeRoutines(bool endOfFrame) {
-    auto& routines = State().routines;
+    WorldState& state = State();
+    if (endOfFrame && !std::exchange(state.anyWaitsForEndOfFrame, false)) return;
+    auto& routines = state.routines;
     const size_t count = routines.size();
     for (size_t i = 0; i < count; ++i) {
         // Looked at through the list's own reference (a copy costs two atomic counts per
         // routine and frame); held by a copy of its own only while it runs.
         const RoutineState& routine = *routines[i];
-        if (routine.finished || routine.running) continue;
-        if (routine.owner->Object().IsBeingDestroyed()) continue;
-        if (!I::IsDue(routine.handle.promise().wait, endOfFrame)) continue;
+        if (routine.finished) continue;
+        const RoutineWait& wait = routine.handle.promise().wait;
+        if (routine.running || routine.owner->Object().IsBeingDestroyed()) {
+            // Passed over this time: the next end-of-frame pass looks again.
+            if (endOfFrame && wait.kind == RoutineWait::Kind::EndOfFrame) state.anyWaitsForEndOfFrame = true;
+            continue;
+        }
+        if (!I::IsDue(wait, endOfFrame)) continue;
         const std::shared_ptr<RoutineState> running = routines[i];
         I::Resume(running);
     }
