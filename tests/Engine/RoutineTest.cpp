@@ -102,6 +102,21 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateUpdate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"started", "late", "end of frame"}));
 }
 
+// A routine that waits for the end of every frame, first reaching that wait from a wait for
+// the next frame, then from its own end-of-frame step, is resumed at the end of each frame.
+TEST_F(RoutineTest, EndOfFrameWaitsReachedFromEveryKindOfStepResumeEachFrame) {
+    int ends = 0;
+    MakeOwner()->StartRoutine([](int* count) -> Routine {
+        co_await NextFrame();
+        for (;;) {
+            co_await EndOfFrame();
+            ++*count;
+        }
+    }(&ends));
+    RunFrames(3);
+    EXPECT_EQ(ends, 3);
+}
+
 TEST_F(RoutineTest, DeactivatingTheOwnerStopsItsRoutinesForGood) {
     int frames = 0;
     Owner* owner = MakeOwner();
