@@ -103,7 +103,7 @@ private:
     void DetachChild(Transform* child);
     void Changed() {
         ++changeCount;
-        MarkStale();
+        if (!_stale) MarkStale(); // a stale transform's children are stale already
     }
     // Marks this transform and everything below it stale. A stale transform's children are
     // stale already (a child is refreshed only after its parent), so the walk stops there.

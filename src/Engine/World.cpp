@@ -106,8 +106,8 @@ static bool PlaceBefore(const StageEntry& entry, size_t index) { return entry.in
 // there. Called whenever one of these changes, so that a pass only has to call what it finds.
 static void Relist(Component& component) {
     // Most components define no stage hook (and switching a board's cells passes here often).
+    if (!(component._stageHooks & AllStages)) return;
     const uint8_t hooks = component._stageHooks & AllStages & ~component._idleStages;
-    if (!hooks && !component._listedStages) return;
     const bool runs =
         component._live && component._started && !component._destroyed && !component._object->_destroyPending;
     const uint8_t wanted = runs ? hooks : 0;

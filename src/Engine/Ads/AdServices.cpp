@@ -43,6 +43,7 @@ void EnsureDriver() {
 
 AdNetworks& Networks() {
     Services& services = TheServices();
+    if (services.networks && services.driver) return *services.networks; // asked every frame
     if (!services.networks) services.networks = MakeDefaultNetworks();
     EnsureDriver();
     return *services.networks;
