@@ -24,7 +24,11 @@ constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
 constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
                                     // so sliding along a wall it rests on is never blocked
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
-constexpr float GridCell = 2.0f;    // side of a grid cell in world units
+// The grid: cells of one world unit with their edges half-way between whole coordinates, so
+// that a board's cells and walls (unit boxes centred on whole coordinates) each fall in one
+// grid cell, and a piece or an enemy standing on a board cell looks into that cell alone.
+constexpr float GridCell = 1.0f;   // side of a grid cell in world units
+constexpr float GridOffset = 0.5f; // in cells: the grid's edges lie at (n - 0.5) x GridCell
 
 using Planar::Footprint;
 using Planar::Reach;
@@ -360,7 +364,7 @@ long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ sta
 // Clamped so that no footprint, however far or large, overflows a cell index. The floor is
 // taken by hand: the library's is a call where a truncation and a compare do.
 int CellOf(float coordinate) {
-    const float cell = coordinate / GridCell;
+    const float cell = coordinate / GridCell + GridOffset;
     if (cell >= 1.0e9f) return 1000000000;
     if (cell <= -1.0e9f) return -1000000000;
     if (cell != cell) return std::numeric_limits<int>::min(); // what a conversion of NaN gives
