@@ -244,11 +244,16 @@ struct Pair {
     PairKey key;
 };
 
-bool PairBefore(const Pair& a, const Pair& b) {
+// For Pairs and Meetings alike (both name their colliders first and second).
+template <class A, class B>
+bool PairBefore(const A& a, const B& b) {
     return std::less<const BoxCollider*>()(a.first, b.first) ||
            (a.first == b.first && std::less<const BoxCollider*>()(a.second, b.second));
 }
-bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
+template <class A, class B>
+bool SamePair(const A& a, const B& b) {
+    return a.first == b.first && a.second == b.second;
+}
 
 // A pair as one step's gathering reported it; `order` is when, so that sorting keeps the first
 // report of a pair (a Pair without its handles, small enough to sort and to compare with the
@@ -337,7 +342,7 @@ struct PhysicsState {
     std::vector<Meeting> meetings, lastMeetings;
     unsigned long long pairEdits = 0, pairEditsSeen = ~0ull;
     std::vector<BodyEntry> bodyEntries; // the usable ones of bodyColliders, in a gathering
-    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> events, exits; // exits: the step's ended overlaps, told last
     std::vector<Rigidbody*> bodies;
     std::vector<BoxCollider*> own;
     std::vector<Obstacle> obstacles;
@@ -1091,39 +1096,41 @@ void Pairs() {
     // needs no buffer, where a stable one would take one from the heap each step).
     std::sort(meetings.begin(), meetings.end(), MeetingOrFoundBefore);
     meetings.erase(std::unique(meetings.begin(), meetings.end(), SameMeeting), meetings.end());
+    // Both lists are sorted by pair: one walk tells new pairs from standing ones and from those
+    // that ended, and a standing one seen the same way keeps the handles it already has. Ended
+    // trigger overlaps are told after every new contact.
     std::vector<Pair>& now = state.now;
     now.clear();
+    std::vector<ContactEvent>& exits = state.exits;
+    exits.clear();
+    std::vector<Pair>& was = state.pairs;
+    const auto ended = [&exits](const Pair& pair) {
+        if (pair.key.trigger && pair.key.a && pair.key.b) exits.push_back({pair.key.a, pair.key.b, true, true});
+    };
+    size_t old = 0;
     for (const Meeting& meeting : meetings) {
-        Pair pair;
+        while (old < was.size() && PairBefore(was[old], meeting)) ended(was[old++]);
+        Pair& pair = now.emplace_back();
         pair.first = meeting.first;
         pair.second = meeting.second;
         pair.lowerFirst = meeting.lowerFirst;
         pair.trigger = meeting.trigger;
-        now.push_back(std::move(pair));
-    }
-    // Both lists are sorted by pair: one walk tells new pairs from standing ones, and a
-    // standing one seen the same way keeps the handles it already has.
-    size_t old = 0;
-    for (Pair& pair : now) {
-        while (old < state.pairs.size() && PairBefore(state.pairs[old], pair)) ++old;
-        const bool standing = old < state.pairs.size() && SamePair(state.pairs[old], pair);
-        const Pair* was = standing ? &state.pairs[old] : nullptr;
-        if (was && was->lowerFirst == pair.lowerFirst && was->trigger == pair.trigger && was->key.a && was->key.b) {
-            pair.key = std::move(state.pairs[old].key);
+        const bool standing = old < was.size() && SamePair(was[old], meeting);
+        if (standing && was[old].lowerFirst == pair.lowerFirst && was[old].trigger == pair.trigger &&
+            was[old].key.a && was[old].key.b) {
+            pair.key = std::move(was[old].key);
         } else {
             BoxCollider* lower = const_cast<BoxCollider*>(pair.first);
             BoxCollider* higher = const_cast<BoxCollider*>(pair.second);
             pair.key = PairKey{Ref<BoxCollider>(pair.lowerFirst ? lower : higher),
                                Ref<BoxCollider>(pair.lowerFirst ? higher : lower), pair.trigger};
         }
-        if (!standing) events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
+        if (standing) ++old;
+        else
+            events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
     }
-    auto contains = [](const std::vector<Pair>& pairs, const Pair& pair) {
-        return std::binary_search(pairs.begin(), pairs.end(), pair, PairBefore);
-    };
-    for (const Pair& pair : state.pairs)
-        if (!contains(now, pair) && pair.key.trigger && pair.key.a && pair.key.b)
-            events.push_back({pair.key.a, pair.key.b, true, true});
+    while (old < was.size()) ended(was[old++]);
+    events.insert(events.end(), exits.begin(), exits.end());
     state.pairs.swap(now);
     now.clear();
 }
