@@ -341,7 +341,7 @@ struct PhysicsState {
     // event: a board where nothing meets anything new costs no sorting or merging.
     std::vector<Meeting> meetings, lastMeetings;
     unsigned long long pairEdits = 0, pairEditsSeen = ~0ull;
-    std::vector<BodyEntry> bodyEntries; // the usable ones of bodyColliders, in a gathering
+    std::vector<BodyEntry> bodyEntries;      // the usable ones of bodyColliders, in a gathering
     std::vector<ContactEvent> events, exits; // exits: the step's ended overlaps, told last
     std::vector<Rigidbody*> bodies;
     std::vector<BoxCollider*> own;
@@ -1116,8 +1116,8 @@ void Pairs() {
         pair.lowerFirst = meeting.lowerFirst;
         pair.trigger = meeting.trigger;
         const bool standing = old < was.size() && SamePair(was[old], meeting);
-        if (standing && was[old].lowerFirst == pair.lowerFirst && was[old].trigger == pair.trigger &&
-            was[old].key.a && was[old].key.b) {
+        if (standing && was[old].lowerFirst == pair.lowerFirst && was[old].trigger == pair.trigger && was[old].key.a &&
+            was[old].key.b) {
             pair.key = std::move(was[old].key);
         } else {
             BoxCollider* lower = const_cast<BoxCollider*>(pair.first);
