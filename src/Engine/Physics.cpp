@@ -344,6 +344,7 @@ struct PhysicsState {
     std::vector<BodyEntry> bodyEntries;      // the usable ones of bodyColliders, in a gathering
     std::vector<ContactEvent> events, exits; // exits: the step's ended overlaps, told last
     std::vector<Rigidbody*> bodies;
+    std::vector<std::pair<Rigidbody*, BoxCollider*>> solids; // the dynamic bodies' solid colliders
     std::vector<BoxCollider*> own;
     std::vector<Obstacle> obstacles;
     std::vector<Ref<Component>> receivers;
@@ -873,16 +874,13 @@ void Deliver(Component& target, Component& other, bool trigger, bool exit) {
     if (outer) delivering = false;
 }
 
-void MoveBody(Rigidbody& body, float dt) {
+// `own`: the body's usable solid colliders, in enabling order.
+void MoveBody(Rigidbody& body, float dt, const std::vector<BoxCollider*>& own) {
     const Vector3 motion = body.velocity * dt;
     if (motion.x == 0.0f && motion.y == 0.0f) return;
     Transform& transform = body.Transform();
     const Vector3 start = transform.Position();
     PhysicsState& state = State();
-    std::vector<BoxCollider*>& own = state.own;
-    own.clear();
-    for (BoxCollider* collider : state.bodyColliders)
-        if (P::BodyOf(*collider) == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
     if (own.empty()) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
@@ -1243,13 +1241,24 @@ void Physics::Step(float dt) {
     PhysicsState& state = State();
     P::Update();
     // Moving bodies runs no game code, so plain pointers stay valid through the moves.
+    // The dynamic bodies, and their solid colliders, in one walk over the bodies' colliders.
     std::vector<Rigidbody*>& bodies = state.bodies;
+    std::vector<std::pair<Rigidbody*, BoxCollider*>>& solids = state.solids;
     bodies.clear();
+    solids.clear();
     for (BoxCollider* collider : state.bodyColliders)
         if (Rigidbody* body = P::BodyOf(*collider);
-            body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
+            body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled()) {
             if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
-    for (Rigidbody* body : bodies) MoveBody(*body, dt);
+            if (!collider->isTrigger) solids.emplace_back(body, collider);
+        }
+    for (Rigidbody* body : bodies) {
+        std::vector<BoxCollider*>& own = state.own;
+        own.clear();
+        for (const auto& [of, collider] : solids)
+            if (of == body) own.push_back(collider);
+        MoveBody(*body, dt, own);
+    }
     bodies.clear();
 
     GatherContacts();
