@@ -5,7 +5,6 @@
 #include "Levels/BoardRules.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "Board/LevelFile.h"
@@ -46,9 +45,23 @@ std::vector<Direction> SwipesOfLetters(std::string_view letters) {
     return swipes;
 }
 
+namespace {
+
+// The cells set in a word. Written out rather than std::popcount, which the baseline x86-64
+// target turns into a call into the compiler's runtime for every word; the solver counts
+// millions of words.
+inline int CountBits(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555ull;
+    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((word * 0x0101010101010101ull) >> 56);
+}
+
+} // namespace
+
 int Bits::Count() const {
     int count = 0;
-    for (uint64_t word : _words) count += std::popcount(word);
+    for (uint64_t word : _words) count += CountBits(word);
     return count;
 }
 
@@ -198,12 +211,15 @@ void AddColumn(std::vector<uint64_t>& words, int x, int height, uint64_t column)
     if (bit != 0 && bit + height > 64) words[word + 1] |= column >> (64 - bit);
 }
 
-// The runs of `open` that hold a bit of `seed` (seed within open), filled up and down.
-uint64_t FillColumn(uint64_t seed, uint64_t open) {
-    uint64_t up = seed, down = seed, upOpen = open, downOpen = open;
-    for (int shift = 1; shift < 64; shift *= 2) {
-        up |= upOpen & (up << shift);
-        upOpen &= upOpen << shift;
+// The runs of `open` that hold a bit of `seed` (seed within open, both within `height` bits),
+// filled up and down. Upward the carry of one addition does it: adding the seeds to the open
+// bits clears every open bit from the lowest seed of a run to the run's top (a seed further up
+// the run keeps its bit, and is a seed anyway). Downward no carry runs, so the seeds spread
+// by doubling shifts, as few as the column's height needs.
+uint64_t FillColumn(uint64_t seed, uint64_t open, int height) {
+    const uint64_t up = (open & ~(open + seed)) | seed;
+    uint64_t down = seed, downOpen = open;
+    for (int shift = 1; shift < height; shift *= 2) {
         down |= downOpen & (down >> shift);
         downOpen &= downOpen >> shift;
     }
@@ -221,6 +237,7 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
     thread_local std::vector<uint64_t> open, regions;
     thread_local std::vector<int> counts;
     thread_local std::vector<uint8_t> walled;
+    thread_local std::vector<int> pending; // columns to look at again
     open.resize(columns);
     regions.clear();
     counts.clear();
@@ -237,28 +254,34 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
         regions.resize(base + columns, 0);
         uint64_t* region = &regions[base];
         region[first] = FillColumn(open[static_cast<size_t>(first)] & (~open[static_cast<size_t>(first)] + 1),
-                                   open[static_cast<size_t>(first)]);
+                                   open[static_cast<size_t>(first)], height);
+        // A column whose neighbour grew is looked at again, until none can grow: a region
+        // that winds between bars grows a turn at a time, and sweeping every column for each
+        // turn cost far more than the turns themselves.
         int low = first, high = first;
-        for (bool grew = true; grew;) {
-            grew = false;
-            auto spread = [&](int x) {
-                uint64_t beside = 0;
-                if (x > 0) beside |= region[x - 1];
-                if (x + 1 < width) beside |= region[x + 1];
-                const uint64_t more = beside & open[static_cast<size_t>(x)] & ~region[x];
-                if (more == 0) return;
-                region[x] = FillColumn(region[x] | more, open[static_cast<size_t>(x)]);
-                low = std::min(low, x);
-                high = std::max(high, x);
-                grew = true;
-            };
-            for (int x = std::max(0, low - 1); x <= std::min(width - 1, high + 1); ++x) spread(x);
-            for (int x = std::min(width - 1, high + 1); x >= std::max(0, low - 1); --x) spread(x);
+        pending.clear();
+        auto grown = [&](int x) {
+            low = std::min(low, x);
+            high = std::max(high, x);
+            if (x > 0) pending.push_back(x - 1);
+            if (x + 1 < width) pending.push_back(x + 1);
+        };
+        grown(first);
+        while (!pending.empty()) {
+            const int x = pending.back();
+            pending.pop_back();
+            uint64_t beside = 0;
+            if (x > 0) beside |= region[x - 1];
+            if (x + 1 < width) beside |= region[x + 1];
+            const uint64_t more = beside & open[static_cast<size_t>(x)] & ~region[x];
+            if (more == 0) continue;
+            region[x] = FillColumn(region[x] | more, open[static_cast<size_t>(x)], height);
+            grown(x);
         }
         int count = 0;
         bool wall = false;
         for (int x = low; x <= high; ++x) {
-            count += std::popcount(region[x]);
+            count += CountBits(region[x]);
             wall |= (region[x] & board.wallColumns[static_cast<size_t>(x)]) != 0;
             open[static_cast<size_t>(x)] &= ~region[x];
         }
