@@ -66,239 +66,241 @@ WorldState& State() {
 } // namespace
 
 struct WorldInternal {
-    // Component::IsActiveAndEnabled, inline for the stage loops.
-    static bool Runs(const Component* component) {
-        return component && component->_live && !component->_destroyed && !component->_object->_destroyPending;
+// Component::IsActiveAndEnabled, inline for the stage loops.
+static bool Runs(const Component* component) {
+    return component && component->_live && !component->_destroyed && !component->_object->_destroyPending;
+}
+
+static bool StartsLater(const Component* a, const Component* b) { return a->_registryIndex > b->_registryIndex; }
+
+static void WaitForStart(Component& component) {
+    if (component._started || component._waitingStart) return;
+    component._waitingStart = true;
+    auto& heap = State().toStart;
+    heap.push_back(&component);
+    std::push_heap(heap.begin(), heap.end(), StartsLater);
+}
+
+static void Create(Component& component) {
+    component._created = true;
+    component.OnCreate();
+    Refresh(component);
+}
+
+// Brings a component's enable state in line with its flags and its object's activity,
+// running OnCreate/OnEnable/OnDisable as needed.
+static void Refresh(Component& component) {
+    RefreshAs(component, !component._destroyed && component.Object().ActiveInHierarchy());
+}
+
+// Refresh, told whether the component counts as on an active object (not destroyed, and its
+// object active in the hierarchy).
+static void RefreshAs(Component& component, bool objectActive) {
+    if (objectActive && !component._created) {
+        if (State().buildDepth == 0) Create(component);
+        return;
     }
-
-    static bool StartsLater(const Component* a, const Component* b) { return a->_registryIndex > b->_registryIndex; }
-
-    static void WaitForStart(Component& component) {
-        if (component._started || component._waitingStart) return;
-        component._waitingStart = true;
-        auto& heap = State().toStart;
-        heap.push_back(&component);
-        std::push_heap(heap.begin(), heap.end(), StartsLater);
+    const bool shouldBeLive = component._created && component._enabled && objectActive;
+    if (shouldBeLive && !component._live) {
+        component._live = true;
+        WaitForStart(component);
+        component.OnEnable();
+    } else if (!shouldBeLive && component._live) {
+        component._live = false;
+        component.OnDisable();
     }
+    if (!objectActive && !component._routines.empty()) World::StopRoutines(component);
+}
 
-    static void Create(Component& component) {
-        component._created = true;
-        component.OnCreate();
-        Refresh(component);
-    }
+// Whether the pointer is still a registered object or component (see `freed`).
+static bool IsLive(const SceneObject* object) {
+    const auto& objects = State().objects;
+    return std::any_of(objects.begin(), objects.end(), [object](const auto& owned) { return owned.get() == object; });
+}
+static bool IsLive(const Component* component) {
+    const auto& components = State().components;
+    return std::find(components.begin(), components.end(), component) != components.end();
+}
 
-    // Brings a component's enable state in line with its flags and its object's activity,
-    // running OnCreate/OnEnable/OnDisable as needed.
-    static void Refresh(Component& component) {
-        RefreshAs(component, !component._destroyed && component.Object().ActiveInHierarchy());
-    }
+static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into) {
+    into.push_back(&object);
+    for (Transform* child : object.Transform().Children()) CollectSubtree(child->Object(), into);
+}
 
-    // Refresh, told whether the component counts as on an active object (not destroyed, and its
-    // object active in the hierarchy).
-    static void RefreshAs(Component& component, bool objectActive) {
-        if (objectActive && !component._created) {
-            if (State().buildDepth == 0) Create(component);
-            return;
+// A routine that has ended gives back its frame and its place in the owner's list at once: a
+// long-lived owner (a manager that survives every level) would otherwise gather one state for
+// every routine it ever ran. Callers that still need the state hold their own reference.
+static void FinishRoutine(RoutineState& state) {
+    if (state.finished) return;
+    state.finished = true;
+    if (state.handle) state.handle.destroy();
+    state.handle = {};
+    if (Component* owner = state.owner)
+        std::erase_if(owner->_routines, [&state](const auto& owned) { return owned.get() == &state; });
+}
+
+static void Resume(const std::shared_ptr<RoutineState>& state) {
+    auto& promise = state->handle.promise();
+    promise.wait = {};
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& error) {
+            Log::Error(std::string("A routine failed: ") + error.what());
+        } catch (...) {
+            Log::Error("A routine failed with an unknown error");
         }
-        const bool shouldBeLive = component._created && component._enabled && objectActive;
-        if (shouldBeLive && !component._live) {
-            component._live = true;
-            WaitForStart(component);
-            component.OnEnable();
-        } else if (!shouldBeLive && component._live) {
-            component._live = false;
-            component.OnDisable();
-        }
-        if (!objectActive && !component._routines.empty()) World::StopRoutines(component);
+        FinishRoutine(*state);
+    } else if (state->handle.done() || state->stopRequested) {
+        FinishRoutine(*state);
+    } else {
+        promise.wait.frame = Time::frameCount;
     }
+}
 
-    // Whether the pointer is still a registered object or component (see `freed`).
-    static bool IsLive(const SceneObject* object) {
-        const auto& objects = State().objects;
-        return std::any_of(objects.begin(), objects.end(),
-                           [object](const auto& owned) { return owned.get() == object; });
+static bool IsDue(const RoutineWait& wait, bool endOfFrame) {
+    using Kind = RoutineWait::Kind;
+    if (endOfFrame) return wait.kind == Kind::EndOfFrame;
+    if (wait.kind == Kind::EndOfFrame || Time::frameCount <= wait.frame) return false;
+    switch (wait.kind) {
+    case Kind::None:
+    case Kind::NextFrame: return true;
+    case Kind::ScaledSeconds: return Time::time >= wait.until;
+    case Kind::RealSeconds: return Time::realtimeSinceStartup >= wait.until;
+    case Kind::Poll: return !wait.keepWaiting || !wait.keepWaiting();
+    case Kind::EndOfFrame: return false;
     }
-    static bool IsLive(const Component* component) {
-        const auto& components = State().components;
-        return std::find(components.begin(), components.end(), component) != components.end();
-    }
+    return false;
+}
 
-    static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& into) {
-        into.push_back(&object);
-        for (Transform* child : object.Transform().Children()) CollectSubtree(child->Object(), into);
-    }
+static void DestroyNow(SceneObject& root) {
+    ForgetNow(root);
+    DropStaleStarts();
+    FreeForgotten();
+}
 
-    // A routine that has ended gives back its frame and its place in the owner's list at once: a
-    // long-lived owner (a manager that survives every level) would otherwise gather one state for
-    // every routine it ever ran. Callers that still need the state hold their own reference.
-    static void FinishRoutine(RoutineState& state) {
-        if (state.finished) return;
-        state.finished = true;
-        if (state.handle) state.handle.destroy();
-        state.handle = {};
-        if (Component* owner = state.owner)
-            std::erase_if(owner->_routines, [&state](const auto& owned) { return owned.get() == &state; });
-    }
-
-    static void Resume(const std::shared_ptr<RoutineState>& state) {
-        auto& promise = state->handle.promise();
-        promise.wait = {};
-        state->running = true;
-        state->handle.resume();
-        state->running = false;
-        if (promise.error) {
-            try {
-                std::rethrow_exception(promise.error);
-            } catch (const std::exception& error) {
-                Log::Error(std::string("A routine failed: ") + error.what());
-            } catch (...) { Log::Error("A routine failed with an unknown error"); }
-            FinishRoutine(*state);
-        } else if (state->handle.done() || state->stopRequested) {
-            FinishRoutine(*state);
-        } else {
-            promise.wait.frame = Time::frameCount;
-        }
-    }
-
-    static bool IsDue(const RoutineWait& wait, bool endOfFrame) {
-        using Kind = RoutineWait::Kind;
-        if (endOfFrame) return wait.kind == Kind::EndOfFrame;
-        if (wait.kind == Kind::EndOfFrame || Time::frameCount <= wait.frame) return false;
-        switch (wait.kind) {
-        case Kind::None:
-        case Kind::NextFrame: return true;
-        case Kind::ScaledSeconds: return Time::time >= wait.until;
-        case Kind::RealSeconds: return Time::realtimeSinceStartup >= wait.until;
-        case Kind::Poll: return !wait.keepWaiting || !wait.keepWaiting();
-        case Kind::EndOfFrame: return false;
-        }
-        return false;
-    }
-
-    static void DestroyNow(SceneObject& root) {
-        ForgetNow(root);
-        DropStaleStarts();
-        FreeForgotten();
-    }
-
-    // The first half of DestroyNow: every component of the tree is disabled, destroyed and
-    // forgotten, and the tree is put aside to be freed by FreeForgotten.
-    static void ForgetNow(SceneObject& root) {
-        ++freed;
-        WorldState& state = State();
-        std::vector<SceneObject*> subtree;
-        CollectSubtree(root, subtree);
-        ++SceneObject::destroyMarks;
-        for (SceneObject* object : subtree) {
-            object->_destroyPending = true;
-            for (const auto& owned : object->Components()) {
-                Component& component = *owned;
-                if (component._live) {
-                    component._live = false;
-                    component.OnDisable();
-                }
-                World::StopRoutines(component);
-                component._destroyed = true;
-                if (component._created) component.OnDestroy();
+// The first half of DestroyNow: every component of the tree is disabled, destroyed and
+// forgotten, and the tree is put aside to be freed by FreeForgotten.
+static void ForgetNow(SceneObject& root) {
+    ++freed;
+    WorldState& state = State();
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(root, subtree);
+    ++SceneObject::destroyMarks;
+    for (SceneObject* object : subtree) {
+        object->_destroyPending = true;
+        for (const auto& owned : object->Components()) {
+            Component& component = *owned;
+            if (component._live) {
+                component._live = false;
+                component.OnDisable();
             }
+            World::StopRoutines(component);
+            component._destroyed = true;
+            if (component._created) component.OnDestroy();
         }
-        if (Transform* parent = root.Transform().Parent()) parent->DetachChild(&root.Transform());
-        // Forget the components first, then free the objects children first.
-        for (SceneObject* object : subtree)
-            for (const auto& owned : object->Components()) ForgetComponent(*owned);
-        // Children first.
-        state.forgotten.insert(state.forgotten.end(), subtree.rbegin(), subtree.rend());
     }
+    if (Transform* parent = root.Transform().Parent()) parent->DetachChild(&root.Transform());
+    // Forget the components first, then free the objects children first.
+    for (SceneObject* object : subtree)
+        for (const auto& owned : object->Components()) ForgetComponent(*owned);
+    // Children first.
+    state.forgotten.insert(state.forgotten.end(), subtree.rbegin(), subtree.rend());
+}
 
-    static void FreeForgotten() {
-        WorldState& state = State();
-        for (SceneObject* object : state.forgotten) state.objects[object->_registryIndex].reset();
-        if (!state.forgotten.empty()) state.compactObjects = true;
-        state.forgotten.clear();
-    }
+static void FreeForgotten() {
+    WorldState& state = State();
+    for (SceneObject* object : state.forgotten) state.objects[object->_registryIndex].reset();
+    if (!state.forgotten.empty()) state.compactObjects = true;
+    state.forgotten.clear();
+}
 
-    static void ProcessDestroyQueues() {
-        WorldState& state = State();
-        while (!state.componentDestroyQueue.empty() || !state.destroyQueue.empty()) {
-            auto components = std::move(state.componentDestroyQueue);
-            state.componentDestroyQueue.clear();
-            for (const Ref<Component>& ref : components) {
-                Component* component = ref.Get();
-                if (!component) continue;
-                if (component->_live) {
-                    component->_live = false;
-                    component->OnDisable();
-                }
-                World::StopRoutines(*component);
-                if (component->_created) component->OnDestroy();
-                ForgetComponent(*component);
-                DropStaleStarts();
-                auto& owned = component->Object()._components;
-                std::erase_if(owned, [component](const auto& entry) { return entry.get() == component; });
+static void ProcessDestroyQueues() {
+    WorldState& state = State();
+    while (!state.componentDestroyQueue.empty() || !state.destroyQueue.empty()) {
+        auto components = std::move(state.componentDestroyQueue);
+        state.componentDestroyQueue.clear();
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            if (!component) continue;
+            if (component->_live) {
+                component->_live = false;
+                component->OnDisable();
             }
-            auto objects = std::move(state.destroyQueue);
-            state.destroyQueue.clear();
-            for (const Ref<SceneObject>& ref : objects)
-                if (SceneObject* object = ref.Get()) DestroyNow(*object);
+            World::StopRoutines(*component);
+            if (component->_created) component->OnDestroy();
+            ForgetComponent(*component);
+            DropStaleStarts();
+            auto& owned = component->Object()._components;
+            std::erase_if(owned, [component](const auto& entry) { return entry.get() == component; });
         }
+        auto objects = std::move(state.destroyQueue);
+        state.destroyQueue.clear();
+        for (const Ref<SceneObject>& ref : objects)
+            if (SceneObject* object = ref.Get()) DestroyNow(*object);
     }
+}
 
-    static void ForgetComponent(Component& component) {
-        ++freed;
-        WorldState& state = State();
-        auto& components = state.components;
-        if (component._registryIndex < components.size() && components[component._registryIndex] == &component) {
-            components[component._registryIndex] = nullptr;
-            for (int stage = 0; stage < StageCount; ++stage)
-                if (component._stageHooks & (1u << stage)) state.stages[stage][component._stageSlots[stage]] = nullptr;
-            state.compactComponents = true;
-        }
-        if (component._waitingStart) {
-            component._waitingStart = false;
-            ++state.staleStarts;
-        }
+static void ForgetComponent(Component& component) {
+    ++freed;
+    WorldState& state = State();
+    auto& components = state.components;
+    if (component._registryIndex < components.size() && components[component._registryIndex] == &component) {
+        components[component._registryIndex] = nullptr;
+        for (int stage = 0; stage < StageCount; ++stage)
+            if (component._stageHooks & (1u << stage)) state.stages[stage][component._stageSlots[stage]] = nullptr;
+        state.compactComponents = true;
     }
+    if (component._waitingStart) {
+        component._waitingStart = false;
+        ++state.staleStarts;
+    }
+}
 
-    // Takes the forgotten components out of the start heap; call before freeing them.
-    static void DropStaleStarts() {
-        WorldState& state = State();
-        if (state.staleStarts == 0) return;
-        std::erase_if(state.toStart, [](const Component* component) { return !component->_waitingStart; });
-        std::make_heap(state.toStart.begin(), state.toStart.end(), StartsLater);
-        state.staleStarts = 0;
-    }
+// Takes the forgotten components out of the start heap; call before freeing them.
+static void DropStaleStarts() {
+    WorldState& state = State();
+    if (state.staleStarts == 0) return;
+    std::erase_if(state.toStart, [](const Component* component) { return !component->_waitingStart; });
+    std::make_heap(state.toStart.begin(), state.toStart.end(), StartsLater);
+    state.staleStarts = 0;
+}
 
-    static void Compact() {
-        WorldState& state = State();
-        if (state.compactComponents) {
-            // Renumbering keeps the relative order, so the start heap stays a heap.
-            std::erase(state.components, nullptr);
-            for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
-            for (int stage = 0; stage < StageCount; ++stage) {
-                auto& list = state.stages[stage];
-                std::erase(list, nullptr);
-                for (size_t i = 0; i < list.size(); ++i) list[i]->_stageSlots[stage] = static_cast<uint32_t>(i);
-            }
-            state.compactComponents = false;
+static void Compact() {
+    WorldState& state = State();
+    if (state.compactComponents) {
+        // Renumbering keeps the relative order, so the start heap stays a heap.
+        std::erase(state.components, nullptr);
+        for (size_t i = 0; i < state.components.size(); ++i) state.components[i]->_registryIndex = i;
+        for (int stage = 0; stage < StageCount; ++stage) {
+            auto& list = state.stages[stage];
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->_stageSlots[stage] = static_cast<uint32_t>(i);
         }
-        std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
-        if (state.compactObjects) {
-            std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
-            for (size_t i = 0; i < state.objects.size(); ++i) state.objects[i]->_registryIndex = i;
-            state.compactObjects = false;
-        }
+        state.compactComponents = false;
     }
+    std::erase_if(state.routines, [](const auto& routine) { return routine->finished; });
+    if (state.compactObjects) {
+        std::erase_if(state.objects, [](const auto& object) { return object == nullptr; });
+        for (size_t i = 0; i < state.objects.size(); ++i) state.objects[i]->_registryIndex = i;
+        state.compactObjects = false;
+    }
+}
 
-    // Components created during the pass are first seen by the next one.
-    template <class Callback>
-    static void ForEachRunning(Stage stage, Callback callback) {
-        auto& components = State().stages[stage];
-        const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = components[i];
-            if (Runs(component) && component->_started) callback(*component);
-        }
+// Components created during the pass are first seen by the next one.
+template <class Callback>
+static void ForEachRunning(Stage stage, Callback callback) {
+    auto& components = State().stages[stage];
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components[i];
+        if (Runs(component) && component->_started) callback(*component);
     }
+}
+
 };
 
 using I = WorldInternal;
@@ -529,8 +531,7 @@ void World::FinishFrame() {
     for (DelayedDestroy& entry : delayed) {
         if (!entry.object) continue;
         if (Time::time >= entry.at) RequestDestroy(*entry.object, 0.0f);
-        else
-            state.delayedDestroys.push_back(std::move(entry));
+        else state.delayedDestroys.push_back(std::move(entry));
     }
     I::ProcessDestroyQueues();
     I::Compact();
@@ -539,8 +540,7 @@ void World::FinishFrame() {
 void World::UnloadSceneObjects(Scene* persistent) {
     std::vector<Ref<SceneObject>> roots;
     for (const auto& object : State().objects)
-        if (object && !object->Transform().Parent() && object->GetScene() != persistent)
-            roots.emplace_back(object.get());
+        if (object && !object->Transform().Parent() && object->GetScene() != persistent) roots.emplace_back(object.get());
     // Forgotten all first, then the start heap cleaned once, then freed: linear in the objects.
     for (const Ref<SceneObject>& root : roots)
         if (root) I::ForgetNow(*root);
