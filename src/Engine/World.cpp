@@ -1,7 +1,6 @@
 #include "Engine/World.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 
 #include "Engine/Component.h"
@@ -46,7 +45,7 @@ struct WorldState {
     size_t staleStarts = 0;
     std::vector<Component*> startLater; // scratch of RunStarts
     bool compactComponents = false;
-    std::deque<ActiveScratch> activeScratch; // per nesting depth of SetActive
+    std::vector<ActiveScratch> activeScratch; // per nesting depth of SetActive
     size_t activeDepth = 0;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<Ref<Component>> pendingCreation;
@@ -90,12 +89,8 @@ static void Create(Component& component) {
 // Brings a component's enable state in line with its flags and its object's activity,
 // running OnCreate/OnEnable/OnDisable as needed.
 static void Refresh(Component& component) {
-    RefreshAs(component, !component._destroyed && component.Object().ActiveInHierarchy());
-}
-
-// Refresh, told whether the component counts as on an active object (not destroyed, and its
-// object active in the hierarchy).
-static void RefreshAs(Component& component, bool objectActive) {
+    const SceneObject& object = component.Object();
+    const bool objectActive = !component._destroyed && object.ActiveInHierarchy();
     if (objectActive && !component._created) {
         if (State().buildDepth == 0) Create(component);
         return;
@@ -109,6 +104,8 @@ static void RefreshAs(Component& component, bool objectActive) {
         component._live = false;
         component.OnDisable();
     }
+    // Most components own no routine: the call is skipped for them (a board's rebuild switches
+    // thousands of components off).
     if (!objectActive && !component._routines.empty()) World::StopRoutines(component);
 }
 
@@ -364,37 +361,26 @@ void World::SetActive(SceneObject& object, bool active) {
     ++SceneObject::activeChanges;
     // Callbacks may switch other objects (a nested call takes the next scratch lists) and add
     // components, so the subtree and each object's components are taken first. The lists are
-    // kept, so switching pooled objects allocates nothing once they have grown; they sit in a
-    // deque, so a nested call's new lists never move this call's.
+    // kept, so switching pooled objects allocates nothing once they have grown.
     WorldState& state = State();
     const size_t depth = state.activeDepth++;
     if (state.activeScratch.size() <= depth) state.activeScratch.resize(depth + 1);
-    ActiveScratch& scratch = state.activeScratch[depth];
-    scratch.objects.clear();
-    I::CollectSubtree(object, scratch.objects);
+    state.activeScratch[depth].objects.clear();
+    I::CollectSubtree(object, state.activeScratch[depth].objects);
     const unsigned long long freedBefore = freed;
-    for (size_t i = 0; i < scratch.objects.size(); ++i) {
-        SceneObject* member = scratch.objects[i];
+    for (size_t i = 0; i < state.activeScratch[depth].objects.size(); ++i) {
+        SceneObject* member = state.activeScratch[depth].objects[i];
         if (freed != freedBefore && !I::IsLive(member)) continue;
-        auto& components = scratch.components;
+        auto& components = state.activeScratch[depth].components;
         components.clear();
         for (const auto& owned : member->Components()) components.push_back(owned.get());
-        // The member's activity in the hierarchy holds until a callback switches an object or
-        // moves one to another parent; then it is asked again.
-        unsigned long long activeSeen = SceneObject::activeChanges, structureSeen = SceneObject::structureChanges;
-        bool memberActive = member->ActiveInHierarchy();
-        for (size_t c = 0; c < components.size(); ++c) {
-            Component* component = components[c];
+        for (size_t c = 0; c < state.activeScratch[depth].components.size(); ++c) {
+            Component* component = state.activeScratch[depth].components[c];
             if (freed != freedBefore && !I::IsLive(component)) continue;
-            if (activeSeen != SceneObject::activeChanges || structureSeen != SceneObject::structureChanges) {
-                activeSeen = SceneObject::activeChanges;
-                structureSeen = SceneObject::structureChanges;
-                memberActive = member->ActiveInHierarchy();
-            }
-            I::RefreshAs(*component, !component->_destroyed && memberActive);
+            I::Refresh(*component);
         }
     }
-    scratch.components.clear();
+    state.activeScratch[depth].components.clear();
     --state.activeDepth;
 }
 

@@ -333,7 +333,9 @@ void Finish(Slide& slide, const Progress& now, bool won, bool unsafe) {
     slide.result.outcomes.push_back(std::move(outcome));
 }
 
-void Continue(Slide& slide, Progress now, size_t next);
+// `filled` is the painted cells and standing enemies of `now` when the caller counted them
+// already, or -1.
+void Continue(Slide& slide, Progress now, size_t next, int filled = -1);
 
 // Closes the trail: its cells are painted, then the capture runs; each way the capture can go
 // carries the slide on from `next`.
@@ -343,24 +345,25 @@ void Close(Slide& slide, Progress now, size_t next) {
     now.drawing = false;
     for (Bits& captured : Capture(slide.board, now.painted)) {
         Progress after{std::move(captured), {}, false};
-        if (IsWon(slide.board, after.painted)) {
+        const int filled = after.painted.Count() + AliveEnemies(slide.board, after.painted);
+        if (filled >= slide.board.cellCount) { // IsWon
             Finish(slide, after, true, false);
         } else if (slide.stopper >= 0 && after.painted.Test(slide.stopper)) {
             Finish(slide, after, false, true);
         } else if (next >= slide.path.size()) {
             Finish(slide, after, false, false);
         } else {
-            Continue(slide, std::move(after), next);
+            Continue(slide, std::move(after), next, filled);
         }
     }
 }
 
 // The piece enters path[next], path[next + 1], ...; the trail rule for each cell, then the
 // contact with whatever ends the slide.
-void Continue(Slide& slide, Progress now, size_t next) {
+void Continue(Slide& slide, Progress now, size_t next, int filled) {
     const Board& board = slide.board;
     // Nothing is painted during the run of cells below, so the painted count holds for it.
-    const int filled = now.painted.Count() + AliveEnemies(board, now.painted);
+    if (filled < 0) filled = now.painted.Count() + AliveEnemies(board, now.painted);
     for (; next < slide.path.size(); ++next) {
         const int cell = slide.path[next];
         if (!now.painted.Test(cell)) {
@@ -393,7 +396,8 @@ SwipeResult Play(const Board& board, const State& state, Direction direction) {
     auto blocks = [&](int position) {
         return position < 0 || (board.enemyAt[static_cast<size_t>(position)] >= 0 && !state.painted.Test(position));
     };
-    std::vector<int> path;
+    thread_local std::vector<int> path; // the cells the slide passes, kept between swipes
+    path.clear();
     int at = step(state.piece);
     while (!blocks(at)) {
         path.push_back(at);
@@ -405,7 +409,8 @@ SwipeResult Play(const Board& board, const State& state, Direction direction) {
     Progress now{state.painted, {}, true};
     // Before the first slide of a level nothing has been reported yet: the piece reports the
     // cell it stands on, which opens the first trail.
-    if (state.painted.Count() == 0) {
+    const auto& words = state.painted.Words();
+    if (std::all_of(words.begin(), words.end(), [](uint64_t word) { return word == 0; })) {
         now.trail.push_back(state.piece);
         if (1 + AliveEnemies(board, now.painted) >= board.cellCount) {
             Finish(slide, now, true, false);
