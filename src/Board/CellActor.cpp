@@ -44,12 +44,18 @@ CellActor::Painter::Painter()
     : _shadow(SharedMaterial(&GameManager::CellShadowMaterial)), _board(LevelManager::instance.Get()),
       _rising(CellRise::Rising()) {}
 
-void CellActor::Painter::Paint(CellActor& cell) {
+void CellActor::Painter::Paint(CellActor& cell) { Paint(cell, Anywhere); }
+
+void CellActor::Painter::Paint(CellActor& cell, size_t at) {
     if (Engine::MeshRenderer* tile = cell._mesh.Get()) tile->SetSharedMaterial(_shadow);
     const bool wasDrawn = cell.IsDrawn, wasDrawing = cell.IsDrawing;
     cell.IsDrawing = false;
     cell.IsDrawn = true;
-    if (_board && (!wasDrawn || wasDrawing)) _board->CellChanged(cell, wasDrawn, wasDrawing);
+    if (_board && (!wasDrawn || wasDrawing)) {
+        if (at == Anywhere) _board->CellChanged(cell, wasDrawn, wasDrawing);
+        else
+            _board->CellChangedAt(at, cell, wasDrawn, wasDrawing);
+    }
     Engine::MeshRenderer* top = cell.Top.Get();
     if (!top) return;
     top->isVisible = true;

@@ -5,6 +5,7 @@
 // object goes back to its pool. The object carries the tag "Cell" and a trigger volume.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     public:
         Painter();
         void Paint(CellActor& cell);
+        // The same for a cell known to stand at position `at` of the board's map (x * H + y,
+        // its GridPosition's place), which spares the board finding it again.
+        void Paint(CellActor& cell, size_t at);
+        static constexpr size_t Anywhere = static_cast<size_t>(-1); // a position not known
 
     private:
         const Engine::MaterialPtr& _shadow;
