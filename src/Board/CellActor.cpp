@@ -63,6 +63,40 @@ void CellActor::Painter::Paint(CellActor& cell, size_t at) {
     _rising.push_back(cell.Top);
 }
 
+void CellActor::Painter::PaintCaptured(std::span<const int> positions, std::span<const Engine::Ref<CellActor>> map,
+                                       int boardHeight, const Ground& ground) {
+    const Engine::MaterialPtr& shadow = _shadow;
+    LevelManager* const board = _board;
+    std::vector<Engine::Ref<Engine::MeshRenderer>>& rising = _rising;
+    const size_t height = static_cast<size_t>(boardHeight);
+    for (const int position : positions) {
+        const size_t p = static_cast<size_t>(position);
+        CellActor& cell = *map[p].Get();
+        cell.IsVisited = true;
+        const ::GridPosition at = cell.GridPosition;
+        const bool placed = at.x >= 0 && at.y >= 0 && static_cast<size_t>(at.y) < height &&
+                            static_cast<size_t>(at.x) * height + static_cast<size_t>(at.y) == p;
+        if (!placed) {
+            // A cell standing where its coordinate does not say: its ground mark is the
+            // owner's to make, and the board finds its place itself.
+            ground.markElsewhere(ground.owner, at);
+            Paint(cell, Anywhere);
+            continue;
+        }
+        ground.marks[static_cast<size_t>(at.x) * static_cast<size_t>(ground.height) + static_cast<size_t>(at.y)] = 1;
+        // As Paint(cell, p).
+        if (Engine::MeshRenderer* tile = cell._mesh.Get()) tile->SetSharedMaterial(shadow);
+        const bool wasDrawn = cell.IsDrawn, wasDrawing = cell.IsDrawing;
+        cell.IsDrawing = false;
+        cell.IsDrawn = true;
+        if (board && (!wasDrawn || wasDrawing)) board->CellChangedAt(p, cell, wasDrawn, wasDrawing);
+        if (Engine::MeshRenderer* top = cell.Top.Get()) {
+            top->isVisible = true;
+            rising.push_back(cell.Top);
+        }
+    }
+}
+
 void CellActor::ResetActor() {
     if (_mesh) _mesh->SetSharedMaterial(SharedMaterial(&GameManager::DefaultCellMaterial));
     if (Top) Top->SetSharedMaterial(SharedMaterial(&GameManager::DrawnCellMaterial));

@@ -271,22 +271,10 @@ void PlayerActor::CalculateAreas() {
         // marking the first cell beyond it would grow it, and then written directly.
         if (_groundWidth < width || _groundHeight < height)
             MarkGround({std::max(width, _groundWidth) - 1, std::max(height, _groundHeight) - 1});
-        CellActor::Painter painter;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t p = static_cast<size_t>(order[i]);
-            CellActor* cell = map[p].Get();
-            cell->IsVisited = true;
-            const GridPosition at = cell->GridPosition;
-            if (at.x < 0 || at.y < 0 || at.y >= height ||
-                static_cast<size_t>(at.x) * static_cast<size_t>(height) + static_cast<size_t>(at.y) != p) {
-                // A cell standing where its coordinate does not say: painted as anywhere else.
-                MarkGround(at);
-                painter.Paint(*cell);
-                continue;
-            }
-            _ground[static_cast<size_t>(at.x) * static_cast<size_t>(_groundHeight) + static_cast<size_t>(at.y)] = 1;
-            painter.Paint(*cell, p);
-        }
+        const CellActor::Painter::Ground ground{
+            _ground, _groundHeight,
+            [](void* owner, GridPosition at) { static_cast<PlayerActor*>(owner)->MarkGround(at); }, this};
+        CellActor::Painter().PaintCaptured(std::span<const int>(order, count), board->CellMap, height, ground);
     }
     for (size_t e = 0; e < board->EnemyActors.size(); ++e) {
         const EnemyActor* enemy = board->EnemyActors[e].Get();

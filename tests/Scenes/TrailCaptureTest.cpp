@@ -438,7 +438,7 @@ TEST_F(GameTest, ACellCountsOnceHoweverManyEnemiesStandOnItAndAnEnemyOnAWallCoun
 }
 
 // The capture's bookkeeping, cell by cell, on boards drawn with their ground ('#', made the
-// player's ground before the capture) and their walls: every captured cell is painted as
+// player's ground before the capture), their walls and the piece standing still: every captured cell is painted as
 // AddCellToPlayer paints one (ground, flood mark, look, counts, the board's spots), joins the
 // ground in the flood's region order, and its top joins the rise in board order. Some boards
 // are built after a larger one, whose ground table the piece keeps (another width or height
@@ -452,20 +452,20 @@ TEST_F(GameTest, ACaptureBooksEachCapturedCellAsAPaintedCellOfTheGround) {
     const std::vector<Case> cases = {
         {"pockets and a cut",
          {},
-         {"..#...", "###.#.", "..#.#.", "..###.", "..#..."},
-         {"###...", "###.#.", "###.#.", "#####.", "###..."}},
+         {"..#...", "###.#.", "..#.#.", "..###.", "..#..P"},
+         {"###...", "###.#.", "###.#.", "#####.", "###..P"}},
         {"walls and scattered ground",
          {},
-         {"#.X.#..", ".#.#X#.", "#.#..#.", "X#.##X.", ".#...#."},
-         {"##X##..", "####X#.", "######.", "X#####.", "######."}},
+         {"#.X.#..", ".#.#X#.", "#.#..#.", "X#.##X.", ".#...#P"},
+         {"##X##..", "####X#.", "######.", "X####X.", "######P"}},
         {"after a taller and wider board",
-         {"........", "........", "........", "........", "........", "........"},
-         {"..#...", "###.#.", "..#.#.", "..###.", "..#..."},
-         {"###...", "###.#.", "###.#.", "#####.", "###..."}},
+         {"........", "........", "........", "........", "........", "P......."},
+         {"..#...", "###.#.", "..#.#.", "..###.", "..#..P"},
+         {"###...", "###.#.", "###.#.", "#####.", "###..P"}},
         {"after a narrower, taller board",
-         {"...", "...", "...", "...", "...", "...", "..."},
-         {".#..", "#.#.", ".#.#", "...#"},
-         {"####", "####", ".#.#", "...#"}},
+         {"...", "...", "...", "...", "...", "...", "P.."},
+         {".#..", "#.#.", ".#.#", "P..#"},
+         {"####", "####", ".#.#", "P..#"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,6 +482,7 @@ TEST_F(GameTest, ACaptureBooksEachCapturedCellAsAPaintedCellOfTheGround) {
         }
         const int width = Board()->Width(), height = Board()->Height();
         ASSERT_EQ(width, static_cast<int>(c.board.front().size()));
+        ASSERT_EQ(height, static_cast<int>(c.board.size())) << Board()->CurrentLevelRead.problem;
         const auto cellOf = [&](const std::vector<std::string>& rows, int x, int y) {
             return rows[static_cast<size_t>(height - 1 - y)][static_cast<size_t>(x)];
         };
