@@ -5,7 +5,6 @@
 // object goes back to its pool. The object carries the tag "Cell" and a trigger volume.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,10 +45,6 @@ public:
     public:
         Painter();
         void Paint(CellActor& cell);
-        // The same for a cell known to stand at position `at` of the board's map (x * H + y,
-        // its GridPosition's place), which spares the board finding it again.
-        void Paint(CellActor& cell, size_t at);
-        static constexpr size_t Anywhere = static_cast<size_t>(-1); // a position not known
         // The player's ground as a flat table (x * height + y) covering the board, and what
         // marks a cell whose coordinate lies off its place on the map (which may grow the table).
         struct Ground {
