@@ -5,6 +5,8 @@
 // object goes back to its pool. The object carries the tag "Cell" and a trigger volume.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,19 @@ public:
     public:
         Painter();
         void Paint(CellActor& cell);
+        // The player's ground as a flat table (x * height + y) covering the board, and what
+        // marks a cell whose coordinate lies off its place on the map (which may grow the table).
+        struct Ground {
+            std::vector<uint8_t>& marks;
+            const int& height;
+            void (*markElsewhere)(void* owner, ::GridPosition at);
+            void* owner;
+        };
+        // Paints a capture: the cells at `positions` of `map` (the board's map, x * boardHeight
+        // + y), in that order, each getting its flood mark, its ground mark and then its paint
+        // exactly as Paint gives it. One loop for the lot: a large capture paints thousands.
+        void PaintCaptured(std::span<const int> positions, std::span<const Engine::Ref<CellActor>> map, int boardHeight,
+                           const Ground& ground);
 
     private:
         const Engine::MaterialPtr& _shadow;

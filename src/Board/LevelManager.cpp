@@ -204,10 +204,11 @@ void LevelManager::BuildCells(const LevelModel& level) {
     if (!pool) return;
     CellActors.reserve(CellMap.size());
     LevelFile::CoveredCells(level, _covered);
+    static const std::string cellPool = "CellActor"; // named once, not once a cell
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
             if (_covered[static_cast<size_t>(x) * _height + y]) continue;
-            Engine::SceneObject* object = pool->Borrow("CellActor", Engine::Vector3(x, y, 0), Engine::Math::Identity());
+            Engine::SceneObject* object = pool->Borrow(cellPool, Engine::Vector3(x, y, 0), Engine::Math::Identity());
             CellActor* cell = object ? object->GetComponent<CellActor>() : nullptr;
             if (!cell) continue;
             cell->GridPosition = {x, y};

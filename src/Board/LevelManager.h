@@ -110,6 +110,11 @@ public:
         if (x < 0 || y < 0 || x >= _width || y >= _height) return;
         const size_t at = static_cast<size_t>(x) * static_cast<size_t>(_height) + static_cast<size_t>(y);
         if (CellMap[at].Get() != &cell) return;
+        CellChangedAt(at, cell, wasDrawn, wasDrawing);
+    }
+    // The same for a cell known to stand at position `at` of CellMap (x * H + y): a painter
+    // walking the map itself needs no look-up to find the cell's place again.
+    void CellChangedAt(size_t at, const CellActor& cell, bool wasDrawn, bool wasDrawing) {
         _painted += static_cast<int>(cell.IsDrawn) - static_cast<int>(wasDrawn);
         _paintedOrTrail += static_cast<int>(cell.IsDrawn || cell.IsDrawing) - static_cast<int>(wasDrawn || wasDrawing);
         _spots[at] = cell.IsDrawn ? Spot::Painted : Spot::Unpainted;

@@ -225,43 +225,56 @@ void PlayerActor::CalculateAreas() {
     // the board's map only. The cells of the kept region are left as they are: an unpainted
     // cell's flood mark is already clear (only a capture sets it, and only on cells it paints).
     const std::span<const CellArea> areas = _capture.Areas();
-    bool capturedAny = false;
+    size_t captured = 0;
+    for (size_t a = 0; a < areas.size(); ++a)
+        if (a + 1 < areas.size() || !areas[a].HasWall) captured += areas[a].Cells.size();
+    // The ground is written through plain pointers, with the mark and the tables in locals, so
+    // that nothing is read again for each cell.
+    const size_t groundBefore = PlayerCells.size();
+    PlayerCells.resize(groundBefore + captured);
+    Engine::Ref<CellActor>* added = PlayerCells.data() + groundBefore;
+    unsigned* const capturedIn = _capturedIn.data();
+    const unsigned mark = _captures;
+    const Engine::Ref<CellActor>* const map = board->CellMap.data();
     for (size_t a = 0; a < areas.size(); ++a) {
         if (a + 1 == areas.size() && areas[a].HasWall) { // the kept region
 #ifndef NDEBUG
             for (int p : areas[a].Cells)
-                if (const CellActor* cell = board->CellMap[static_cast<size_t>(p)].Get())
+                if (const CellActor* cell = map[static_cast<size_t>(p)].Get())
                     assert(!cell->IsVisited && "an unpainted cell carries no flood mark");
 #endif
             break;
         }
         for (int p : areas[a].Cells) {
-            const Engine::Ref<CellActor>& cell = board->CellMap[static_cast<size_t>(p)];
+            const Engine::Ref<CellActor>& cell = map[static_cast<size_t>(p)];
             if (!cell) continue;
-            _capturedIn[static_cast<size_t>(p)] = _captures;
-            PlayerCells.push_back(cell);
-            capturedAny = true;
+            capturedIn[static_cast<size_t>(p)] = mark;
+            *added++ = cell;
         }
     }
+    const bool capturedAny = added != PlayerCells.data() + groundBefore;
+    PlayerCells.resize(static_cast<size_t>(added - PlayerCells.data())); // less any cell gone from the map
     // Then each captured cell is painted, in board order, which is the order the board's cells
-    // were made in and mostly the order they lie in memory: one pass, no jumping about. The
-    // positions are gathered first without a branch, since on a board painted in patches
-    // whether the next position was captured is anyone's guess.
+    // were made in: one pass, no jumping about. The positions are gathered first without a
+    // branch, since on a board painted in patches whether the next position was captured is
+    // anyone's guess.
     if (capturedAny) {
         _paintOrder.resize(_capturedIn.size());
         int* const order = _paintOrder.data();
         size_t count = 0;
-        for (size_t p = 0; p < _capturedIn.size(); ++p) {
+        const size_t positions = _capturedIn.size();
+        for (size_t p = 0; p < positions; ++p) {
             order[count] = static_cast<int>(p);
-            count += _capturedIn[p] == _captures;
+            count += capturedIn[p] == mark;
         }
-        CellActor::Painter painter;
-        for (size_t i = 0; i < count; ++i) {
-            CellActor* cell = board->CellMap[static_cast<size_t>(order[i])].Get();
-            cell->IsVisited = true;
-            MarkGround(cell->GridPosition);
-            painter.Paint(*cell);
-        }
+        // Every captured cell lies on the board: the ground table is grown to it once, as
+        // marking the first cell beyond it would grow it, and then written directly.
+        if (_groundWidth < width || _groundHeight < height)
+            MarkGround({std::max(width, _groundWidth) - 1, std::max(height, _groundHeight) - 1});
+        const CellActor::Painter::Ground ground{
+            _ground, _groundHeight,
+            [](void* owner, GridPosition at) { static_cast<PlayerActor*>(owner)->MarkGround(at); }, this};
+        CellActor::Painter().PaintCaptured(std::span<const int>(order, count), board->CellMap, height, ground);
     }
     for (size_t e = 0; e < board->EnemyActors.size(); ++e) {
         const EnemyActor* enemy = board->EnemyActors[e].Get();

@@ -24,7 +24,11 @@ constexpr float TouchSkin = 1e-3f;  // solids closer than this count as touching
 constexpr float BlockDepth = 5e-4f; // a sweep stops before overlapping a solid by more than this,
                                     // so sliding along a wall it rests on is never blocked
 constexpr float RestSlack = 1e-4f;  // a blocked body moving less than this does not move
-constexpr float GridCell = 2.0f;    // side of a grid cell in world units
+// The grid: cells of one world unit with their edges half-way between whole coordinates, so
+// that a board's cells and walls (unit boxes centred on whole coordinates) each fall in one
+// grid cell, and a piece or an enemy standing on a board cell looks into that cell alone.
+constexpr float GridCell = 1.0f;   // side of a grid cell in world units
+constexpr float GridOffset = 0.5f; // in cells: the grid's edges lie at (n - 0.5) x GridCell
 
 using Planar::Footprint;
 using Planar::Reach;
@@ -240,11 +244,16 @@ struct Pair {
     PairKey key;
 };
 
-bool PairBefore(const Pair& a, const Pair& b) {
+// For Pairs and Meetings alike (both name their colliders first and second).
+template <class A, class B>
+bool PairBefore(const A& a, const B& b) {
     return std::less<const BoxCollider*>()(a.first, b.first) ||
            (a.first == b.first && std::less<const BoxCollider*>()(a.second, b.second));
 }
-bool SamePair(const Pair& a, const Pair& b) { return a.first == b.first && a.second == b.second; }
+template <class A, class B>
+bool SamePair(const A& a, const B& b) {
+    return a.first == b.first && a.second == b.second;
+}
 
 // A pair as one step's gathering reported it; `order` is when, so that sorting keeps the first
 // report of a pair (a Pair without its handles, small enough to sort and to compare with the
@@ -332,9 +341,10 @@ struct PhysicsState {
     // event: a board where nothing meets anything new costs no sorting or merging.
     std::vector<Meeting> meetings, lastMeetings;
     unsigned long long pairEdits = 0, pairEditsSeen = ~0ull;
-    std::vector<BodyEntry> bodyEntries; // the usable ones of bodyColliders, in a gathering
-    std::vector<ContactEvent> events;
+    std::vector<BodyEntry> bodyEntries;      // the usable ones of bodyColliders, in a gathering
+    std::vector<ContactEvent> events, exits; // exits: the step's ended overlaps, told last
     std::vector<Rigidbody*> bodies;
+    std::vector<std::pair<Rigidbody*, BoxCollider*>> solids; // the dynamic bodies' solid colliders
     std::vector<BoxCollider*> own;
     std::vector<Obstacle> obstacles;
     std::vector<Ref<Component>> receivers;
@@ -360,7 +370,7 @@ long long CellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ sta
 // Clamped so that no footprint, however far or large, overflows a cell index. The floor is
 // taken by hand: the library's is a call where a truncation and a compare do.
 int CellOf(float coordinate) {
-    const float cell = coordinate / GridCell;
+    const float cell = coordinate / GridCell + GridOffset;
     if (cell >= 1.0e9f) return 1000000000;
     if (cell <= -1.0e9f) return -1000000000;
     if (cell != cell) return std::numeric_limits<int>::min(); // what a conversion of NaN gives
@@ -864,16 +874,13 @@ void Deliver(Component& target, Component& other, bool trigger, bool exit) {
     if (outer) delivering = false;
 }
 
-void MoveBody(Rigidbody& body, float dt) {
+// `own`: the body's usable solid colliders, in enabling order.
+void MoveBody(Rigidbody& body, float dt, const std::vector<BoxCollider*>& own) {
     const Vector3 motion = body.velocity * dt;
     if (motion.x == 0.0f && motion.y == 0.0f) return;
     Transform& transform = body.Transform();
     const Vector3 start = transform.Position();
     PhysicsState& state = State();
-    std::vector<BoxCollider*>& own = state.own;
-    own.clear();
-    for (BoxCollider* collider : state.bodyColliders)
-        if (P::BodyOf(*collider) == &body && Usable(collider) && !collider->isTrigger) own.push_back(collider);
     if (own.empty()) {
         transform.SetPosition(start + Vector3(motion.x, motion.y, 0.0f));
         return;
@@ -1087,39 +1094,41 @@ void Pairs() {
     // needs no buffer, where a stable one would take one from the heap each step).
     std::sort(meetings.begin(), meetings.end(), MeetingOrFoundBefore);
     meetings.erase(std::unique(meetings.begin(), meetings.end(), SameMeeting), meetings.end());
+    // Both lists are sorted by pair: one walk tells new pairs from standing ones and from those
+    // that ended, and a standing one seen the same way keeps the handles it already has. Ended
+    // trigger overlaps are told after every new contact.
     std::vector<Pair>& now = state.now;
     now.clear();
+    std::vector<ContactEvent>& exits = state.exits;
+    exits.clear();
+    std::vector<Pair>& was = state.pairs;
+    const auto ended = [&exits](const Pair& pair) {
+        if (pair.key.trigger && pair.key.a && pair.key.b) exits.push_back({pair.key.a, pair.key.b, true, true});
+    };
+    size_t old = 0;
     for (const Meeting& meeting : meetings) {
-        Pair pair;
+        while (old < was.size() && PairBefore(was[old], meeting)) ended(was[old++]);
+        Pair& pair = now.emplace_back();
         pair.first = meeting.first;
         pair.second = meeting.second;
         pair.lowerFirst = meeting.lowerFirst;
         pair.trigger = meeting.trigger;
-        now.push_back(std::move(pair));
-    }
-    // Both lists are sorted by pair: one walk tells new pairs from standing ones, and a
-    // standing one seen the same way keeps the handles it already has.
-    size_t old = 0;
-    for (Pair& pair : now) {
-        while (old < state.pairs.size() && PairBefore(state.pairs[old], pair)) ++old;
-        const bool standing = old < state.pairs.size() && SamePair(state.pairs[old], pair);
-        const Pair* was = standing ? &state.pairs[old] : nullptr;
-        if (was && was->lowerFirst == pair.lowerFirst && was->trigger == pair.trigger && was->key.a && was->key.b) {
-            pair.key = std::move(state.pairs[old].key);
+        const bool standing = old < was.size() && SamePair(was[old], meeting);
+        if (standing && was[old].lowerFirst == pair.lowerFirst && was[old].trigger == pair.trigger && was[old].key.a &&
+            was[old].key.b) {
+            pair.key = std::move(was[old].key);
         } else {
             BoxCollider* lower = const_cast<BoxCollider*>(pair.first);
             BoxCollider* higher = const_cast<BoxCollider*>(pair.second);
             pair.key = PairKey{Ref<BoxCollider>(pair.lowerFirst ? lower : higher),
                                Ref<BoxCollider>(pair.lowerFirst ? higher : lower), pair.trigger};
         }
-        if (!standing) events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
+        if (standing) ++old;
+        else
+            events.push_back({pair.key.a, pair.key.b, pair.key.trigger, false});
     }
-    auto contains = [](const std::vector<Pair>& pairs, const Pair& pair) {
-        return std::binary_search(pairs.begin(), pairs.end(), pair, PairBefore);
-    };
-    for (const Pair& pair : state.pairs)
-        if (!contains(now, pair) && pair.key.trigger && pair.key.a && pair.key.b)
-            events.push_back({pair.key.a, pair.key.b, true, true});
+    while (old < was.size()) ended(was[old++]);
+    events.insert(events.end(), exits.begin(), exits.end());
     state.pairs.swap(now);
     now.clear();
 }
@@ -1232,13 +1241,24 @@ void Physics::Step(float dt) {
     PhysicsState& state = State();
     P::Update();
     // Moving bodies runs no game code, so plain pointers stay valid through the moves.
+    // The dynamic bodies, and their solid colliders, in one walk over the bodies' colliders.
     std::vector<Rigidbody*>& bodies = state.bodies;
+    std::vector<std::pair<Rigidbody*, BoxCollider*>>& solids = state.solids;
     bodies.clear();
+    solids.clear();
     for (BoxCollider* collider : state.bodyColliders)
         if (Rigidbody* body = P::BodyOf(*collider);
-            body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled())
+            body && Usable(collider) && !body->isKinematic && body->IsActiveAndEnabled()) {
             if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
-    for (Rigidbody* body : bodies) MoveBody(*body, dt);
+            if (!collider->isTrigger) solids.emplace_back(body, collider);
+        }
+    for (Rigidbody* body : bodies) {
+        std::vector<BoxCollider*>& own = state.own;
+        own.clear();
+        for (const auto& [of, collider] : solids)
+            if (of == body) own.push_back(collider);
+        MoveBody(*body, dt, own);
+    }
     bodies.clear();
 
     GatherContacts();

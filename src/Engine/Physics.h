@@ -208,7 +208,8 @@ public:
 
 private:
     Vector3 _stepStart{0.0f};
-    float _stepReach = 0.0f; // how far the step could move it
+    Vector3 _stepVelocity{0.0f}; // its velocity then, and the step's length: how far it could go
+    float _stepTime = 0.0f;
     bool _stepped = false;
 };
 

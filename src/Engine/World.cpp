@@ -104,7 +104,9 @@ static void Refresh(Component& component) {
         component._live = false;
         component.OnDisable();
     }
-    if (!objectActive) World::StopRoutines(component);
+    // Most components own no routine: the call is skipped for them (a board's rebuild switches
+    // thousands of components off).
+    if (!objectActive && !component._routines.empty()) World::StopRoutines(component);
 }
 
 // Whether the pointer is still a registered object or component (see `freed`).

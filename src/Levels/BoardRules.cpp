@@ -5,7 +5,6 @@
 #include "Levels/BoardRules.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "Board/LevelFile.h"
@@ -46,9 +45,23 @@ std::vector<Direction> SwipesOfLetters(std::string_view letters) {
     return swipes;
 }
 
+namespace {
+
+// The cells set in a word. Written out rather than std::popcount, which the baseline x86-64
+// target turns into a call into the compiler's runtime for every word; the solver counts
+// millions of words.
+inline int CountBits(uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555ull;
+    word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((word * 0x0101010101010101ull) >> 56);
+}
+
+} // namespace
+
 int Bits::Count() const {
     int count = 0;
-    for (uint64_t word : _words) count += std::popcount(word);
+    for (uint64_t word : _words) count += CountBits(word);
     return count;
 }
 
@@ -198,12 +211,15 @@ void AddColumn(std::vector<uint64_t>& words, int x, int height, uint64_t column)
     if (bit != 0 && bit + height > 64) words[word + 1] |= column >> (64 - bit);
 }
 
-// The runs of `open` that hold a bit of `seed` (seed within open), filled up and down.
-uint64_t FillColumn(uint64_t seed, uint64_t open) {
-    uint64_t up = seed, down = seed, upOpen = open, downOpen = open;
-    for (int shift = 1; shift < 64; shift *= 2) {
-        up |= upOpen & (up << shift);
-        upOpen &= upOpen << shift;
+// The runs of `open` that hold a bit of `seed` (seed within open, both within `height` bits),
+// filled up and down. Upward the carry of one addition does it: adding the seeds to the open
+// bits clears every open bit from the lowest seed of a run to the run's top (a seed further up
+// the run keeps its bit, and is a seed anyway). Downward no carry runs, so the seeds spread
+// by doubling shifts, as few as the column's height needs.
+uint64_t FillColumn(uint64_t seed, uint64_t open, int height) {
+    const uint64_t up = (open & ~(open + seed)) | seed;
+    uint64_t down = seed, downOpen = open;
+    for (int shift = 1; shift < height; shift *= 2) {
         down |= downOpen & (down >> shift);
         downOpen &= downOpen >> shift;
     }
@@ -221,6 +237,7 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
     thread_local std::vector<uint64_t> open, regions;
     thread_local std::vector<int> counts;
     thread_local std::vector<uint8_t> walled;
+    thread_local std::vector<int> pending; // columns to look at again
     open.resize(columns);
     regions.clear();
     counts.clear();
@@ -237,28 +254,34 @@ std::vector<Bits> Capture(const Board& board, const Bits& painted) {
         regions.resize(base + columns, 0);
         uint64_t* region = &regions[base];
         region[first] = FillColumn(open[static_cast<size_t>(first)] & (~open[static_cast<size_t>(first)] + 1),
-                                   open[static_cast<size_t>(first)]);
+                                   open[static_cast<size_t>(first)], height);
+        // A column whose neighbour grew is looked at again, until none can grow: a region
+        // that winds between bars grows a turn at a time, and sweeping every column for each
+        // turn cost far more than the turns themselves.
         int low = first, high = first;
-        for (bool grew = true; grew;) {
-            grew = false;
-            auto spread = [&](int x) {
-                uint64_t beside = 0;
-                if (x > 0) beside |= region[x - 1];
-                if (x + 1 < width) beside |= region[x + 1];
-                const uint64_t more = beside & open[static_cast<size_t>(x)] & ~region[x];
-                if (more == 0) return;
-                region[x] = FillColumn(region[x] | more, open[static_cast<size_t>(x)]);
-                low = std::min(low, x);
-                high = std::max(high, x);
-                grew = true;
-            };
-            for (int x = std::max(0, low - 1); x <= std::min(width - 1, high + 1); ++x) spread(x);
-            for (int x = std::min(width - 1, high + 1); x >= std::max(0, low - 1); --x) spread(x);
+        pending.clear();
+        auto grown = [&](int x) {
+            low = std::min(low, x);
+            high = std::max(high, x);
+            if (x > 0) pending.push_back(x - 1);
+            if (x + 1 < width) pending.push_back(x + 1);
+        };
+        grown(first);
+        while (!pending.empty()) {
+            const int x = pending.back();
+            pending.pop_back();
+            uint64_t beside = 0;
+            if (x > 0) beside |= region[x - 1];
+            if (x + 1 < width) beside |= region[x + 1];
+            const uint64_t more = beside & open[static_cast<size_t>(x)] & ~region[x];
+            if (more == 0) continue;
+            region[x] = FillColumn(region[x] | more, open[static_cast<size_t>(x)], height);
+            grown(x);
         }
         int count = 0;
         bool wall = false;
         for (int x = low; x <= high; ++x) {
-            count += std::popcount(region[x]);
+            count += CountBits(region[x]);
             wall |= (region[x] & board.wallColumns[static_cast<size_t>(x)]) != 0;
             open[static_cast<size_t>(x)] &= ~region[x];
         }
@@ -310,7 +333,9 @@ void Finish(Slide& slide, const Progress& now, bool won, bool unsafe) {
     slide.result.outcomes.push_back(std::move(outcome));
 }
 
-void Continue(Slide& slide, Progress now, size_t next);
+// `filled` is the painted cells and standing enemies of `now` when the caller counted them
+// already, or -1.
+void Continue(Slide& slide, Progress now, size_t next, int filled = -1);
 
 // Closes the trail: its cells are painted, then the capture runs; each way the capture can go
 // carries the slide on from `next`.
@@ -320,24 +345,25 @@ void Close(Slide& slide, Progress now, size_t next) {
     now.drawing = false;
     for (Bits& captured : Capture(slide.board, now.painted)) {
         Progress after{std::move(captured), {}, false};
-        if (IsWon(slide.board, after.painted)) {
+        const int filled = after.painted.Count() + AliveEnemies(slide.board, after.painted);
+        if (filled >= slide.board.cellCount) { // IsWon
             Finish(slide, after, true, false);
         } else if (slide.stopper >= 0 && after.painted.Test(slide.stopper)) {
             Finish(slide, after, false, true);
         } else if (next >= slide.path.size()) {
             Finish(slide, after, false, false);
         } else {
-            Continue(slide, std::move(after), next);
+            Continue(slide, std::move(after), next, filled);
         }
     }
 }
 
 // The piece enters path[next], path[next + 1], ...; the trail rule for each cell, then the
 // contact with whatever ends the slide.
-void Continue(Slide& slide, Progress now, size_t next) {
+void Continue(Slide& slide, Progress now, size_t next, int filled) {
     const Board& board = slide.board;
     // Nothing is painted during the run of cells below, so the painted count holds for it.
-    const int filled = now.painted.Count() + AliveEnemies(board, now.painted);
+    if (filled < 0) filled = now.painted.Count() + AliveEnemies(board, now.painted);
     for (; next < slide.path.size(); ++next) {
         const int cell = slide.path[next];
         if (!now.painted.Test(cell)) {
@@ -370,7 +396,8 @@ SwipeResult Play(const Board& board, const State& state, Direction direction) {
     auto blocks = [&](int position) {
         return position < 0 || (board.enemyAt[static_cast<size_t>(position)] >= 0 && !state.painted.Test(position));
     };
-    std::vector<int> path;
+    thread_local std::vector<int> path; // the cells the slide passes, kept between swipes
+    path.clear();
     int at = step(state.piece);
     while (!blocks(at)) {
         path.push_back(at);
@@ -382,7 +409,8 @@ SwipeResult Play(const Board& board, const State& state, Direction direction) {
     Progress now{state.painted, {}, true};
     // Before the first slide of a level nothing has been reported yet: the piece reports the
     // cell it stands on, which opens the first trail.
-    if (state.painted.Count() == 0) {
+    const auto& words = state.painted.Words();
+    if (std::all_of(words.begin(), words.end(), [](uint64_t word) { return word == 0; })) {
         now.trail.push_back(state.piece);
         if (1 + AliveEnemies(board, now.painted) >= board.cellCount) {
             Finish(slide, now, true, false);

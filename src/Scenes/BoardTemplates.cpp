@@ -52,20 +52,23 @@ const Engine::MaterialPtr& EnemyCoreMaterial() {
 
 void BuildCell(Engine::SceneObject& root) {
     root.SetTag(CellActor::Tag);
-    auto* cell = root.AddComponent<CellActor>();
-    auto* volume = root.AddComponent<Engine::BoxCollider>();
-    volume->isTrigger = true;
-    volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
     // The tile's face lies level with the tops of the board's walls (z = -0.5, a level wall is
     // one unit deep about the board plane, and the border's front edge is lowered to it), so no
     // wall in front of a cell hides any of it from the tilted camera.
     Engine::SceneObject* tile = Child(root, "Tile", {0, 0, CellActor::TileFace + 0.3f}, {0.94f, 0.94f, 0.6f});
+    Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
+    // The cell, its tile's renderer and its top's renderer are what painting a cell writes:
+    // made one after the other, they lie side by side in memory, and a large board painted in
+    // one go reads a few neighbouring lines a cell instead of three places far apart.
+    auto* cell = root.AddComponent<CellActor>();
     cell->_mesh = tile->AddComponent<Engine::MeshRenderer>(
         Engine::MeshKind::Box, Shared(&GameManager::DefaultCellMaterial, {0.9f, 0.9f, 0.9f}));
-    Engine::SceneObject* top = Child(root, "Top", {0, 0, 0}, {0.94f, 0.94f, 0.5f});
     cell->Top = top->AddComponent<Engine::MeshRenderer>(Engine::MeshKind::Box,
                                                         Shared(&GameManager::DrawnCellMaterial, {0.2f, 0.6f, 1.0f}));
     cell->Top->isVisible = false;
+    auto* volume = root.AddComponent<Engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {0.9f, 0.9f, 1.0f}; // an enemy on a cell never reaches into its neighbours
 }
 
 void BuildWall(Engine::SceneObject& root) {

@@ -366,8 +366,8 @@ TEST_F(PhysicsTest, BoxesJustWithinTheTouchingSkinMeetAtAnyTurnAndPlace) {
     }
 }
 
-// What a body met is worked out again after whatever could change it between steps, though
-// the body stands over the same grid cells as before (the cells are two units wide).
+// What a body met is worked out again after whatever could change it between steps, whether
+// the body stands over the same grid cells as before or not.
 TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
     struct Case {
         const char* what;
@@ -375,7 +375,7 @@ TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
         int enters, exits, contacts; // the piece's, at the step after the change
     };
     const Case cases[] = {
-        {"the piece put onto the cell, within its grid cell",
+        {"the piece put onto the cell",
          [](SceneObject* piece, SceneObject*, SceneObject*) {
              piece->GetComponent<Rigidbody>()->MovePosition({1.1f, 0, 0});
          },
@@ -410,7 +410,7 @@ TEST_F(PhysicsTest, MeetingsFollowWhatChangedBetweenSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneObject* piece = Box("piece", {0.6f, 0, 0}, Vector3(0.9f)); // over grid cells x 0, y -1..0
+        SceneObject* piece = Box("piece", {0.6f, 0, 0}, Vector3(0.9f));
         Body(piece, Vector3(0.0f), true);
         SceneObject* cell = Box("cell", {1.7f, 0, 0}, Vector3(0.5f), true); // 0.4 beyond the piece
         SceneObject* enemy = Box("enemy", {0.6f, 1.5f, 0}, Vector3(0.9f));  // 0.6 above it
@@ -474,5 +474,83 @@ TEST_F(PhysicsTest, CollidersStrewnFarApartAreEachFoundWhereTheyStand) {
         const auto hit = Physics::Raycast(places[i] - Vector3(3, 0, 0), {1, 0, 0}, 4.0f);
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(&hit->collider->Object(), walls[i]);
+    }
+}
+
+// The grid's cells are a unit wide with their edges half-way between whole coordinates, where
+// a board's unit boxes meet. Boxes on an edge, just either side of it, or sitting in one cell,
+// are found by queries and steps from every side, near the origin and far from it.
+TEST_F(PhysicsTest, BoxesOnAndBesideTheGridsEdgesAreFoundFromEverySide) {
+    struct Probe {
+        float x, y, radius;
+        bool finds;
+    };
+    struct Case {
+        const char* what;
+        Vector3 at, size;
+        std::vector<Probe> probes; // relative to `at`
+    } cases[] = {
+        {"a unit box between two edges",
+         {2, 0, 0},
+         Vector3(1.0f),
+         {{0.6f, 0, 0.15f, true},
+          {0.7f, 0, 0.15f, false},
+          {-0.6f, 0, 0.15f, true},
+          {0, -0.62f, 0.15f, true},
+          {0, 0.66f, 0.15f, false}}},
+        {"a sliver lying on an edge",
+         {-3.5f, 0.5f, 0},
+         {0.02f, 0.02f, 1.0f},
+         {{0.12f, 0, 0.15f, true}, {-0.12f, 0, 0.15f, true}, {0, 0.14f, 0.15f, true}, {0.2f, 0.2f, 0.15f, false}}},
+        {"a sliver just inside a cell",
+         {0.49f, -0.49f, 0},
+         {0.01f, 0.01f, 1.0f},
+         {{0.1f, 0, 0.15f, true}, {-0.98f, 0, 0.15f, false}, {0, -0.1f, 0.15f, true}, {0.0f, 0.14f, 0.15f, true}}},
+        {"a wall block across many edges",
+         {-1, 4, 0},
+         {5.0f, 1.0f, 1.0f},
+         {{2.6f, 0, 0.15f, true}, {-2.6f, 0, 0.15f, true}, {0.5f, 0.6f, 0.15f, true}, {2.75f, 0, 0.15f, false}}},
+    };
+    for (const Vector3 origin : {Vector3(0.0f), Vector3(700.0f, -300.0f, 0.0f), Vector3(-41.0f, -17.0f, 0.0f)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", at " + std::to_string(origin.x) + " " + std::to_string(origin.y));
+            SceneObject* wall = Box("wall", origin + c.at, c.size);
+            for (const Probe& p : c.probes) {
+                SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.y));
+                const Vector3 centre = origin + c.at + Vector3(p.x, p.y, 0);
+                EXPECT_EQ(Physics::OverlapSphere(centre, p.radius).size(), p.finds ? 1u : 0u);
+                // A still body whose box reaches as far as the circle meets the wall as the query does.
+                SceneObject* piece = Box("piece", centre, Vector3(2 * p.radius, 2 * p.radius, 1));
+                Body(piece, Vector3(0.0f), true);
+                Physics::Step(0.02f);
+                EXPECT_EQ(Heard(piece).contacts, p.finds ? 1 : 0);
+                Destroy(piece);
+                RunFrames(1);
+            }
+            Destroy(wall);
+            RunFrames(1);
+        }
+    }
+}
+
+// A body that moves within the grid cells it stood over meets what lies there: the colliders
+// it keeps for those cells are tested again where it now stands.
+TEST_F(PhysicsTest, ABodyMovedWithinItsGridCellsMeetsWhatLiesThere) {
+    for (const float x : {0.0f, 9.0f, -12.0f}) {
+        SCOPED_TRACE(x);
+        SceneObject* piece = Box("piece", {x - 0.04f, 0, 0}, Vector3(0.9f)); // reaches x + 0.41
+        Body(piece, Vector3(0.0f), true);
+        SceneObject* cell = Box("cell", {x + 0.47f, 0, 0}, Vector3(0.02f, 0.5f, 1.0f), true); // from x + 0.46
+        for (int i = 0; i < 2; ++i) Physics::Step(0.02f);
+        EXPECT_EQ(Heard(piece).enters, 0);
+        piece->GetComponent<Rigidbody>()->MovePosition({x + 0.04f, 0, 0}); // reaches x + 0.49
+        Physics::Step(0.02f);
+        EXPECT_EQ(Heard(piece).enters, 1);
+        piece->GetComponent<Rigidbody>()->MovePosition({x, 0, 0}); // reaches x + 0.45
+        Physics::Step(0.02f);
+        EXPECT_EQ(Heard(piece).exits, 1);
+        Destroy(piece);
+        Destroy(cell);
+        RunFrames(1);
     }
 }

@@ -1,9 +1,14 @@
 // Playing boards with swipes in the real game scene: trails, captures, enemies and wins.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "Board/AreaCapture.h"
 #include "Board/CellActor.h"
+#include "Board/CellRise.h"
 #include "Engine/ObjectPool.h"
 #include "Engine/Physics.h"
 #include "Engine/Random.h"
@@ -17,7 +22,7 @@
 
 namespace {
 using D = Direction;
-}
+} // namespace
 
 TEST_F(GameTest, FirstSlideAlongTheBottomRowPaintsOnlyItsTrail) {
     WriteLevel(0, {".....", ".....", ".....", ".....", "P...."});
@@ -61,16 +66,20 @@ TEST_F(GameTest, ClosedTrailsCaptureWhatTheyCutOff) {
     };
     const std::vector<Case> cases = {
         {"a column cuts a 6x4 board: the 2x4 side is painted",
-         {"......", "......", "......", "..P..."}, {D::Top},
+         {"......", "......", "......", "..P..."},
+         {D::Top},
          {"##P...", "###...", "###...", "###..."}},
         {"a ring closes round a 2x2 pocket, which touches nothing: all painted",
-         {"....", "....", "....", "P..."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {"....", "....", "....", "P..."},
+         {D::Right, D::Top, D::Left, D::Bottom},
          {"####", "####", "####", "P###"}},
         {"a ring round a wall: the pocket touches the wall and, as the largest, stays",
-         {".....", ".....", "..X..", ".....", "P...."}, {D::Right, D::Top, D::Left, D::Bottom},
+         {".....", ".....", "..X..", ".....", "P...."},
+         {D::Right, D::Top, D::Left, D::Bottom},
          {"#####", "#...#", "#.X.#", "#...#", "P####"}},
         {"a slide from ground to ground paints nothing new",
-         {"....", "....", "P..."}, {D::Right, D::Left},
+         {"....", "....", "P..."},
+         {D::Right, D::Left},
          {"....", "....", "P###"}},
     };
     for (const Case& c : cases) {
@@ -134,11 +143,11 @@ TEST_F(GameTest, OnlyQuickEnoughStraightishFingerMovesSteer) {
         Engine::Vector2 endsAt;
     };
     const Case cases[] = {
-        {{2, 0}, {2, 2}},     // not more than minSwipeDistance
-        {{3, 1}, {4, 2}},     // right
-        {{2, 2}, {2, 2}},     // an exact diagonal names no direction
+        {{2, 0}, {2, 2}},      // not more than minSwipeDistance
+        {{3, 1}, {4, 2}},      // right
+        {{2, 2}, {2, 2}},      // an exact diagonal names no direction
         {{-0.5f, -3}, {2, 0}}, // down
-        {{-40, 39}, {0, 2}},  // left
+        {{-40, 39}, {0, 2}},   // left
     };
     for (const Case& c : cases) {
         WriteLevel(0, {".....", ".....", "..P..", ".....", "....."});
@@ -425,5 +434,114 @@ TEST_F(GameTest, ACellCountsOnceHoweverManyEnemiesStandOnItAndAnEnemyOnAWallCoun
         EXPECT_EQ(reachedAtWin, c.cells - c.enemyCells) << c.what << ": won with a cell the piece never reached";
         TearDown();
         SetUp();
+    }
+}
+
+// The capture's bookkeeping, cell by cell, on boards drawn with their ground ('#', made the
+// player's ground before the capture), their walls and the piece standing still: every captured cell is painted as
+// AddCellToPlayer paints one (ground, flood mark, look, counts, the board's spots), joins the
+// ground in the flood's region order, and its top joins the rise in board order. Some boards
+// are built after a larger one, whose ground table the piece keeps (another width or height
+// of table than the board's).
+TEST_F(GameTest, ACaptureBooksEachCapturedCellAsAPaintedCellOfTheGround) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before; // played first when not empty: its ground table stays
+        std::vector<std::string> board, after;
+    };
+    const std::vector<Case> cases = {
+        {"pockets and a cut",
+         {},
+         {"..#...", "###.#.", "..#.#.", "..###.", "..#..P"},
+         {"###...", "###.#.", "###.#.", "#####.", "###..P"}},
+        {"walls and scattered ground",
+         {},
+         {"#.X.#..", ".#.#X#.", "#.#..#.", "X#.##X.", ".#...#P"},
+         {"##X##..", "####X#.", "######.", "X####X.", "######P"}},
+        {"after a taller and wider board",
+         {"........", "........", "........", "........", "........", "P......."},
+         {"..#...", "###.#.", "..#.#.", "..###.", "..#..P"},
+         {"###...", "###.#.", "###.#.", "#####.", "###..P"}},
+        {"after a narrower, taller board",
+         {"...", "...", "...", "...", "...", "...", "P.."},
+         {".#..", "#.#.", ".#.#", "P..#"},
+         {"####", "####", ".#.#", "P..#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelModel level = Draw(c.board);
+        if (!c.before.empty()) {
+            WriteLevel(0, c.before);
+            Play(0);
+            Piece()->AddCellToPlayer(*Board()->CellAt(Board()->Width() - 1, Board()->Height() - 1));
+            Board()->BoardToBuild = std::make_shared<LevelModel>(level);
+            Board()->LoadNextLevel(0);
+        } else {
+            WriteLevel(0, level);
+            Play(0);
+        }
+        const int width = Board()->Width(), height = Board()->Height();
+        ASSERT_EQ(width, static_cast<int>(c.board.front().size()));
+        ASSERT_EQ(height, static_cast<int>(c.board.size())) << Board()->CurrentLevelRead.problem;
+        const auto cellOf = [&](const std::vector<std::string>& rows, int x, int y) {
+            return rows[static_cast<size_t>(height - 1 - y)][static_cast<size_t>(x)];
+        };
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (cellOf(c.board, x, y) == '#') Piece()->AddCellToPlayer(*Board()->CellAt(x, y));
+        const std::vector<Engine::Ref<CellActor>> groundBefore = Piece()->PlayerCells;
+        const size_t risingBefore = CellRise::Rising().size();
+        // What the flood finds on the board as it stands, with the seed the capture will use.
+        AreaCapture flood;
+        Engine::Random::InitState(3);
+        flood.Run(width, height, Board()->Spots());
+        std::vector<CellActor*> expectedGround;
+        const auto areas = flood.Areas();
+        for (size_t a = 0; a < areas.size(); ++a)
+            if (a + 1 < areas.size() || !areas[a].HasWall)
+                for (int p : areas[a].Cells) expectedGround.push_back(Board()->CellMap[static_cast<size_t>(p)].Get());
+
+        Engine::Random::InitState(3);
+        Piece()->CalculateAreas();
+
+        std::vector<CellActor*> ground;
+        for (const Engine::Ref<CellActor>& cell : Piece()->PlayerCells) ground.push_back(cell.Get());
+        ASSERT_GE(ground.size(), groundBefore.size());
+        for (size_t i = 0; i < groundBefore.size(); ++i) EXPECT_EQ(ground[i], groundBefore[i].Get());
+        EXPECT_EQ(std::vector<CellActor*>(ground.begin() + static_cast<long>(groundBefore.size()), ground.end()),
+                  expectedGround)
+            << "the captured cells join the ground in the flood's region order";
+        std::vector<Engine::MeshRenderer*> expectedRise;
+        int painted = 0, cells = 0;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y) {
+                SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
+                CellActor* cell = Board()->CellAt(x, y);
+                const size_t at = static_cast<size_t>(x * height + y);
+                if (cellOf(c.after, x, y) == 'X') {
+                    EXPECT_EQ(cell, nullptr);
+                    EXPECT_EQ(Board()->Spots()[at], Spot::None);
+                    continue;
+                }
+                ASSERT_NE(cell, nullptr);
+                ++cells;
+                const bool isPainted = cellOf(c.after, x, y) == '#';
+                const bool captured = isPainted && cellOf(c.board, x, y) != '#';
+                painted += isPainted;
+                EXPECT_EQ(cell->IsDrawn, isPainted);
+                EXPECT_FALSE(cell->IsDrawing);
+                EXPECT_EQ(cell->IsVisited, captured) << "only a capture marks a cell it paints";
+                EXPECT_EQ(Piece()->IsGround({x, y}), isPainted);
+                EXPECT_EQ(Board()->Spots()[at], isPainted ? Spot::Painted : Spot::Unpainted);
+                EXPECT_EQ(cell->_mesh->SharedMaterial() == Manager()->CellShadowMaterial, isPainted);
+                EXPECT_EQ(cell->Top->isVisible, isPainted);
+                if (captured) expectedRise.push_back(cell->Top.Get());
+            }
+        EXPECT_FLOAT_EQ(Board()->GetDrawnPercentage(), static_cast<float>(painted) / static_cast<float>(cells));
+        EXPECT_FLOAT_EQ(Board()->GetMovingPercentage(), static_cast<float>(painted) / static_cast<float>(cells));
+        std::vector<Engine::MeshRenderer*> rise;
+        const auto& rising = CellRise::Rising();
+        for (size_t i = risingBefore; i < rising.size(); ++i) rise.push_back(rising[i].Get());
+        EXPECT_EQ(rise, expectedRise) << "the captured tops rise in board order";
     }
 }

@@ -25,9 +25,12 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() { std::erase(Registered(), this); }
 
+// Every body, every fixed step: only what the step starts from is kept here; how far it could
+// go is worked out from it when the body is drawn (the same figures, so the same reach).
 void Rigidbody::OnFixedUpdate() {
     _stepStart = Position();
-    _stepReach = glm::length(velocity) * Time::fixedDeltaTime;
+    _stepVelocity = velocity;
+    _stepTime = Time::fixedDeltaTime;
     _stepped = true;
 }
 
@@ -35,7 +38,7 @@ Vector3 Rigidbody::DrawnPosition() const {
     const Vector3 now = Position();
     if (!interpolate || isKinematic || !_stepped) return now;
     // Moved further than the step could have: code put it there; draw it there.
-    if (glm::distance(now, _stepStart) > _stepReach + 1e-3f) return now;
+    if (glm::distance(now, _stepStart) > glm::length(_stepVelocity) * _stepTime + 1e-3f) return now;
     const float t = static_cast<float>(Application::FixedStepFraction());
     return _stepStart + (now - _stepStart) * t;
 }
