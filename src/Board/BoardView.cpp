@@ -2,13 +2,12 @@
 
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
 #include "Board/CellActor.h"
 #include "Board/EnemyActor.h"
 #include "Board/LevelManager.h"
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Rendering/Camera.h"
 #include "Engine/SceneObject.h"
 #include "Flow/GameManager.h"

@@ -7,11 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
+
+#include "Engine/JsonInstances.h"
 
 namespace Engine::Json {
 namespace detail {

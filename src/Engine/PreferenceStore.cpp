@@ -10,9 +10,8 @@
 #include <system_error>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
 #include "Engine/Json.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
 #include "Engine/SafeFile.h"

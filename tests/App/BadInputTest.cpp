@@ -27,13 +27,13 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Board/LevelFile.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Resources.h"
 #include "Levels/LevelLink.h"
 #include "Vorl/Cryptography.h"

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "Engine/JsonInstances.h"
 #include "Flow/Designer/BoardDesign.h"
 #include "Levels/LevelLink.h"
 #include "RunProcess.h"

@@ -1,8 +1,7 @@
 // The headless runner as a player of scripts: its commands, clock and exit statuses.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "Engine/JsonInstances.h"
 #include "RunProcess.h"
 
 namespace {

@@ -24,9 +24,8 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "Engine/Json.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Resources.h"
 #include "Flow/GameData.h"
 #include "RunProcess.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "Board/LevelFile.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Resources.h"
 #include "Levels/BoardRules.h"
 #include "Levels/LevelLink.h"

@@ -19,9 +19,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "Engine/DataFolderLock.h"
+#include "Engine/JsonInstances.h"
 #include "RunProcess.h"
 
 namespace {

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "Engine/JsonInstances.h"
 #include "RunProcess.h"
 
 namespace {

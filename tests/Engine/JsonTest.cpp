@@ -9,9 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "Engine/JsonInstances.h"
 
 namespace {
 

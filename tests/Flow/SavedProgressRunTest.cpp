@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include <nlohmann/json.hpp>
+#include "Engine/JsonInstances.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/UI/Text.h"
 #include "Flow/BoardSession.h"
 #include "Flow/EndlessDirector.h"

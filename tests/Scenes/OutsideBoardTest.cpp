@@ -6,9 +6,8 @@
 
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/ScriptRunner.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Platform/LinkSharer.h"
 #include "Engine/Time.h"
 #include "Engine/UI/Text.h"

@@ -3,9 +3,8 @@
 
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/ScriptRunner.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Time.h"
 #include "Levels/LevelLink.h"
 #include "Levels/ProofTask.h"

@@ -5,9 +5,8 @@
 
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/ScriptRunner.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Time.h"
 #include "Scenes/GameFixture.h"
 

@@ -10,11 +10,10 @@
 #include <memory>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "Board/CameraFraming.h"
 #include "Board/GameConfig.h"
 #include "Board/LevelFile.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Resources.h"
 #include "Levels/BoardRules.h"
 #include "Levels/Framing.h"

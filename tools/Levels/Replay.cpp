@@ -7,8 +7,6 @@
 #include <limits>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/Boot.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Board/BoardView.h"
@@ -19,6 +17,7 @@
 #include "Board/PlayerActor.h"
 #include "Board/PlayerController.h"
 #include "Engine/Application.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Log.h"
 #include "Engine/Paths.h"
 #include "Engine/Random.h"

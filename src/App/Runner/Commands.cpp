@@ -7,8 +7,6 @@
 #include <ostream>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/BoardCommands.h"
 #include "App/Runner/DesignerCommands.h"
 #include "App/Runner/EditorCommands.h"
@@ -20,6 +18,7 @@
 #include "Engine/Application.h"
 #include "Engine/Find.h"
 #include "Engine/Input.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Log.h"
 #include "Engine/Platform/DebugPanel.h"
 #include "Engine/Scene.h"

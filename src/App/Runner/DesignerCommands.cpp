@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "App/Runner/Commands.h"
 #include "App/Runner/ScriptRunner.h"
 #include "Engine/Application.h"
 #include "Engine/Input.h"
+#include "Engine/JsonInstances.h"
 #include "Engine/Log.h"
 #include "Engine/Scene.h"
 #include "Engine/Screen.h"
