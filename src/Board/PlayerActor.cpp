@@ -269,8 +269,7 @@ void PlayerActor::CalculateAreas() {
         }
         // Every captured cell lies on the board: the ground table is grown to it once, as
         // marking the first cell beyond it would grow it, and then written directly.
-        if (_groundWidth < width || _groundHeight < height)
-            MarkGround({std::max(width, _groundWidth) - 1, std::max(height, _groundHeight) - 1});
+        CoverGround(width, height);
         const CellActor::Painter::Ground ground{
             _ground, _groundHeight,
             [](void* owner, GridPosition at) { static_cast<PlayerActor*>(owner)->MarkGround(at); }, this};
@@ -311,17 +310,22 @@ void PlayerActor::AddToGround(CellActor& cell) {
 void PlayerActor::MarkGround(GridPosition at) {
     if (at.x < 0 || at.y < 0) return; // not a board cell: never ground
     if (at.x >= _groundWidth || at.y >= _groundHeight) {
-        // A larger board than the table knows: grow it and mark the ground again.
-        LevelManager* board = LevelManager::instance.Get();
-        _groundWidth = std::max({at.x + 1, _groundWidth, board ? board->Width() : 0});
-        _groundHeight = std::max({at.y + 1, _groundHeight, board ? board->Height() : 0});
-        _ground.assign(static_cast<size_t>(_groundWidth) * static_cast<size_t>(_groundHeight), 0);
-        for (const Engine::Ref<CellActor>& kept : PlayerCells)
-            if (kept && kept->GridPosition.x >= 0 && kept->GridPosition.y >= 0)
-                _ground[static_cast<size_t>(kept->GridPosition.x) * _groundHeight + kept->GridPosition.y] = 1;
+        // A larger board than the table knows: the table grows to it, which marks the ground again.
+        const LevelManager* board = LevelManager::instance.Get();
+        CoverGround(std::max(at.x + 1, board ? board->Width() : 0), std::max(at.y + 1, board ? board->Height() : 0));
         return;
     }
     _ground[static_cast<size_t>(at.x) * _groundHeight + at.y] = 1;
+}
+
+void PlayerActor::CoverGround(int width, int height) {
+    if (width <= _groundWidth && height <= _groundHeight) return;
+    _groundWidth = std::max(width, _groundWidth);
+    _groundHeight = std::max(height, _groundHeight);
+    _ground.assign(static_cast<size_t>(_groundWidth) * static_cast<size_t>(_groundHeight), 0);
+    for (const Engine::Ref<CellActor>& kept : PlayerCells)
+        if (kept && kept->GridPosition.x >= 0 && kept->GridPosition.y >= 0)
+            _ground[static_cast<size_t>(kept->GridPosition.x) * _groundHeight + kept->GridPosition.y] = 1;
 }
 
 void PlayerActor::OnContact(Engine::Component& other) {

@@ -111,6 +111,8 @@ private:
     void AddToGround(CellActor& cell);
     // Marks a position as the player's ground in the table (grown to the board when needed).
     void MarkGround(GridPosition at);
+    // Grows the ground table to cover at least width x height cells and marks PlayerCells in it again.
+    void CoverGround(int width, int height);
 
     bool _pushed = false;  // the last fixed step gave the body a velocity
     bool _blocked = false; // ... and the physics took it away: see IsBlocked
